@@ -1,0 +1,18 @@
+# granulog_library(NAME SOURCES... [DEPS ...])
+# A static library with its own include root src/NAME/include, so that a
+# header of a library that NAME may not use cannot be included.
+function(granulog_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# granulog_test(NAME SOURCES... DEPS ...): one GoogleTest binary.
+function(granulog_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "GRANULOG_BINARY=$<TARGET_FILE:granulog>;GRANULOG_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

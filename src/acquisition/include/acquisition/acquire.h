@@ -1,0 +1,30 @@
+// Getting one raw data record: by serial capture with endless retry, or
+// from the capture file MSII.DAT.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/ports.h"
+#include "state/run_state.h"
+
+namespace acquisition {
+
+// Fills MsRaw(1..338) from the instrument on COM1 (source 1) or COM2
+// (source 2), or stores RawMissing in MsRaw(1) after a failed attempt.
+void CaptureSerial(console::Console& con, console::SerialPorts& ports, int source,
+                   state::RawRecord& MsRaw);
+
+// Fills MsRaw from a capture file, or stores RawMissing in MsRaw(1).
+void ReadCaptureFile(console::Console& con, console::FileSystem& files, std::string_view name,
+                     state::RawRecord& MsRaw);
+
+// The acquisition step: EntryPass 0, the report header (through
+// print_report_header), then a record from the source of
+// RunOptions.DataSource. Returns with a valid record in MsRaw; without a
+// capture file the program ends (throws state::ProgramEnd::Ordinary()).
+void AcquireRecord(console::Console& con, console::SerialPorts& ports, console::FileSystem& files,
+                   state::RunState& run, const std::function<void()>& print_report_header);
+
+}  // namespace acquisition

@@ -1,0 +1,99 @@
+// The only code that touches the operating system: the terminal front end
+// and keyboard, the serial ports, the printer, the clock and the files.
+// Each class implements a port of console/ports.h.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/ports.h"
+
+namespace platform {
+
+// Ctrl+C, the break key. Its SIGINT handler writes to a pipe that every
+// blocking wait of the program also watches, so a wait for a key or for the
+// instrument ends at once; the wait then throws state::ProgramEnd::Break().
+class BreakSignal {
+ public:
+  BreakSignal();   // installs the handler
+  ~BreakSignal();  // restores the previous handler
+  BreakSignal(const BreakSignal&) = delete;
+  BreakSignal& operator=(const BreakSignal&) = delete;
+  int Fd() const;         // readable once the break key was pressed
+  bool Pressed() const;   // without waiting
+  void ThrowIfPressed() const;
+};
+
+// The 80 x 25 screen model drawn by ncursesw, and the keyboard. Creating it
+// takes over the terminal; Restore() (also run by the destructor, at exit
+// and from the fatal-signal handlers) gives it back, leaving the last
+// screen readable. Throws std::runtime_error when standard input or output
+// is not a terminal or the terminal type is unknown.
+class Terminal : public console::DisplayPort, public console::KeyboardPort {
+ public:
+  explicit Terminal(const BreakSignal& brk);
+  ~Terminal() override;
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  void Show(const console::Screen& screen) override;
+  void Bell() override;
+  std::optional<console::Key> TakeKey() override;
+  bool WaitForKey(std::optional<std::chrono::milliseconds> timeout) override;
+
+  // Leaves curses mode; idempotent and safe to call from a signal handler path.
+  void Restore();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// COM1 and COM2 from GRANULOG_COM1 / GRANULOG_COM2 (defaults /dev/ttyS0,
+// /dev/ttyS1), 9600 8N1 raw, exclusive; reads end at the break key.
+class SerialPorts : public console::SerialPorts {
+ public:
+  explicit SerialPorts(const BreakSignal& brk);
+  std::unique_ptr<console::SerialLine> Open(int port) override;
+  std::string DeviceName(int port) const override;
+
+ private:
+  const BreakSignal& brk_;
+};
+
+// LPT1: GRANULOG_PRINTER (a file or device, bytes appended); unset, one
+// `lp` job per page when lp is on the PATH; else LPT1.PRN in the folder.
+class Printer : public console::PrinterPort {
+ public:
+  explicit Printer(std::string folder = ".");
+  ~Printer() override;
+  std::optional<std::string> Write(std::string_view bytes) override;
+  std::optional<std::string> Finish() override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The local clock, TZ respected.
+class SystemClock : public console::ClockPort {
+ public:
+  console::LocalTime Now() override;
+};
+
+// Files of one folder (the current one by default), with the fallback to a
+// name that differs only in case.
+class Files : public console::FileSystem {
+ public:
+  explicit Files(std::string folder = ".");
+  std::unique_ptr<console::ByteReader> OpenForReading(std::string_view name) override;
+  std::unique_ptr<console::RecordFile> OpenRecordFile(std::string_view name,
+                                                      std::size_t record_length) override;
+
+ private:
+  std::string folder_;
+};
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+// The instrument's raw data record: after the start character STX, fields
+// separated by ";", CR or LF; the n-th non-empty field is value n.
+#pragma once
+
+#include "state/run_state.h"
+
+namespace rawdata {
+
+inline constexpr int kStx = 2;
+inline constexpr int kCtrlZ = 26;
+
+// Where the record's characters come from: the serial line or a file.
+class CharSource {
+ public:
+  virtual ~CharSource() = default;
+  // The next character (0..255). Only called while AtEnd() is false.
+  virtual int Take() = 0;
+  // End-of-input test: true at CTRL-Z (taken) or the physical end.
+  virtual bool AtEnd() = 0;
+};
+
+struct ScanResult {
+  int Values = 0;        // values taken, 0..338
+  int OverflowAt = 0;    // position of the first value beyond single precision; 0 none
+};
+
+// Scans values into MsRaw(1..338) once the STX has been taken; positions
+// not reached keep their contents.
+ScanResult ScanRecord(CharSource& source, state::RawRecord& MsRaw);
+
+}  // namespace rawdata

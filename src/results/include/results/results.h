@@ -1,0 +1,23 @@
+// Results screen and printed report, the operator's decision, the archive
+// and the date and time stamp.
+#pragma once
+
+#include "console/console.h"
+#include "console/ports.h"
+#include "state/run_state.h"
+
+namespace results {
+
+// Replaces every piece of the stamp from the local clock.
+void TakeDateStamp(console::ClockPort& clock, state::DateStamp& stamp);
+
+// The seven-line report header: printer first (printed output on), then screen.
+void PrintReportHeader(console::Console& con, const state::RunState& run);
+
+// The result block on the screen (and printer); fills TaResTable and TotPop.
+void ShowResults(console::Console& con, state::RunState& run);
+
+// Save, reprint or exit; returns once the sample is saved or discarded.
+void ResultsChoice(console::Console& con, console::FileSystem& files, state::RunState& run);
+
+}  // namespace results
