@@ -20,15 +20,15 @@
 namespace {
 
 struct Tube {
-  double orifice;      // microns, header value 4
-  double kc;           // calibration constant, value 13
-  double current;      // aperture current, value 21
-  int gain_flag;       // index 22..27 of the gain that is set
-  double gain;         // the gain itself
-  double median;       // median diameter of the counted particles, microns
-  double spread;       // log-normal sigma
-  double total;        // particles counted
-  double threshold;    // the instrument counts nothing below this diameter
+  double orifice;    // microns, header value 4
+  double kc;         // calibration constant, value 13
+  double current;    // aperture current, value 21
+  int gain_flag;     // index 22..27 of the gain that is set
+  double gain;       // the gain itself
+  double median;     // median diameter of the counted particles, microns
+  double spread;     // log-normal sigma
+  double total;      // particles counted
+  double threshold;  // the instrument counts nothing below this diameter
 };
 
 // A small linear congruential generator: the ripple must be reproducible.
@@ -49,26 +49,34 @@ std::string Number(double v) {
 
 std::vector<std::string> Record(const Tube& t) {
   std::vector<double> v(339, 0.0);
-  v[1] = 11; v[2] = 24; v[3] = 98;         // analysis date
+  v[1] = 11;
+  v[2] = 24;
+  v[3] = 98;  // analysis date
   v[4] = t.orifice;
-  v[5] = 1;                                // Automatic
-  v[7] = 1;                                // Sample
-  v[10] = 1;                               // New
+  v[5] = 1;   // Automatic
+  v[7] = 1;   // Sample
+  v[10] = 1;  // New
   v[13] = t.kc;
-  v[14] = 2.0; v[15] = 3;                  // analytic volume 2000
-  v[16] = 1;                               // um
-  v[18] = 1;                               // Auto
+  v[14] = 2.0;
+  v[15] = 3;  // analytic volume 2000
+  v[16] = 1;  // um
+  v[18] = 1;  // Auto
   v[21] = t.current;
   v[t.gain_flag] = 1;
-  v[28] = 1;                               // + (positive)
-  v[32] = 1;                               // Time
-  v[36] = 60; v[37] = 1;
-  v[38] = 5.0; v[39] = -1;                 // 0.5
-  v[40] = 0; v[41] = 0;
-  v[44] = 1;                               // 256 channels
-  v[46] = 1; v[48] = 1; v[49] = 1;         // OFF, OFF, ON
+  v[28] = 1;  // + (positive)
+  v[32] = 1;  // Time
+  v[36] = 60;
+  v[37] = 1;
+  v[38] = 5.0;
+  v[39] = -1;  // 0.5
+  v[40] = 0;
+  v[41] = 0;
+  v[44] = 1;  // 256 channels
+  v[46] = 1;
+  v[48] = 1;
+  v[49] = 1;  // OFF, OFF, ON
   for (int k = 51; k <= 77; ++k) v[k] = 0;
-  v[78] = 0;                               // channel position 0
+  v[78] = 0;  // channel position 0
 
   // Channel i spans (i-1)*w .. i*w with w = largest margin / 256.
   double largest = t.kc / std::cbrt(t.current * t.gain);
@@ -85,7 +93,10 @@ std::vector<std::string> Record(const Tube& t) {
     }
     v[78 + i] = std::floor(count + 0.5);
   }
-  v[335] = 0; v[336] = 0; v[337] = 1; v[338] = 0;
+  v[335] = 0;
+  v[336] = 0;
+  v[337] = 1;
+  v[338] = 0;
 
   std::vector<std::string> out;
   for (int i = 1; i <= 338; ++i) out.push_back(Number(v[i]));
@@ -105,23 +116,30 @@ std::string Capture(const Tube& t) {
   return s;
 }
 
-const char* const kLabels[48] = {
-    "Analysis date",        "Orifice diameter (um)", "Measurement mode",
-    "Sample or blank",      "Calibration source",    "Calibration constant",
-    "Analytic volume (ul)", "Size unit",             "Coincidence correct.",
-    "Aperture current",     "Amplifier gain",        "Current polarity",
-    "Run control",          "Run time (s)",          "Count setting",
-    "Concentration",        "Number of channels",    "Edit function",
-    "Blank subtraction",    "Alarm",                 "Setting 21",
-    "Setting 22",           "Setting 23",            "Setting 24",
-    "Setting 25",           "Setting 26",            "Setting 27",
-    "Setting 28",           "Setting 29",            "Setting 30",
-    "Setting 31",           "Setting 32",            "Setting 33",
-    "Setting 34",           "Setting 35",            "Setting 36",
-    "Setting 37",           "Setting 38",            "Setting 39",
-    "Setting 40",           "Setting 41",            "Setting 42",
-    "Setting 43",           "Setting 44",            "Setting 45",
-    "Setting 46",           "Setting 47",            "Setting 48"};
+const char* const kLabels[48] = {"Analysis date",        "Orifice diameter (um)",
+                                 "Measurement mode",     "Sample or blank",
+                                 "Calibration source",   "Calibration constant",
+                                 "Analytic volume (ul)", "Size unit",
+                                 "Coincidence correct.", "Aperture current",
+                                 "Amplifier gain",       "Current polarity",
+                                 "Run control",          "Run time (s)",
+                                 "Count setting",        "Concentration",
+                                 "Number of channels",   "Edit function",
+                                 "Blank subtraction",    "Alarm",
+                                 "Setting 21",           "Setting 22",
+                                 "Setting 23",           "Setting 24",
+                                 "Setting 25",           "Setting 26",
+                                 "Setting 27",           "Setting 28",
+                                 "Setting 29",           "Setting 30",
+                                 "Setting 31",           "Setting 32",
+                                 "Setting 33",           "Setting 34",
+                                 "Setting 35",           "Setting 36",
+                                 "Setting 37",           "Setting 38",
+                                 "Setting 39",           "Setting 40",
+                                 "Setting 41",           "Setting 42",
+                                 "Setting 43",           "Setting 44",
+                                 "Setting 45",           "Setting 46",
+                                 "Setting 47",           "Setting 48"};
 
 }  // namespace
 
@@ -133,14 +151,15 @@ int main(int argc, char** argv) {
   std::string dir = argv[1];
 
   // 200 micron tube: largest margin 175.3 / cbrt(1.6 * 2) = 119 microns.
-  Tube t200{200, 175.3, 1.6, 23, 2, 14.0, 0.75, 60000, 3.6};
+  Tube t200{200, 175.3, 1.6, 23, 2, 6.0, 0.65, 60000, 3.6};
   // 30 micron tube: largest margin 27.5 / cbrt(0.8 * 4) = 18.7 microns.
-  Tube t30{30, 27.5, 0.8, 24, 4, 2.2, 0.6, 80000, 0.55};
+  Tube t30{30, 27.5, 0.8, 24, 4, 1.4, 0.55, 80000, 0.55};
 
   std::string labels;
   for (const char* l : kLabels) labels += std::string(l) + "\r\n";
 
-  bool ok = WriteFile(dir + "/MS_LABEL.DAT", labels) && WriteFile(dir + "/MSII.DAT", Capture(t200)) &&
+  bool ok = WriteFile(dir + "/MS_LABEL.DAT", labels) &&
+            WriteFile(dir + "/MSII.DAT", Capture(t200)) &&
             WriteFile(dir + "/MSII_30.DAT", Capture(t30));
   if (!ok) {
     std::cerr << "make_demo_data: cannot write into " << dir << "\n";

@@ -1,1 +1,102 @@
-int main() { return 0; }
+// GRANULOG: the operator's console for the Multisizer II bench.
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "console/console.h"
+#include "platform/platform.h"
+#include "runcontrol/run_control.h"
+#include "state/program_end.h"
+#include "state/run_state.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: granulog\n"
+    "  Takes no arguments: the options are asked at start-up, and the files\n"
+    "  MSII.DAT, MS_LABEL.DAT, CLTR.NDX and CLTR.DAT are those of the current folder.\n";
+
+// Writes a last line on the screen model, starting on a fresh line.
+void ShowLast(console::Console& con, std::string_view text) {
+  try {
+    if (con.Model().Column() != 1) con.Out().LineEnd();
+    con.Out().Text(text);
+    con.Refresh();
+  } catch (...) {
+    // The terminal failing now changes nothing: the report still goes to stderr.
+  }
+}
+
+state::ProgramEnd Run(runcontrol::RunPorts ports, state::RunState& run) {
+  try {
+    runcontrol::StartUp(ports, run);
+    runcontrol::SampleCycle(ports, run);
+  } catch (const state::ProgramEnd& end) {
+    return end;
+  } catch (const std::exception& e) {  // std::system_error included
+    return state::ProgramEnd::Error(e.what());
+  } catch (...) {
+    return state::ProgramEnd::Error("Internal error");
+  }
+}
+
+int RunProgram() {
+  platform::BreakSignal brk;
+  std::optional<platform::Terminal> terminal;
+  try {
+    terminal.emplace(brk);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "granulog: %s\n", e.what());
+    return 1;
+  }
+  platform::SerialPorts serial(brk);
+  platform::Printer printer;
+  platform::Files files;
+  platform::SystemClock clock;
+  console::Console con(*terminal, *terminal, printer);
+  state::RunState run;
+
+  state::ProgramEnd end = Run({con, clock, serial, files}, run);
+
+  if (end.IsBreak()) {
+    ShowLast(con, "*Break*");
+  } else if (!end.Report().empty()) {
+    ShowLast(con, end.Report());
+  }
+  // What is left of an unfinished page still goes out; a failed printer
+  // leaves its notice on the screen, which stays readable after exit.
+  try {
+    con.FinishPrinter();
+  } catch (const std::exception& e) {
+    ShowLast(con, e.what());
+  }
+  terminal->Restore();
+  // The break notice stays on the screen; error reports also go to stderr.
+  if (!end.IsBreak() && !end.Report().empty())
+    std::fprintf(stderr, "granulog: %s\n", end.Report().c_str());
+  return end.ExitStatus();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    if (std::string_view(argv[1]) == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  try {
+    return RunProgram();
+  } catch (const std::exception& e) {
+    // Only the set-up of the ports can get here (the run itself is caught above).
+    std::fprintf(stderr, "granulog: %s\n", e.what());
+    return 1;
+  }
+}

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -65,27 +66,38 @@ std::optional<std::string> TempDir::Read(const std::string& name) const {
 
 std::string ProgramPath() {
   const char* p = std::getenv("GRANULOG_BINARY");
-  return p ? p : "build/granulog";
+  return p ? p : GRANULOG_BUILT_BINARY;
 }
 
 std::string SourceDir() {
   const char* p = std::getenv("GRANULOG_SOURCE_DIR");
-  return p ? p : ".";
+  return p ? p : GRANULOG_SOURCE_TREE;
 }
 
 TmuxSession::TmuxSession(const std::string& command, const std::string& dir,
                          const std::map<std::string, std::string>& env) {
   static int counter = 0;
   socket_ = "granulog-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+  status_path_ = (std::filesystem::temp_directory_path() / (socket_ + ".status")).string();
+  std::filesystem::remove(status_path_);
   std::string envs = " -e LC_ALL=C.UTF-8 -e TERM=tmux-256color";
   for (const auto& [k, v] : env) envs += " -e " + ShellQuote(k + "=" + v);
-  std::string cmd = "cd " + ShellQuote(dir) + " && exec " + command;
-  Tmux("-f /dev/null start-server \\; set -g default-terminal tmux-256color \\; "
-       "set -g remain-on-exit on \\; set -g escape-time 0 \\; new-session -d -s t -x 80 -y 25" +
-       envs + " " + ShellQuote(cmd));
+  // tmux does not always learn a dead pane's exit status, so a small shell
+  // writes it down. It ignores the break key itself (the program in front
+  // still gets it), and it writes nothing on the screen.
+  std::string cmd = "trap : INT; cd " + ShellQuote(dir) + " && " + command + "; echo $? > " +
+                    ShellQuote(status_path_);
+  Tmux(
+      "-f /dev/null start-server \\; set -g default-terminal tmux-256color \\; "
+      "set -g remain-on-exit on \\; set -g escape-time 0 \\; new-session -d -s t -x 80 -y 25" +
+      envs + " " + ShellQuote("sh -c " + ShellQuote(cmd)));
 }
 
-TmuxSession::~TmuxSession() { Tmux("kill-server"); }
+TmuxSession::~TmuxSession() {
+  Tmux("kill-server");
+  std::error_code ec;
+  std::filesystem::remove(status_path_, ec);
+}
 
 std::string TmuxSession::Tmux(const std::string& args) const {
   return Capture("tmux -L " + socket_ + " " + args + " 2>/dev/null");
@@ -129,13 +141,22 @@ bool TmuxSession::WaitFor(const std::string& text, std::chrono::milliseconds dea
 std::optional<int> TmuxSession::WaitExit(std::chrono::milliseconds deadline) const {
   auto end = std::chrono::steady_clock::now() + deadline;
   while (std::chrono::steady_clock::now() < end) {
-    std::string s = Tmux("display -p -t t '#{pane_dead} #{pane_dead_status}'");
-    if (s.rfind("1 ", 0) == 0) return std::atoi(s.c_str() + 2);
+    std::ifstream f(status_path_);
+    int status = -1;
+    if (f >> status) return status;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return std::nullopt;
 }
 
-int TmuxSession::Pid() const { return std::atoi(Tmux("display -p -t t '#{pane_pid}'").c_str()); }
+int TmuxSession::Pid() const {
+  // The pane runs the small shell; the program is its child.
+  std::string shell = Tmux("display -p -t t '#{pane_pid}'");
+  while (!shell.empty() && shell.back() == '\n') shell.pop_back();
+  std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
+  int pid = 0;
+  if (children >> pid) return pid;
+  return std::atoi(shell.c_str());
+}
 
 }  // namespace support

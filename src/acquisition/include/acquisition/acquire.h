@@ -13,10 +13,19 @@ namespace acquisition {
 
 // Fills MsRaw(1..338) from the instrument on COM1 (source 1) or COM2
 // (source 2), or stores RawMissing in MsRaw(1) after a failed attempt.
+// A failed attempt (no start character among the first 101 characters, the
+// input ended before value 338, a value out of single precision, a port
+// that cannot be opened or is lost) is reported on the screen; positions it
+// did not reach keep their contents. Waits for the instrument without
+// limit; only the break key (state::ProgramEnd::Break) ends the wait.
 void CaptureSerial(console::Console& con, console::SerialPorts& ports, int source,
                    state::RawRecord& MsRaw);
 
-// Fills MsRaw from a capture file, or stores RawMissing in MsRaw(1).
+// Fills MsRaw from a capture file, or stores RawMissing in MsRaw(1): no
+// file (silently), no start character or an empty file, or a value out of
+// single precision (both reported). A file shorter than a record is used
+// as it stands, with a warning. A file that exists but cannot be read
+// throws state::ProgramEnd::Error naming the reason and the file.
 void ReadCaptureFile(console::Console& con, console::FileSystem& files, std::string_view name,
                      state::RawRecord& MsRaw);
 

@@ -1,11 +1,43 @@
 // Size analysis: channel size margins, count and volume distribution and
 // the TA II conversion.
+//
+// The arithmetic (SizeMargins, CountVolume, MakeTaData, PrepareResults) is
+// pure: inputs in, tables out, no I/O. Every expression is evaluated in
+// long double and rounded to float exactly where the program stores a
+// value; the two volume totals are double. A case without a defined result
+// (no channel sizes, no volume, a TA boundary beyond the channel sizes,
+// figures out of range) is reported as an AbandonCause before the
+// arithmetic that would divide by zero or overflow; no NaN or infinity is
+// ever stored.
 #pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
 
 #include "console/console.h"
 #include "state/run_state.h"
 
 namespace analysis {
+
+// Why a sample has no defined result and must be abandoned.
+enum class AbandonCause {
+  None,
+  NoChannels,           // NumChan 0 (" Not Set")
+  BadChannelCount,      // NumChan not a count of 1 to 256 channels
+  NoCurrentGain,        // ApCurrent x Gain zero or negative
+  SizesOutOfRange,      // a setting or a channel margin beyond single precision
+  CountsOutOfRange,     // TotCount beyond single precision
+  NoVolume,             // TotVol 0
+  VolumeOutOfRange,     // TotVol or a channel's volume figure beyond range
+  BoundaryBeyondSizes,  // a TA boundary of classes 3 to 16 with no holding channel
+  NoClassVolume,        // class volume total 0
+  ClassesOutOfRange,    // a class count or volume figure beyond single precision
+  NoReportedVolume,     // sum S of the reported classes 0
+};
+
+// The one-line message shown to the operator for a cause (empty for None).
+std::string_view AbandonMessage(AbandonCause cause);
 
 // The four settings read back from the decoded header texts.
 struct HeaderSettings {
@@ -20,17 +52,97 @@ float NthRoot(float p, float x);
 // Volume of a sphere of diameter d with the literal 12.5663708.
 float SphereVol(float d);
 
-// Fills MsSize(0..256) from MsHdr entries 6, 17, 10, 11.
+// Reads the settings from MsHdr entries 6 (Kc), 17 (NumChan), 10 (ApCurrent)
+// and 11 (Gain) by the text-to-number rule.
+HeaderSettings ReadSettings(const state::TextTable& MsHdr);
+
+// None when the settings give channel sizes: NumChan rounds to 1..256 and
+// ApCurrent x Gain (rounded to single precision) is positive; all finite.
+AbandonCause CheckSettings(const HeaderSettings& settings);
+
+// Fills MsSize(0..256) from MsHdr entries 6, 17, 10, 11: every element is
+// cleared, then MsSize(i) = (Kc * i) / (NumChan * cbrt(ApCurrent * Gain))
+// for i = 0..NumChan. When CheckSettings reports a cause, MsSize stays all 0.
 HeaderSettings SizeMargins(const state::TextTable& MsHdr, state::ChannelTable& MsSize);
+
+// None when every margin MsSize(0..256) is finite (after SizeMargins, with
+// CheckSettings passed); SizesOutOfRange otherwise.
+AbandonCause CheckMargins(const state::ChannelTable& MsSize);
+
+// Mid-diameter of channel i (1..256): the arithmetic mean of its margins.
+float MidDiameter(const state::ChannelTable& MsSize, int i);
 
 struct Totals {
   float TotCount = 0.0f;
   double TotVol = 0.0;
+  // None when MsDiffVol was filled; otherwise MsDiffVol(1..256) are 0 and
+  // TotCount / TotVol may not be shown.
+  AbandonCause Cause = AbandonCause::None;
 };
 
-// Total count and volume, and MsDiffVol(1..256).
+// Total count (positions 0..256) and volume (channels 1..256), and
+// MsDiffVol(1..256). A TotVol of 0 (NoVolume) or figures beyond range
+// (CountsOutOfRange, VolumeOutOfRange) leave MsDiffVol(1..256) at 0.
 Totals CountVolume(const state::RawRecord& MsRaw, const state::ChannelTable& MsSize,
                    state::ChannelTable& MsDiffVol);
+
+// The two aperture tubes and their TA II classes.
+enum class TaTube { Micron30, Micron200 };
+
+// The tube of an aperture diameter: exactly 30 or 200; nullopt otherwise.
+std::optional<TaTube> TubeOf(float ApDia);
+// TaBase: class i spans TaBounds(TaBase + i - 1) to TaBounds(TaBase + i).
+int TaBaseOf(TaTube tube);
+
+// The Multisizer channel (1..256) holding diameter b: the first whose upper
+// margin is strictly greater than b; nullopt when none is.
+std::optional<int> HoldingChannel(const state::ChannelTable& MsSize, float b);
+
+// The working values of one class as MakeTaData met them, for its
+// diagnostics lines.
+struct TaClassTrace {
+  float TaLo = 0.0f;
+  float TaHi = 0.0f;
+  float j = 0.0f;
+  float LoMsiJ = 0.0f;  // LoMsi and HiMsi while channel j is worked on
+  float HiMsiJ = 0.0f;
+  float Ms1Dat = 0.0f;
+  float LoOut = 0.0f;
+  float k = 0.0f;
+  float LoMsiK = 0.0f;  // LoMsi and HiMsi while channel k is worked on
+  float HiMsiK = 0.0f;
+  float Ms2Dat = 0.0f;
+  float HiOut = 0.0f;
+  float AfterLo = 0.0f;   // TaCount(i) = Ms1Dat
+  float AfterHi = 0.0f;   // after adding Ms2Dat when j < k
+  float AfterOut = 0.0f;  // after taking off LoOut + HiOut
+  float Final = 0.0f;     // after the whole channels j+1 .. k-1
+};
+
+struct TaTrace {
+  float uDia = 0.0f;
+  std::array<TaClassTrace, 17> Classes{};  // 3..16 filled
+  double ClassVolTotal = 0.0;
+};
+
+// The TA II conversion: apportions the channel counts to the 16 classes of
+// the tube and gives each its share of the class volume total. Writes
+// TaCount(1..16) and TaVolPct(1..16) only when it returns None; the trace,
+// when given, receives the working values. BoundaryBeyondSizes when a
+// boundary of classes 3 to 16 has no holding channel, NoClassVolume when the
+// class volume total is 0, ClassesOutOfRange when a figure leaves single
+// precision.
+AbandonCause MakeTaData(TaTube tube, const state::RawRecord& MsRaw,
+                        const state::ChannelTable& MsSize, state::ClassTable& TaCount,
+                        state::ClassTable& TaVolPct, TaTrace* trace = nullptr);
+
+// The result preparation: TaResVol and TaResPop copied from TaVolPct and
+// TaCount (1..16), then TaResVol(TaFirstChan..TaLastChan) renormalised to
+// 100 by their single-precision sum S. NoReportedVolume when S is 0 (the
+// copies stay), ClassesOutOfRange when a percentage leaves single precision.
+AbandonCause PrepareResults(const state::ClassTable& TaCount, const state::ClassTable& TaVolPct,
+                            float TaFirstChan, float TaLastChan, state::ClassTable& TaResVol,
+                            state::ClassTable& TaResPop);
 
 enum class AnalysisOutcome {
   Done,       // TaCount, TaVolPct, TaResVol, TaResPop ready for the results
@@ -39,6 +151,9 @@ enum class AnalysisOutcome {
 
 // The whole size analysis step with its screens: margins, volumes, summary,
 // the optional channel listing, MakeTaData and the result preparation.
+// Abandoned after a message, a beep and a key (and a form feed closing the
+// printed page when printed output is on). An aperture diameter other than
+// 30 or 200 halts the program: throws state::ProgramEnd::Ordinary().
 AnalysisOutcome SizeAnalysis(console::Console& con, state::RunState& run);
 
 }  // namespace analysis

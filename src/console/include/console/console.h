@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,10 +36,17 @@ class Console {
   // Shows the model on the terminal. Every wait below does this first; a
   // step that blocks elsewhere (the serial line) calls it before it waits.
   void Refresh();
+  // Sends what the printer still holds and ends its unfinished page
+  // (PrinterPort::Finish), at program end; a notice goes to the screen.
+  void FinishPrinter();
 
   // The waiting key, taken; "" when none waits. Never waits or echoes.
   Key PollKey();
+  // Waits (blocking, without spinning) until a key is pressed and takes it;
+  // no echo. The screen is shown first.
+  Key ReadKey();
   // Waits n seconds, or less when a key is pressed; the key stays waiting.
+  // n <= 0 does not wait.
   void Pause(int seconds);
   // "Press any key to continue" on line 25 in colours 31 on 0, waits for a
   // key, back to 0 on 15 and a line end; returns the key.
@@ -51,7 +59,8 @@ class Console {
 
   // Clears the screen and fills it with the start-up pattern.
   void PaintWallpaper();
-  // The five-line double-framed title from the cursor's line.
+  // The five-line double-framed title from the cursor's line. A title longer
+  // than the frame's 58 columns gets no padding and pushes the right edge out.
   void DrawTitleBox(std::string_view title);
 
  private:

@@ -19,7 +19,8 @@ class Output {
  public:
   virtual ~Output() = default;
 
-  // Columns per line (80 for the screen; the printer is unlimited).
+  // Columns per line (80 for the screen; the printer gives 255, its width
+  // setting that stands for unlimited: a printed line is never broken).
   virtual int Width() const = 0;
   // The column where the next character goes (Width() + 1 when pending).
   virtual int Column() const = 0;

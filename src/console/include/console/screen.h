@@ -25,8 +25,10 @@ class Screen {
 
   // Blanks all 25 lines in the current background; cursor to 1,1.
   void Clear();
-  // Line 1..25, column 1..80; clears the pending state.
+  // Line 1..25, column 1..80; clears the pending state. Values outside the
+  // screen are clamped to its edge.
   void MoveCursor(int line, int column);
+  // Foreground 0..31, background 0..15; values outside are clamped.
   void SetColors(int fg, int bg);
   // Writes one character code at the cursor in the current colours
   // (a pending cursor first makes a line end). Control codes are stored as

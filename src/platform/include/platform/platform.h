@@ -3,6 +3,9 @@
 // Each class implements a port of console/ports.h.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,8 +24,8 @@ class BreakSignal {
   ~BreakSignal();  // restores the previous handler
   BreakSignal(const BreakSignal&) = delete;
   BreakSignal& operator=(const BreakSignal&) = delete;
-  int Fd() const;         // readable once the break key was pressed
-  bool Pressed() const;   // without waiting
+  int Fd() const;        // readable once the break key was pressed
+  bool Pressed() const;  // without waiting
   void ThrowIfPressed() const;
 };
 
@@ -83,17 +86,37 @@ class SystemClock : public console::ClockPort {
   console::LocalTime Now() override;
 };
 
+// The system calls through which record files change the disk: the seam
+// where tests fail a write on purpose (ENOSPC at call N, a short count,
+// EINTR). Each behaves as its POSIX namesake: a result, or -1 with errno
+// set. An empty member means the real call.
+struct FileCalls {
+  std::function<long(int fd, const void* data, std::size_t count, std::int64_t offset)> Pwrite;
+  std::function<int(int fd, std::int64_t length)> Ftruncate;
+  std::function<int(int fd)> Fdatasync;  // also used for the folder's fsync
+};
+
 // Files of one folder (the current one by default), with the fallback to a
 // name that differs only in case.
+//
+// OpenForReading: nullptr when neither the name nor a case variant exists;
+// std::system_error naming the file for any other failure (EACCES, EISDIR).
+// OpenRecordFile: opens read-write, creating a missing file (upper-case
+// name, mode 0644 less the umask); reads past the end give zero bytes;
+// writes loop over short counts and EINTR; Sync() is fdatasync plus an
+// fsync of the folder when this open created the file, and a failed sync
+// is thrown, never retried. Every failure is a std::system_error whose
+// message names the file ("CLTR.DAT: No space left on device").
 class Files : public console::FileSystem {
  public:
-  explicit Files(std::string folder = ".");
+  explicit Files(std::string folder = ".", FileCalls calls = {});
   std::unique_ptr<console::ByteReader> OpenForReading(std::string_view name) override;
   std::unique_ptr<console::RecordFile> OpenRecordFile(std::string_view name,
                                                       std::size_t record_length) override;
 
  private:
   std::string folder_;
+  FileCalls calls_;
 };
 
 }  // namespace platform

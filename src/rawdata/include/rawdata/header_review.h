@@ -7,12 +7,21 @@
 
 namespace rawdata {
 
-// MsHdr(1..48) from MsRaw(1..78). No output, cannot fail.
+// MsHdr(1..48) from MsRaw(1..78). No output, cannot fail. A number, or the
+// product of a scaled entry, beyond the float range (only a scaled entry
+// can get there from a scanned record) is shown as " Overflow" ("-Overflow"
+// when negative), which reads back as 0.
 void DecodeHeader(const state::RawRecord& MsRaw, state::TextTable& MsHdr);
 
-// MsLabel(1..48) from MS_LABEL.DAT. A missing file or one that ends before
+// MsLabel(1..48) from MS_LABEL.DAT, read afresh on each call. A line ends
+// at a CR (a LF right after it is skipped; other LFs, and a CR right after
+// such a LF, are label characters); NUL bytes are dropped; the end of the
+// file or a CTRL-Z byte ends the last line. A line counts when at least one
+// byte of it was read, so a 48th line without a line end is read, while a
+// file of 47 ended lines is short. A missing file or one that ends before
 // line 48 throws state::ProgramEnd::Error("File not found: MS_LABEL.DAT" or
-// "Input past end of file: MS_LABEL.DAT").
+// "Input past end of file: MS_LABEL.DAT"); MsLabel is then unchanged. A
+// std::system_error of the file layer passes through.
 void ReadLabels(console::FileSystem& files, state::TextTable& MsLabel);
 
 enum class ReviewOutcome {
@@ -20,7 +29,13 @@ enum class ReviewOutcome {
   Mismatch,  // back to the description: EntryPass 1, TubeDia 0
 };
 
-ReviewOutcome HeaderReview(console::Console& con, console::FileSystem& files,
-                           state::RunState& run);
+// The header review of one sample: ReadLabels, with diagnostic listings the
+// raw record (header and counts screens), "   Reading header file  - Please
+// Wait", DecodeHeader, with diagnostic listings the decoded entries 1..40 on
+// two screens, then the aperture check: SampleInfo.TubeDia must equal
+// MsRaw(4) exactly. On a mismatch: beep, the error box, EntryPass 1,
+// TubeDia 0, Mismatch. Throws what ReadLabels throws, and what the console's
+// waits throw (the break key).
+ReviewOutcome HeaderReview(console::Console& con, console::FileSystem& files, state::RunState& run);
 
 }  // namespace rawdata

@@ -15,7 +15,8 @@ struct RunPorts {
   console::FileSystem& files;
 };
 
-// The start-up screens and options; fills run.Options.
+// The start-up screens and options; sets the initial values of run and
+// fills run.Options. Leaves the instructions screen standing.
 void StartUp(RunPorts ports, state::RunState& run);
 
 // The per-sample loop. Never returns: the program ends by throwing
@@ -23,9 +24,14 @@ void StartUp(RunPorts ports, state::RunState& run);
 [[noreturn]] void SampleCycle(RunPorts ports, state::RunState& run);
 
 // One pass of the sample description; throws ProgramEnd::Ordinary() on "Q".
+// Returns with a valid sample identifier, lab number and tube diameter (30
+// or 200) and the TA II range set and shown.
 void DescribeSample(console::Console& con, state::RunState& run);
-// The TA II range from the tube diameter, and its four lines.
+// The TA II range from the tube diameter, and its four lines. A diameter
+// other than 30 or 200 leaves the range and the screen as they were.
 void SetTaRange(console::Console& con, state::SampleInfo& sample);
+// The TaBounds index (1..38) holding exactly this diameter; 0 when none does.
+int TaBoundsIndex(float diameter);
 // "All entries correct? [Y] ": true on an empty answer, y or Y.
 bool ConfirmEntries(console::Console& con, state::RunState& run);
 // Ends the program with status 0, printing nothing.

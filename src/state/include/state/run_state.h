@@ -49,10 +49,10 @@ inline constexpr int kRecordValues = 338;  // values 1..338 of one record
 inline constexpr int kHeaderValues = 78;   // values 1..78 are the header
 inline constexpr int kChannels = 256;
 
-using RawRecord = std::array<float, 501>;           // MsRaw, indices 0..500
-using TextTable = std::array<std::string, 51>;      // MsHdr, MsLabel, 0..50
-using ChannelTable = std::array<float, 257>;        // MsSize, MsDiffVol, 0..256
-using ClassTable = std::array<float, 17>;           // TaCount etc., 1..16
+using RawRecord = std::array<float, 501>;       // MsRaw, indices 0..500
+using TextTable = std::array<std::string, 51>;  // MsHdr, MsLabel, 0..50
+using ChannelTable = std::array<float, 257>;    // MsSize, MsDiffVol, 0..256
+using ClassTable = std::array<float, 17>;       // TaCount etc., 1..16
 
 // One shown result row: a class's lower boundary and its volume percentage.
 struct ResultRow {

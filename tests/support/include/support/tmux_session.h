@@ -35,7 +35,7 @@ std::string SourceDir();
 class TmuxSession {
  public:
   // Starts `command` (run by /bin/sh) in working folder `dir` with the
-  // extra environment `env`.
+  // extra environment `env`. The exit status is recorded for WaitExit.
   TmuxSession(const std::string& command, const std::string& dir,
               const std::map<std::string, std::string>& env = {});
   ~TmuxSession();
@@ -56,12 +56,13 @@ class TmuxSession {
                std::chrono::milliseconds deadline = std::chrono::seconds(20)) const;
   // Waits until the program has ended; its exit status, nullopt on timeout.
   std::optional<int> WaitExit(std::chrono::milliseconds deadline = std::chrono::seconds(20)) const;
-  // The pid of the program in the pane.
+  // The pid of the program in the pane (once it has started).
   int Pid() const;
 
  private:
   std::string Tmux(const std::string& args) const;
   std::string socket_;
+  std::string status_path_;
 };
 
 }  // namespace support

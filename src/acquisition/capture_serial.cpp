@@ -1,0 +1,91 @@
+// One attempt at receiving a record from the instrument.
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "acquisition/acquire.h"
+#include "char_sources.h"
+#include "messages.h"
+#include "rawdata/record_scan.h"
+
+namespace acquisition {
+namespace {
+
+// Up to 100 characters of line noise may come before the start character.
+constexpr int kStartSearchLimit = 101;
+constexpr int kFailurePauseSeconds = 4;
+
+enum class Outcome { Complete, NoStart, EndedEarly, Overflow, PortFailed };
+
+struct Attempt {
+  Outcome outcome = Outcome::Complete;
+  int position = 0;    // values taken (EndedEarly), the value out of range (Overflow)
+  std::string reason;  // why the port failed (PortFailed)
+};
+
+// Start search and scanning on an open line; prints "Receiving Data".
+Attempt Receive(console::Console& con, console::SerialLine& line, state::RawRecord& MsRaw) {
+  SerialSource source(con, line);
+  int c = -1;
+  for (int taken = 0; taken < kStartSearchLimit && c != rawdata::kStx; ++taken) c = source.Take();
+  con.Out().Line("Receiving Data");
+  source.ScreenChanged();
+  if (c != rawdata::kStx) return {Outcome::NoStart, 0, {}};
+
+  // Scanning takes its first character unasked, so an end right after the
+  // start character is caught here.
+  rawdata::ScanResult scan;
+  if (!source.AtEnd()) scan = rawdata::ScanRecord(source, MsRaw);
+  if (scan.OverflowAt > 0) return {Outcome::Overflow, scan.OverflowAt, {}};
+  if (scan.Values < state::kRecordValues) return {Outcome::EndedEarly, scan.Values, {}};
+  return {};
+}
+
+}  // namespace
+
+void CaptureSerial(console::Console& con, console::SerialPorts& ports, int source,
+                   state::RawRecord& MsRaw) {
+  const int port = source == 2 ? 2 : 1;
+  console::Output& out = con.Out();
+
+  // Only failures of the port itself are caught here; the break key and
+  // console failures pass.
+  std::unique_ptr<console::SerialLine> line;
+  Attempt attempt;
+  try {
+    line = ports.Open(port);
+    attempt = Receive(con, *line, MsRaw);
+  } catch (const std::system_error& e) {
+    line.reset();  // a lost port is closed before the operator is told
+    attempt = {Outcome::PortFailed, 0, e.code().message()};
+  }
+
+  switch (attempt.outcome) {
+    case Outcome::Complete:
+      break;
+    case Outcome::NoStart:
+      con.Beep();
+      out.Line(" ILLEGAL START CHARACTER - ABORTING COLLECTION");
+      out.Line(" Check communications setup and retry or restart program.");
+      con.Pause(kFailurePauseSeconds);
+      MsRaw[1] = state::RawMissing;
+      break;
+    case Outcome::EndedEarly:
+      out.Line(EndedEarlyMessage(attempt.position));
+      MsRaw[1] = state::RawMissing;
+      break;
+    case Outcome::Overflow:
+      out.Line(OutOfRangeMessage(attempt.position));
+      MsRaw[1] = state::RawMissing;
+      break;
+    case Outcome::PortFailed:
+      out.Line(PortFailedMessage(port, ports.DeviceName(port), attempt.reason));
+      con.Beep();
+      con.Pause(kFailurePauseSeconds);
+      MsRaw[1] = state::RawMissing;
+      break;
+  }
+  // Closing the line sends the one CTRL-Z of the attempt.
+}
+
+}  // namespace acquisition

@@ -1,0 +1,63 @@
+// Total count, total volume and the differential volume percentages.
+#include <cmath>
+
+#include "analysis/size_analysis.h"
+
+namespace analysis {
+
+namespace {
+
+constexpr int kCountBase = state::kHeaderValues;  // channel n's count is MsRaw(78 + n)
+
+}  // namespace
+
+float MidDiameter(const state::ChannelTable& MsSize, int i) {
+  const long double hi = MsSize[i];
+  const long double lo = MsSize[i - 1];
+  return static_cast<float>(hi - (hi - lo) / 2.0L);  // arithmetic mean, rounded once
+}
+
+Totals CountVolume(const state::RawRecord& MsRaw, const state::ChannelTable& MsSize,
+                   state::ChannelTable& MsDiffVol) {
+  Totals t;
+  for (int i = 1; i <= state::kChannels; ++i) MsDiffVol[i] = 0.0f;
+
+  // Position 0 (the last header value) counts, but has no size and no volume.
+  for (int i = 0; i <= state::kChannels; ++i) {
+    const float c = MsRaw[kCountBase + i];
+    t.TotCount = static_cast<float>(static_cast<long double>(t.TotCount) + c);
+    if (i > 0) {
+      const float v = SphereVol(MidDiameter(MsSize, i));
+      t.TotVol =
+          static_cast<double>(static_cast<long double>(t.TotVol) + static_cast<long double>(c) * v);
+    }
+  }
+  if (!std::isfinite(t.TotCount)) {
+    t.Cause = AbandonCause::CountsOutOfRange;
+    return t;
+  }
+  if (!std::isfinite(t.TotVol)) {
+    t.Cause = AbandonCause::VolumeOutOfRange;
+    return t;
+  }
+  if (t.TotVol == 0.0) {
+    t.Cause = AbandonCause::NoVolume;
+    return t;
+  }
+
+  state::ChannelTable pct{};
+  for (int i = 1; i <= state::kChannels; ++i) {
+    const float c = MsRaw[kCountBase + i];
+    const float v = SphereVol(MidDiameter(MsSize, i));
+    const float w = static_cast<float>(static_cast<long double>(c) * v);  // stored
+    pct[i] = static_cast<float>(static_cast<long double>(w) / t.TotVol * 100.0L);
+    if (!std::isfinite(w) || !std::isfinite(pct[i])) {
+      t.Cause = AbandonCause::VolumeOutOfRange;
+      return t;
+    }
+  }
+  for (int i = 1; i <= state::kChannels; ++i) MsDiffVol[i] = pct[i];
+  return t;
+}
+
+}  // namespace analysis

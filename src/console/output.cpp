@@ -1,0 +1,48 @@
+#include "console/output.h"
+
+#include "console/text_rules.h"
+
+namespace console {
+
+namespace {
+constexpr int kZoneWidth = 14;
+}  // namespace
+
+void Output::Text(std::string_view text) {
+  // An item that does not fit in the rest of the line starts a new one; one
+  // longer than a whole line then wraps from column 1.
+  const int room = Width() - Column() + 1;
+  if (Bounded() && Column() != 1 && static_cast<long>(text.size()) > room) LineEnd();
+  for (char c : text) Put(static_cast<std::uint8_t>(c));
+}
+
+void Output::Number(float value) { Text(PrintForm(value)); }
+
+void Output::Number(double value) { Text(PrintForm(value)); }
+
+void Output::Zone() {
+  const int column = Column();
+  const int next_zone = ((column - 1) / kZoneWidth + 1) * kZoneWidth + 1;
+  // The zone must leave room for a whole zone's width after it.
+  if (Bounded() && next_zone - 1 + kZoneWidth > Width()) {
+    LineEnd();
+    return;
+  }
+  Blanks(next_zone - column);
+}
+
+void Output::Blanks(int n) {
+  for (int i = 0; i < n; ++i) Put(' ');
+}
+
+void Output::Raw(std::string_view text) {
+  for (char c : text) Put(static_cast<std::uint8_t>(c));
+}
+
+void Output::Formatted(std::string_view tmpl, double value) { Raw(FormatTemplate(tmpl, value)); }
+
+void Output::Formatted(std::string_view tmpl, std::string_view text) {
+  Raw(FormatTemplate(tmpl, text));
+}
+
+}  // namespace console

@@ -1,0 +1,27 @@
+// Where a printed page goes: a device or file, a print job, a spool file.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Appends bytes to a file or device, creating a missing file (0644).
+// nullopt on success, else the reason ("No space left on device").
+std::optional<std::string> AppendToFile(const std::string& path, std::string_view bytes);
+
+// The full path of `program` found on PATH (executable), nullopt if none.
+std::optional<std::string> FindOnPath(std::string_view program);
+
+// Runs `lp -s` (found at `lp_path`) without a shell, the text on its
+// standard input, its output discarded; the queue is the one lp chooses
+// (LPDEST, PRINTER, default). nullopt when lp took the job, else the
+// failure ("lp: exit status 1").
+std::optional<std::string> RunPrintJob(const std::string& lp_path, std::string_view text);
+
+// A page of CP437 bytes as UTF-8 text for a print spooler; line ends, tabs
+// and form feeds stay control codes, every other byte becomes its glyph.
+std::string PageAsUtf8(std::string_view page);
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+#include "record_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <limits>
+#include <stdexcept>
+
+namespace platform {
+
+PosixRecordFile::PosixRecordFile(UniqueFd fd, std::string path, std::string folder,
+                                 std::size_t record_length, bool created, const FileCalls& calls)
+    : fd_(std::move(fd)),
+      path_(std::move(path)),
+      folder_(std::move(folder)),
+      record_length_(record_length),
+      folder_sync_due_(created),
+      calls_(calls) {
+  if (record_length_ == 0) throw std::invalid_argument(path_ + ": record length 0");
+}
+
+std::int64_t PosixRecordFile::Offset(std::int64_t n) const {
+  auto length = static_cast<std::int64_t>(record_length_);
+  if (n < 1 || n - 1 > std::numeric_limits<std::int64_t>::max() / length - 1)
+    throw std::out_of_range(path_ + ": no record " + std::to_string(n));
+  return (n - 1) * length;
+}
+
+std::string PosixRecordFile::Read(std::int64_t n) {
+  std::string record(record_length_, '\0');  // past the end: zero bytes
+  std::int64_t offset = Offset(n);
+  std::size_t done = 0;
+  while (done < record_length_) {
+    ssize_t got = ::pread(fd_.Get(), record.data() + done, record_length_ - done,
+                          static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw SystemError(errno, path_);
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return record;
+}
+
+void PosixRecordFile::Write(std::int64_t n, std::string_view bytes) {
+  if (bytes.size() != record_length_)
+    throw std::invalid_argument(path_ + ": a record of " + std::to_string(bytes.size()) +
+                                " bytes, not " + std::to_string(record_length_));
+  std::int64_t offset = Offset(n);
+  while (!bytes.empty()) {
+    errno = 0;
+    long put = calls_.Pwrite(fd_.Get(), bytes.data(), bytes.size(), offset);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) throw SystemError(errno, path_);
+    if (put == 0) throw SystemError(EIO, path_);  // no progress: never loop for ever
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+    offset += put;
+  }
+}
+
+std::int64_t PosixRecordFile::SizeInBytes() {
+  struct stat st {};
+  if (::fstat(fd_.Get(), &st) != 0) throw SystemError(errno, path_);
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+void PosixRecordFile::Truncate(std::int64_t bytes) {
+  for (;;) {
+    if (calls_.Ftruncate(fd_.Get(), bytes) == 0) return;
+    if (errno != EINTR) throw SystemError(errno, path_);
+  }
+}
+
+void PosixRecordFile::Sync() {
+  // A failed sync is thrown, not retried: after an error the kernel may
+  // already have dropped the dirty pages, so a second success would lie.
+  if (calls_.Fdatasync(fd_.Get()) != 0) throw SystemError(errno, path_);
+  if (!folder_sync_due_) return;
+  std::string folder = folder_.empty() ? "." : folder_;
+  UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.Get() < 0) throw SystemError(errno, folder);
+  if (calls_.Fdatasync(dir.Get()) != 0) throw SystemError(errno, folder);
+  folder_sync_due_ = false;
+}
+
+}  // namespace platform

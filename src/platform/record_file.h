@@ -1,0 +1,40 @@
+// A file of fixed-length records on pread/pwrite.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/ports.h"
+#include "platform/platform.h"
+#include "posix_util.h"
+
+namespace platform {
+
+class PosixRecordFile : public console::RecordFile {
+ public:
+  // `created`: this open made the file, so the first Sync() also makes the
+  // folder entry durable. `calls` are the system calls to use (all set).
+  PosixRecordFile(UniqueFd fd, std::string path, std::string folder, std::size_t record_length,
+                  bool created, const FileCalls& calls);
+
+  // Record n >= 1; std::out_of_range for n < 1.
+  std::string Read(std::int64_t n) override;
+  // std::invalid_argument unless bytes is one record long.
+  void Write(std::int64_t n, std::string_view bytes) override;
+  std::int64_t SizeInBytes() override;
+  void Truncate(std::int64_t bytes) override;
+  void Sync() override;
+
+ private:
+  std::int64_t Offset(std::int64_t n) const;
+
+  UniqueFd fd_;
+  std::string path_;
+  std::string folder_;
+  std::size_t record_length_;
+  bool folder_sync_due_;
+  FileCalls calls_;
+};
+
+}  // namespace platform

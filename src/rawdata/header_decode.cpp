@@ -1,0 +1,89 @@
+// DecodeHeader: the instrument's settings, MsRaw(1..78), as the 48 texts of MsHdr.
+#include <cfloat>
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "console/text_rules.h"
+#include "rawdata/header_review.h"
+
+namespace rawdata {
+
+namespace {
+
+// A flag group: the first raw position and the texts of its choices in order.
+struct ChoiceGroup {
+  int Entry;
+  int First;
+  std::initializer_list<std::string_view> Texts;
+};
+
+const ChoiceGroup kChoiceGroups[] = {
+    {3, 5, {" Automatic", " Manual"}},
+    {4, 7, {" Sample", " Blank"}},
+    {5, 9, {" Recall", " New", " Record", " Kd"}},
+    {8, 16, {" um", " fl"}},
+    {9, 18, {" Auto", " Manual", " Off"}},
+    {11, 22, {" 1", " 2", " 4", " 8", " 16", " 32"}},
+    {12, 28, {" + (positive)", " - (negative)", " Alternate"}},
+    {13, 31, {" Manual", " Time", " Siphon", " Channel", " Total"}},
+    {17, 42, {" 64", " 128", " 256"}},
+    {18, 45, {" ON", " OFF"}},
+    {19, 47, {" ON", " OFF"}},
+    {20, 49, {" ON", " OFF"}},
+};
+
+// Plain number entries: entry and raw position.
+struct NumberEntry {
+  int Entry;
+  int Raw;
+};
+const NumberEntry kNumberEntries[] = {{2, 4}, {6, 13}, {10, 21}, {14, 36}, {15, 37}};
+
+// Scaled entries: mantissa at Raw, exponent at Raw + 1.
+const NumberEntry kScaledEntries[] = {{7, 14}, {16, 38}};
+
+constexpr std::string_view kNotSet = " Not Set";
+
+std::string ChoiceText(const state::RawRecord& MsRaw, const ChoiceGroup& group) {
+  std::string_view text = kNotSet;
+  int k = group.First;
+  for (std::string_view choice : group.Texts) {
+    if (MsRaw[k] == 1.0f) text = choice;  // exact equality; the last set flag wins
+    ++k;
+  }
+  return std::string(text);
+}
+
+std::string ValueText(long double value) {
+  // Beyond single precision there is no number text (and no float to make
+  // one from): say so, keeping the sign position.
+  if (!(std::fabs(value) <= static_cast<long double>(FLT_MAX))) {
+    return std::signbit(value) ? "-Overflow" : " Overflow";
+  }
+  return console::NumberText(static_cast<float>(value));  // rounded to single precision
+}
+
+std::string ScaledText(float mantissa, float exponent) {
+  // 0 x 10^x is 0 even where 10^x overflows (which would give 0 x inf = NaN).
+  if (mantissa == 0.0f) return console::NumberText(0.0f);
+  const long double product =
+      static_cast<long double>(mantissa) * std::pow(10.0L, static_cast<long double>(exponent));
+  return ValueText(product);
+}
+
+}  // namespace
+
+void DecodeHeader(const state::RawRecord& MsRaw, state::TextTable& MsHdr) {
+  MsHdr[1] = ValueText(MsRaw[1]) + "/" + ValueText(MsRaw[2]) + "/" + ValueText(MsRaw[3]);
+  for (const NumberEntry& e : kNumberEntries) MsHdr[e.Entry] = ValueText(MsRaw[e.Raw]);
+  for (const NumberEntry& e : kScaledEntries) {
+    MsHdr[e.Entry] = ScaledText(MsRaw[e.Raw], MsRaw[e.Raw + 1]);
+  }
+  for (const ChoiceGroup& g : kChoiceGroups) MsHdr[g.Entry] = ChoiceText(MsRaw, g);
+  // Entries 21..48 are values 51..78, one each.
+  for (int k = 21; k <= 48; ++k) MsHdr[k] = ValueText(MsRaw[k + 30]);
+}
+
+}  // namespace rawdata

@@ -1,0 +1,102 @@
+// The sample archive: the index CLTR.NDX (9-byte records: the header with
+// the sample count, then one entry per sample) and the record file CLTR.DAT
+// (one 254-byte record per sample), all fixed-width text.
+//
+// The record builders are pure. ArchiveSample does the file work; SaveSample
+// adds the dialogue around it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/ports.h"
+#include "state/run_state.h"
+
+namespace results {
+
+inline constexpr std::string_view kIndexFileName = "CLTR.NDX";
+inline constexpr std::string_view kRecordFileName = "CLTR.DAT";
+inline constexpr std::size_t kIndexRecordLength = 9;
+inline constexpr std::size_t kSampleRecordLength = 254;
+inline constexpr std::size_t kClassEntryLength = 9;
+// The count field holds five characters; the number text of 10000 has six.
+inline constexpr long long kArchiveLimit = 9999;
+
+// --- Field rules -----------------------------------------------------------
+
+// Left-aligned in width columns: cut to its left part or blank-filled.
+std::string FitText(std::string_view text, std::size_t width);
+// The last n characters of text (all of it when it is shorter).
+std::string LastChars(std::string_view text, std::size_t n);
+
+// --- Record builders (pure) --------------------------------------------------
+
+// The sample count held by an index header as read (zero bytes, blanks or no
+// digits give 0): the numeric value of its first five bytes, rounded to a
+// whole number. May be negative or beyond the limit in a damaged index.
+long long ArchiveCount(std::string_view header_as_read);
+
+// Index record 1 for count samples: the count's number text blank-filled to
+// five, then bytes 6 to 9 of the header as read (zero bytes where it is
+// shorter). Always 9 bytes.
+std::string IndexHeader(long long count, std::string_view header_as_read);
+
+// Lab number (letters then digits) in five columns.
+std::string LabNumberField(const state::SampleInfo& sample);
+// Tube diameter: the last three characters of its number text (" 30", "200").
+std::string TubeField(const state::SampleInfo& sample);
+
+// The index entry of a sample: lab number, "O", tube diameter. 9 bytes.
+std::string IndexEntry(const state::SampleInfo& sample);
+
+// One result row as stored: the lower boundary as the last five characters
+// of its number text, the volume percentage as characters 2 to 5 of its
+// number text, each blank-filled. 9 bytes.
+std::string ClassEntry(const state::ResultRow& row);
+
+// The date field: month (last two characters of its number text), day,
+// year, in eight columns ("3072001" after a blank for 7 March 2001).
+std::string DateField(const state::DateStamp& stamp);
+// The time field "hh:mm:ss".
+std::string TimeField(const state::DateStamp& stamp);
+
+// The archive record of a sample: six blanks, lab number, tube, the five
+// texts in 16 columns each, date, time and the 16 class entries from rows
+// 1..16 of the table. 254 bytes.
+std::string SampleRecord(const state::SampleInfo& sample, const state::DateStamp& stamp,
+                         const state::ResultTable& table);
+
+// --- Saving ----------------------------------------------------------------
+
+enum class SaveOutcome {
+  Saved,    // record, entry and count written and made durable
+  Refused,  // nothing written: the archive is full or its count is damaged
+  Failed,   // a file operation failed; the archive was put back as it was
+};
+
+struct SaveResult {
+  SaveOutcome Outcome = SaveOutcome::Saved;
+  std::string Message;  // for the operator, lines split by "\n"; empty when saved
+};
+
+// Appends one sample to the archive in files: the record to CLTR.DAT as
+// record count + 1, the entry to CLTR.NDX as record count + 2, the raised
+// count to the index header last, each made durable in that order, so that
+// a stop at any moment leaves an archive whose count matches its records.
+// Missing files are created. At the limit (or with a count that is not
+// 0..9998) nothing is written (Refused). When a file operation throws
+// std::system_error, both files are given back their earlier bytes and
+// lengths and the outcome is Failed with a message naming the error; if even
+// that fails, the message says so. Other exceptions pass through.
+SaveResult ArchiveSample(console::FileSystem& files, const state::SampleInfo& sample,
+                         const state::DateStamp& stamp, const state::ResultTable& table);
+
+// The save step: "SAVING DATA" on the screen, then ArchiveSample; when the
+// sample was not saved, a beep and the message on the screen.
+SaveResult SaveSample(console::Console& con, console::FileSystem& files,
+                      const state::RunState& run);
+
+}  // namespace results
