@@ -37,11 +37,13 @@ std::string RealisticRecord() {
                           "0",   "1", "0",     "0",   "0", "60", "50000", "2.5", "-1", "0",
                           "0",   "0", "0",     "1",   "1", "0",  "0",     "1",   "0",  "1"};
   std::string s;
-  for (const char* v : header) s += std::string(" ") + v + "\r\n";
-  for (int i = 51; i <= 78; ++i) s += " " + std::to_string(i * 1.25) + "\r\n";
+  // Appended piece by piece: g++ 12 warns (falsely) about " " + std::string.
+  auto field = [&s](const std::string& v) { s.append(" ").append(v).append("\r\n"); };
+  for (const char* v : header) field(v);
+  for (int i = 51; i <= 78; ++i) field(std::to_string(i * 1.25));
   for (int c = 1; c <= 256; ++c) {
     const double x = (c - 90) / 40.0;
-    s += " " + std::to_string(std::lround(3000 * std::exp(-x * x))) + "\r\n";
+    field(std::to_string(std::lround(3000 * std::exp(-x * x))));
   }
   s += " 0\r\n 12\r\n 3\r\n 1\r\n\x1a";
   return s;
