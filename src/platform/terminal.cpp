@@ -57,6 +57,19 @@ void MakePairs(ColorDepth depth) {
         init_pair(static_cast<short>(pair), static_cast<short>(fg), static_cast<short>(bg));
 }
 
+// Asks the terminal database before curses starts: newterm() on an unknown
+// type loses the memory it set up, and a type that cannot place the cursor
+// is refused before anything is written to the terminal.
+void CheckTerminalType(const std::string& term) {
+  int error = 0;
+  if (setupterm(term.c_str(), STDOUT_FILENO, &error) != OK && error != 1)
+    throw std::runtime_error("unknown terminal type \"" + term + "\"");
+  bool places_cursor = error != 1 && cursor_address != nullptr && *cursor_address != '\0';
+  if (cur_term != nullptr) del_curterm(cur_term);
+  if (!places_cursor)
+    throw std::runtime_error("terminal type \"" + term + "\" cannot place the cursor");
+}
+
 // Holds SIGWINCH back outside ppoll(), so a resize cannot slip in between
 // reading the keys and going to sleep.
 class WinchBlock {
@@ -195,6 +208,7 @@ Terminal::Terminal(const BreakSignal& brk) : impl_(std::make_unique<Impl>(brk)) 
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0') throw std::runtime_error("TERM is not set");
   SetUtf8Locale();
+  CheckTerminalType(term);
 
   // Our handlers go in first, so curses does not put in its own, which
   // would end the process by themselves.
@@ -206,16 +220,6 @@ Terminal::Terminal(const BreakSignal& brk) : impl_(std::make_unique<Impl>(brk)) 
   }
   impl_->active = 1;
   g_terminal = this;
-  if (cursor_address == nullptr || *cursor_address == '\0') {
-    // A terminal that cannot place the cursor cannot show the screen.
-    std::string message = std::string("terminal type \"") + term + "\" cannot place the cursor";
-    Restore();
-    g_terminal = nullptr;
-    RemoveExitGuard();
-    delscreen(impl_->screen);
-    impl_->screen = nullptr;
-    throw std::runtime_error(message);
-  }
   impl_->alternate_screen = enter_ca_mode != nullptr && *enter_ca_mode != '\0';
 
   cbreak();  // Ctrl+C still raises SIGINT: the break key
