@@ -62,9 +62,10 @@ void MakePairs(ColorDepth depth) {
 // is refused before anything is written to the terminal.
 void CheckTerminalType(const std::string& term) {
   int error = 0;
-  if (setupterm(term.c_str(), STDOUT_FILENO, &error) != OK && error != 1)
+  bool known = setupterm(term.c_str(), STDOUT_FILENO, &error) == OK;
+  if (!known && error != 1)  // 1 with ERR: a hardcopy terminal
     throw std::runtime_error("unknown terminal type \"" + term + "\"");
-  bool places_cursor = error != 1 && cursor_address != nullptr && *cursor_address != '\0';
+  bool places_cursor = known && cursor_address != nullptr && *cursor_address != '\0';
   if (cur_term != nullptr) del_curterm(cur_term);
   if (!places_cursor)
     throw std::runtime_error("terminal type \"" + term + "\" cannot place the cursor");
