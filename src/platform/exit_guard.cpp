@@ -39,7 +39,12 @@ void InstallExitGuard(void (*restore)()) {
   action.sa_handler = OnFatalSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESETHAND;
-  for (int i = 0; i < kCount; ++i) ::sigaction(kFatalSignals[i], &action, &g_previous[i]);
+  for (int i = 0; i < kCount; ++i) {
+    ::sigaction(kFatalSignals[i], nullptr, &g_previous[i]);
+    // A signal the caller chose to ignore (nohup) stays ignored.
+    if (g_previous[i].sa_handler == SIG_IGN) continue;
+    ::sigaction(kFatalSignals[i], &action, nullptr);
+  }
 }
 
 void RemoveExitGuard() {
