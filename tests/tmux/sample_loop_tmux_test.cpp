@@ -22,7 +22,7 @@ void Answer(TmuxSession& s, const std::string& text) {
 
 // Through the start-up screens with the given source key, no diagnostics
 // and no printed output, to the first operator prompt.
-void StartUpTo(TmuxSession& s, const std::string& source) {
+void StartUpTo(TmuxSession& s, const std::string& source, const std::string& printed = "n") {
   ASSERT_TRUE(s.WaitFor("Press any key to continue")) << s.Screen();
   s.Type(" ");
   ASSERT_TRUE(s.WaitFor("   By:")) << s.Screen();
@@ -32,7 +32,7 @@ void StartUpTo(TmuxSession& s, const std::string& source) {
   ASSERT_TRUE(s.WaitFor("Do you want diagnostic listings?")) << s.Screen();
   Answer(s, "");
   ASSERT_TRUE(s.WaitFor("Do you want printed output?")) << s.Screen();
-  Answer(s, "n");
+  Answer(s, printed);
   ASSERT_TRUE(s.WaitFor("When done, please hit 'RETURN' ?")) << s.Screen();
   Answer(s, "");
   ASSERT_TRUE(s.WaitFor("Operator Name: []")) << s.Screen();
@@ -61,7 +61,7 @@ void At(TmuxSession& s, const std::string& prompt, const std::string& text) {
 TEST(SampleAtTheTerminal, DescriptionConfirmedThenNoCaptureFile) {
   support::TempDir dir;
   TmuxSession s(Command(), dir.Path(), {{"GRANULOG_PRINTER", dir.File("printer.out")}});
-  ASSERT_NO_FATAL_FAILURE(StartUpTo(s, "3"));
+  ASSERT_NO_FATAL_FAILURE(StartUpTo(s, "3", ""));
 
   Answer(s, "bench tech");
   At(s, "Requested by:  []", "core curator");
@@ -117,6 +117,16 @@ TEST(SampleAtTheTerminal, DescriptionConfirmedThenNoCaptureFile) {
   EXPECT_LT(header, reading);
   EXPECT_LT(reading, message);
   EXPECT_NE(screen.find("AB123"), std::string::npos) << screen;
+
+  // The printed page holds the header block alone: seven lines, no form feed.
+  const std::string printed = dir.Read("printer.out").value_or("");
+  EXPECT_EQ(printed.rfind("Lab Number AB123\r\nOperator: ", 0), 0u) << printed;
+  size_t lines = 0;
+  for (size_t at = printed.find("\r\n"); at != std::string::npos; at = printed.find("\r\n", at + 2))
+    ++lines;
+  EXPECT_EQ(lines, 7u) << printed;
+  EXPECT_EQ(printed.find('\f'), std::string::npos) << printed;
+  EXPECT_TRUE(printed.ends_with("\r\n\r\n")) << printed;
 }
 
 TEST(SampleAtTheTerminal, MissingLabelFileEndsWithItsReport) {
