@@ -6,25 +6,13 @@ namespace analysis {
 
 void ShowSummary(console::Output& out, const HeaderSettings& s, const Totals& t) {
   out.LineEnd();
-  out.Text("Kc =           ");
-  out.Number(s.Kc);
+  out.Print("Kc =           ", s.Kc);
+  out.Print("Num. Chan.   = ", s.NumChan);
+  out.Print("Apperature I = ", s.ApCurrent);
+  out.Print("Gain         = ", s.Gain);
   out.LineEnd();
-  out.Text("Num. Chan.   = ");
-  out.Number(s.NumChan);
-  out.LineEnd();
-  out.Text("Apperature I = ");
-  out.Number(s.ApCurrent);
-  out.LineEnd();
-  out.Text("Gain         = ");
-  out.Number(s.Gain);
-  out.LineEnd();
-  out.LineEnd();
-  out.Text("Total Count  = ");
-  out.Number(t.TotCount);
-  out.LineEnd();
-  out.Text("Total Volume = ");
-  out.Number(t.TotVol);  // double precision
-  out.LineEnd();
+  out.Print("Total Count  = ", t.TotCount);
+  out.Print("Total Volume = ", t.TotVol);  // double precision
   out.LineEnd();
 }
 

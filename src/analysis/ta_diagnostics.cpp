@@ -20,55 +20,20 @@ void ShowTaHeading(console::Output& out, float ApDia, float uDia) {
 
 void ShowTaClass(console::Output& out, int i, const TaClassTrace& c,
                  const state::RawRecord& MsRaw) {
-  out.Text("i,Ta lo, hi ");
-  out.Number(static_cast<float>(i));
-  out.Zone();
-  out.Number(c.TaLo);
-  out.Zone();
-  out.Number(c.TaHi);
-  out.LineEnd();
-
-  out.Text("j, LoMsi, HiMsi, MS count ");
-  out.Number(c.j);
-  out.Number(c.LoMsiJ);
-  out.Zone();
-  out.Number(c.HiMsiJ);
-  out.Zone();
-  out.Number(c.Ms1Dat);
-  out.LineEnd();
-
-  out.Text("k, LoMsi, HiMsi, Ms2Dat ");
-  out.Number(c.k);
-  out.Number(c.LoMsiK);
-  out.Zone();
-  out.Number(c.HiMsiK);
-  out.Zone();
-  out.Number(c.Ms2Dat);
-  out.LineEnd();
-
-  out.Text("Talo ");
-  out.Number(c.AfterLo);
-  out.LineEnd();
-  out.Text("TaLo + TaHi ");
-  out.Number(c.AfterHi);
-  out.LineEnd();
-  out.Text("TaLH - %out ");
-  out.Number(c.AfterOut);
-  out.LineEnd();
+  using console::kZone;
+  out.Print("i,Ta lo, hi ", static_cast<float>(i), kZone, c.TaLo, kZone, c.TaHi);
+  out.Print("j, LoMsi, HiMsi, MS count ", c.j, c.LoMsiJ, kZone, c.HiMsiJ, kZone, c.Ms1Dat);
+  out.Print("k, LoMsi, HiMsi, Ms2Dat ", c.k, c.LoMsiK, kZone, c.HiMsiK, kZone, c.Ms2Dat);
+  out.Print("Talo ", c.AfterLo);
+  out.Print("TaLo + TaHi ", c.AfterHi);
+  out.Print("TaLH - %out ", c.AfterOut);
 
   const int j = static_cast<int>(c.j);
   const int k = static_cast<int>(c.k);
   for (int m = j + 1; m <= k - 1; ++m) {
-    out.Text("adding Chan, Counts ");
-    out.Number(static_cast<float>(m));
-    out.Zone();
-    out.Number(MsRaw[kCountBase + m]);
-    out.LineEnd();
+    out.Print("adding Chan, Counts ", static_cast<float>(m), kZone, MsRaw[kCountBase + m]);
   }
-
-  out.Text("Ta + Intermediate ");
-  out.Number(c.Final);
-  out.LineEnd();
+  out.Print("Ta + Intermediate ", c.Final);
   out.LineEnd();
 }
 
@@ -86,9 +51,7 @@ void ShowTaTable(console::Output& out, TaTube tube, const state::ClassTable& TaC
     sum = static_cast<float>(static_cast<long double>(sum) + TaVolPct[i]);
   }
   out.LineEnd();
-  out.Text("Total Volume Percent = ");
-  out.Number(sum);
-  out.LineEnd();
+  out.Print("Total Volume Percent = ", sum);
 }
 
 }  // namespace analysis

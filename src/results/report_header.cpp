@@ -16,36 +16,13 @@ std::string_view MonthName(float month) {
 void WriteHeader(console::Output& out, const state::RunState& run) {
   const state::SampleInfo& s = run.Sample;
   const state::DateStamp& d = run.Stamp;
-  out.Text("Lab Number ");
-  out.Text(s.LabLetters);
-  out.Text(s.LabDigits);
-  out.LineEnd();
-  out.Text("Operator: ");
-  out.Text(s.Operator);
-  out.Text("   Requested by: ");
-  out.Text(s.RequestedBy);
-  out.LineEnd();
-  out.Text("Cruise I.D.      ");
-  out.Text(s.CruiseId);
-  out.LineEnd();
-  out.Text("Project I.D.     ");
-  out.Text(s.ProjectId);
-  out.LineEnd();
-  out.Text("Sample I.D.      ");
-  out.Text(s.SampleId);
-  out.LineEnd();
-  out.Text(d.Hour);
-  out.Text(":");
-  out.Text(d.Minute);
-  out.Text(":");
-  out.Text(d.Second);
-  out.Text(" ");
-  out.Text(MonthName(d.Month));
-  out.Text(" ");
-  out.Text(d.Day);
-  out.Text(", ");
-  out.Text(d.Year);
-  out.LineEnd();
+  out.Print("Lab Number ", s.LabLetters, s.LabDigits);
+  out.Print("Operator: ", s.Operator, "   Requested by: ", s.RequestedBy);
+  out.Print("Cruise I.D.      ", s.CruiseId);
+  out.Print("Project I.D.     ", s.ProjectId);
+  out.Print("Sample I.D.      ", s.SampleId);
+  out.Print(d.Hour, ":", d.Minute, ":", d.Second, " ", MonthName(d.Month), " ", d.Day, ", ",
+            d.Year);
   out.LineEnd();
 }
 

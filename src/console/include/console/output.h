@@ -15,6 +15,10 @@
 
 namespace console {
 
+// The comma separator as an item of Output::Print.
+struct ZoneMark {};
+inline constexpr ZoneMark kZone{};
+
 class Output {
  public:
   virtual ~Output() = default;
@@ -48,11 +52,25 @@ class Output {
     Text(text);
     LineEnd();
   }
+  // One print statement: the items follow one another (texts, float and
+  // double numbers in print form, kZone for the comma separator), then a
+  // line end. out.Print("Kc =           ", kc) writes the label, the number
+  // and ends the line.
+  template <typename... Items>
+  void Print(const Items&... items) {
+    (Item(items), ...);
+    LineEnd();
+  }
   // Formatted output of one value: FormatTemplate written raw.
   void Formatted(std::string_view tmpl, double value);
   void Formatted(std::string_view tmpl, std::string_view text);
 
  protected:
+  void Item(std::string_view text) { Text(text); }
+  void Item(float value) { Number(value); }
+  void Item(double value) { Number(value); }
+  void Item(ZoneMark) { Zone(); }
+
   // Whether the destination has a line width at all (the printer has none).
   virtual bool Bounded() const = 0;
 };
