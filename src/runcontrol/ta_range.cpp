@@ -30,21 +30,11 @@ void SetTaRange(console::Console& con, state::SampleInfo& sample) {
   console::Output& out = con.Out();
   out.LineEnd();
   out.Line("Data will be recorded equivalent to Coulter Model TA II data");
-  out.Text("from channels                       ");
-  out.Number(sample.TaFirstChan);
-  out.Text("    to    ");
-  out.Number(sample.TaLastChan);
-  out.LineEnd();
-  out.Text("corresponding to lower boundries   ");
-  out.Text("~0.6");
-  out.Text("  to  ");
-  out.Number(state::TaBounds[last]);
-  out.Text(" microns.");
-  out.LineEnd();
-  out.Text("and a maximum particle diameter of  ");
-  out.Number(state::TaBounds[last + 1]);
-  out.Text(" microns.");
-  out.LineEnd();
+  out.Print("from channels                       ", sample.TaFirstChan, "    to    ",
+            sample.TaLastChan);
+  out.Print("corresponding to lower boundries   ", "~0.6", "  to  ", state::TaBounds[last],
+            " microns.");
+  out.Print("and a maximum particle diameter of  ", state::TaBounds[last + 1], " microns.");
 }
 
 }  // namespace runcontrol
