@@ -97,6 +97,11 @@ TmuxSession::~TmuxSession() {
   Tmux("kill-server");
   std::error_code ec;
   std::filesystem::remove(status_path_, ec);
+  // kill-server leaves the socket file behind in the per-user folder.
+  const char* tmpdir = std::getenv("TMUX_TMPDIR");
+  std::filesystem::remove(std::filesystem::path(tmpdir && *tmpdir ? tmpdir : "/tmp") /
+                              ("tmux-" + std::to_string(getuid())) / socket_,
+                          ec);
 }
 
 std::string TmuxSession::Tmux(const std::string& args) const {
