@@ -24,13 +24,13 @@
 #include "analysis/size_analysis.h"
 #include "console/text_rules.h"
 #include "fuzzing/check.h"
-#include "fuzzing/memory_folder.h"
 #include "rawdata/header_review.h"
 #include "rawdata/record_scan.h"
 #include "results/archive.h"
 #include "results/results.h"
 #include "runcontrol/run_control.h"
 #include "support/fakes.h"
+#include "support/memory_folder.h"
 
 namespace {
 
@@ -162,7 +162,7 @@ void ResultsFor(analysis::TaTube tube, const state::RunState& analysed, std::str
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  fuzzing::MemoryFolder folder;
+  support::MemoryFolder folder;
   folder.files["MSII.DAT"] = std::string(bytes);
 
   // The previous sample's record stands in MsRaw: a short record keeps it.

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "fuzzing/check.h"
-#include "fuzzing/memory_folder.h"
 #include "rawdata/header_review.h"
 #include "state/program_end.h"
 #include "state/run_state.h"
+#include "support/memory_folder.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ std::vector<std::string> Lines(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  fuzzing::MemoryFolder folder;
+  support::MemoryFolder folder;
   folder.files["MS_LABEL.DAT"] = std::string(bytes);
 
   state::TextTable labels{};

@@ -1,6 +1,6 @@
-// An in-memory folder for the fuzz targets: files read byte by byte (a
-// capture file, the label file) and record files kept as strings. Never
-// fails, so every finding is the program's own.
+// An in-memory folder for unit tests and fuzz targets: files read byte by
+// byte (a capture file, the label file) and record files kept as strings.
+// Never fails, so every finding is the program's own.
 #pragma once
 
 #include <algorithm>
@@ -13,7 +13,7 @@
 
 #include "console/ports.h"
 
-namespace fuzzing {
+namespace support {
 
 class MemoryFolder : public console::FileSystem {
  public:
@@ -73,4 +73,4 @@ class MemoryFolder : public console::FileSystem {
   };
 };
 
-}  // namespace fuzzing
+}  // namespace support
