@@ -7,6 +7,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "commands/commands.h"
 #include "console/console.h"
 #include "platform/platform.h"
 #include "runcontrol/run_control.h"
@@ -14,11 +15,6 @@
 #include "state/run_state.h"
 
 namespace {
-
-constexpr const char* kUsage =
-    "usage: granulog\n"
-    "  Takes no arguments: the options are asked at start-up, and the files\n"
-    "  MSII.DAT, MS_LABEL.DAT, CLTR.NDX and CLTR.DAT are those of the current folder.\n";
 
 // Writes a last line on the screen model, starting on a fresh line.
 void ShowLast(console::Console& con, std::string_view text) {
@@ -84,14 +80,7 @@ int RunProgram() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    if (std::string_view(argv[1]) == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  if (argc > 1) return commands::RunCommandLine(commands::Args(argv + 1, argv + argc));
   try {
     return RunProgram();
   } catch (const std::exception& e) {

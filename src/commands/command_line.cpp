@@ -1,0 +1,83 @@
+#include <cstdio>
+#include <string>
+
+#include "command_functions.h"
+#include "commands/commands.h"
+
+namespace commands {
+
+namespace {
+
+constexpr const char* kVersion = "granulog " GRANULOG_VERSION;
+
+int UnknownArgument(const std::string& arg) {
+  std::fprintf(stderr,
+               "granulog: unknown argument '%s'\n"
+               "Try 'granulog --help' for more information.\n",
+               arg.c_str());
+  return kUsage;
+}
+
+}  // namespace
+
+std::string Usage() {
+  std::string text =
+      "usage: granulog\n"
+      "       granulog SUBCOMMAND [OPTIONS...]\n"
+      "       granulog -h | --help | --version\n"
+      "\n"
+      "With no argument GRANULOG is the bench program: the options are asked at\n"
+      "start-up, and the files MSII.DAT, MS_LABEL.DAT, CLTR.NDX and CLTR.DAT are\n"
+      "those of the current folder.\n"
+      "\n"
+      "Subcommands (granulog help SUBCOMMAND for each one's options):\n";
+  for (const Command& c : AllCommands()) {
+    std::string line = "  " + std::string(c.Name);
+    line.resize(14, ' ');
+    text += line + std::string(c.Summary) + "\n";
+  }
+  text +=
+      "\n"
+      "Environment:\n"
+      "  GRANULOG_COM1, GRANULOG_COM2  serial devices of COM1 and COM2\n"
+      "                                (default /dev/ttyS0, /dev/ttyS1)\n"
+      "  GRANULOG_PRINTER              a file or device that receives the printer's bytes\n"
+      "                                (unset: lp, or LPT1.PRN in the current folder)\n";
+  return text;
+}
+
+int RunHelp(const Args& args) {
+  if (args.empty() || (args.size() == 1 && (args[0] == "--help" || args[0] == "-h"))) {
+    std::fputs(Usage().c_str(), stdout);
+    return kAllWell;
+  }
+  if (args.size() > 1) {
+    std::fputs("granulog: help takes one subcommand\n", stderr);
+    return kUsage;
+  }
+  const Command* c = FindCommand(args[0]);
+  if (c == nullptr) {
+    std::fprintf(stderr, "granulog: no subcommand '%s'\n", args[0].c_str());
+    return kUsage;
+  }
+  return c->Run({"--help"});
+}
+
+int RunCommandLine(const Args& args) {
+  const std::string& first = args.at(0);
+  if (first == "-h" || first == "--help") {
+    if (args.size() > 1) return UnknownArgument(args[1]);
+    std::fputs(Usage().c_str(), stdout);
+    return kAllWell;
+  }
+  if (first == "--version") {
+    if (args.size() > 1) return UnknownArgument(args[1]);
+    std::printf("%s\n", kVersion);
+    return kAllWell;
+  }
+  const Command* c = FindCommand(first);
+  if (c == nullptr) return UnknownArgument(first);
+  return c->Run(Args(args.begin() + 1, args.end()));
+}
+
+}  // namespace commands
