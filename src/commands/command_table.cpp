@@ -7,6 +7,7 @@ namespace commands {
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> table = {
       {"help", "show the usage of the program or of one subcommand", RunHelp},
+      {"log", "check the event log GRANULOG.LOG (log verify)", RunLog},
   };
   return table;
 }
