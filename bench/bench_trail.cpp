@@ -14,12 +14,27 @@
 
 namespace {
 
-// A record as the instrument sends it: the start character, 338 values.
-std::string Record() {
-  std::string r = "\x02";
-  for (int i = 1; i <= 338; ++i) r += std::to_string(i * 7919 % 100000) + (i % 10 ? ";" : "\r\n");
-  return r;
-}
+// Records as the instrument sends them (the start character, 338 values),
+// a new one each time: its digest differs, so every keep writes a file.
+class Records {
+ public:
+  Records() {
+    for (int i = 2; i <= 338; ++i)
+      values_ += (i % 10 == 1 ? "\r\n" : ";") + std::to_string(i * 7919 % 100000);
+  }
+  // Value 1 counts the records.
+  const std::string& Next() {
+    record_.assign(1, '\x02');
+    record_.append(std::to_string(++count_)).append(values_);
+    return record_;
+  }
+  long Count() const { return count_; }
+
+ private:
+  std::string values_;
+  std::string record_;
+  long count_ = 0;
+};
 
 // A scratch folder, removed afterwards.
 class Scratch {
@@ -37,17 +52,13 @@ class Scratch {
 
 const trail::RecordSource kCom1 = trail::SerialSource("COM1", "/dev/ttyS0", "9600 8N1");
 
-// A new record each time (its digest differs), so every keep writes a file.
 void KeepRecord(benchmark::State& state) {
   Scratch scratch;
   trail::PosixDisk disk(state.range(0) != 0);
   rawstore::RawStore store(disk, scratch.Path(), true);
-  std::string record = Record();
-  long n = 0;
+  Records records;
   for (auto _ : state) {
-    const std::string stamp = std::to_string(++n);
-    record.replace(1, stamp.size(), stamp);
-    const rawstore::Kept kept = store.Keep(record, kCom1);
+    const rawstore::Kept kept = store.Keep(records.Next(), kCom1);
     if (kept.Failure) state.SkipWithError(kept.Failure->c_str());
   }
 }
@@ -63,21 +74,19 @@ void AppendLogLine(benchmark::State& state) {
 }
 BENCHMARK(AppendLogLine)->ArgName("sync")->Arg(0)->Arg(1)->Iterations(5000);
 
-// All that a saved sample adds: keep, tie, and its three log lines.
+// All that a saved sample adds: keep, tie, and three log lines.
 void OneSample(benchmark::State& state) {
   Scratch scratch;
   trail::PosixDisk disk(state.range(0) != 0);
   rawstore::RawStore store(disk, scratch.Path(), true);
   eventlog::EventLog log(disk, scratch.Path());
-  std::string record = Record();
-  long n = 0;
+  Records records;
   for (auto _ : state) {
-    const std::string stamp = std::to_string(++n);
-    record.replace(1, stamp.size(), stamp);
+    const std::string& record = records.Next();
     const rawstore::Kept kept = store.Keep(record, kCom1);
     log.Append(eventlog::RecordReceived(kCom1, kept.Digest, record.size()));
-    store.TieToArchive(kept, n, "AB123");
-    log.Append(eventlog::SampleSaved(n, "AB123", kept.Digest));
+    store.TieToArchive(kept, records.Count(), "AB123");
+    log.Append(eventlog::SampleSaved(records.Count(), "AB123", kept.Digest));
     log.Append(eventlog::RunEnded(0, "quit"));
   }
 }
