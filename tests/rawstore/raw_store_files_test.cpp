@@ -85,7 +85,9 @@ bool StraceWorks() { return std::system("strace -f -o /dev/null true > /dev/null
 
 // A sanitized probe's leak check cannot run under a tracer.
 std::string Traced(const std::string& inject) {
-  return "ASAN_OPTIONS=detect_leaks=0 strace -f -o /dev/null -e inject=" + inject;
+  return "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -o /dev/null "
+         "-e inject=" +
+         inject;
 }
 
 TEST(RawStoreFiles, KeepsTheRecordByteForByte) {
@@ -115,22 +117,48 @@ TEST(RawStoreFiles, AFolderItMayNotWriteIsAMessage) {
   EXPECT_FALSE(fs::exists(lab.dir.File("lab/RAW")));
 }
 
+// Which call of `syscall` (counted from 1, as strace's when= counts them)
+// is the first one on a path holding `fragment`, in an untouched keep.
+std::optional<int> CallIndex(const std::string& syscall, const std::string& fragment) {
+  Lab lab;
+  const std::string trace = lab.dir.File("trace");
+  Probe(lab.dir, "strace -y -e trace=" + syscall + " -o '" + trace + "'");
+  const std::string text = lab.dir.Read("trace").value_or("");
+  int n = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(at, end - at);
+    at = end + 1;
+    if (line.rfind(syscall + "(", 0) != 0) continue;
+    ++n;
+    if (line.find(fragment) != std::string::npos) return n;
+  }
+  return std::nullopt;
+}
+
 TEST(RawStoreFiles, AFullDiskOrAFailedSyncIsAMessageAndLeavesNothingHalfWritten) {
   if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
   struct Case {
-    const char* inject;
+    const char* syscall;
+    const char* on;  // a part of the path the failing call is on
+    const char* error;
     const char* says;
   } cases[] = {
-      {"write:error=ENOSPC:when=1", "No space left on device"},  // the record
-      {"write:error=ENOSPC:when=2", "No space left on device"},  // its manifest line
-      {"fsync:error=EIO:when=1", "Input/output error"},          // the record's sync
-      {"fdatasync:error=EIO:when=1", "Input/output error"},      // the manifest's sync
-      {"rename:error=EROFS:when=1", "Read-only file system"},
+      {"write", ".tmp>", "ENOSPC", "No space left on device"},  // the record
+      {"write", "MANIFEST.TXT>", "ENOSPC", "No space left on device"},
+      {"fdatasync", ".tmp>", "EIO", "Input/output error"},
+      {"fsync", "RAW>", "EIO", "Input/output error"},  // the folder after the rename
+      {"fdatasync", "MANIFEST.TXT>", "EIO", "Input/output error"},
+      {"rename", ".tmp", "EROFS", "Read-only file system"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.syscall) + " on " + c.on);
+    const std::optional<int> when = CallIndex(c.syscall, c.on);
+    ASSERT_TRUE(when.has_value());
     Lab lab;
-    SCOPED_TRACE(c.inject);
-    const Outcome o = Probe(lab.dir, Traced(c.inject));
+    const Outcome o = Probe(lab.dir, Traced(std::string(c.syscall) + ":error=" + c.error +
+                                            ":when=" + std::to_string(*when)));
     EXPECT_EQ(o.Status, 1);
     EXPECT_EQ(o.Out, std::string("Raw record not kept in RAW: ") + c.says + "\n");
     lab.ExpectNoHalfRecord();
