@@ -11,11 +11,6 @@
 namespace eventlog {
 namespace {
 
-std::string Reason(const std::exception& e) {
-  if (const auto* s = dynamic_cast<const std::system_error*>(&e)) return s->code().message();
-  return e.what();
-}
-
 // The number of lines in the file the tail belongs to, a cut-off last line included.
 long CountLines(const trail::FileTail& tail) {
   const std::string text = trail::ReadWhole(*tail.File);
@@ -54,7 +49,7 @@ std::optional<std::string> EventLog::Append(const Event& event) {
     return std::nullopt;
   } catch (const std::exception& e) {
     if (++missed_ > 1) return std::nullopt;
-    return "Event log " + std::string(kLogName) + " not written: " + Reason(e);
+    return "Event log " + std::string(kLogName) + " not written: " + trail::FailureReason(e);
   }
 }
 

@@ -20,12 +20,6 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-// The reason of a failure, without the path (the message names the folder).
-std::string Reason(const std::exception& e) {
-  if (const auto* s = dynamic_cast<const std::system_error*>(&e)) return s->code().message();
-  return e.what();
-}
-
 // Whether the store already holds exactly these bytes under this name.
 bool AlreadyKept(trail::Disk& disk, const std::string& path, std::string_view record) {
   std::unique_ptr<trail::DiskFile> file = disk.OpenReading(path);
@@ -75,7 +69,8 @@ Kept RawStore::Keep(std::string_view record, const trail::RecordSource& source) 
                       [&line](const trail::FileTail&) { return trail::FormatLine(line); });
     kept.Stored = true;
   } catch (const std::exception& e) {
-    kept.Failure = "Raw record not kept in " + std::string(kFolderName) + ": " + Reason(e);
+    kept.Failure =
+        "Raw record not kept in " + std::string(kFolderName) + ": " + trail::FailureReason(e);
   }
   return kept;
 }
@@ -98,7 +93,7 @@ std::optional<std::string> RawStore::AppendManifest(const trail::Line& line, con
                       [&line](const trail::FileTail&) { return trail::FormatLine(line); });
     return std::nullopt;
   } catch (const std::exception& e) {
-    return "Raw record not " + std::string(what) + ": " + Reason(e);
+    return "Raw record not " + std::string(what) + ": " + trail::FailureReason(e);
   }
 }
 

@@ -138,6 +138,11 @@ void PosixDisk::SyncFolder(const std::string& path) {
   if (synced != 0) throw Failure(error, path);
 }
 
+std::string FailureReason(const std::exception& e) {
+  if (const auto* s = dynamic_cast<const std::system_error*>(&e)) return s->code().message();
+  return e.what();
+}
+
 std::string PathIn(std::string_view folder, std::string_view name) {
   if (folder.empty() || folder == ".") return std::string(name);
   std::string out(folder);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,6 +70,10 @@ class PosixDisk : public Disk {
  private:
   bool durable_;
 };
+
+// The reason of a failure without the path it names ("No space left on
+// device"), for messages that name the place themselves.
+std::string FailureReason(const std::exception& e);
 
 // `name` inside `folder`; the folder "." or "" leaves the name alone.
 std::string PathIn(std::string_view folder, std::string_view name);
