@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "analysis/screens.h"
-#include "commands/text_output.h"
+#include "batch/text_output.h"
 #include "demo_records.h"
 #include "pipeline/pipeline.h"
 #include "rawdata/record_scan.h"
@@ -53,7 +53,7 @@ void WholeRecord(benchmark::State& bench, const demo::Tube& generated) {
   run.Sample.TubeDia = tube.Diameter;
   run.Sample.TaFirstChan = tube.TaFirstChan;
   run.Sample.TaLastChan = tube.TaLastChan;
-  commands::TextOutput text;
+  batch::TextOutput text;
   std::size_t n = 0;
   for (auto _ : bench) {
     StringSource source(captures[n++ % captures.size()]);

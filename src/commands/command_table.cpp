@@ -7,6 +7,8 @@ namespace commands {
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> table = {
       {"help", "show the usage of the program or of one subcommand", RunHelp},
+      {"analyse", "analyse capture files as the bench program does (text, CSV or JSON)",
+       RunAnalyse},
   };
   return table;
 }

@@ -1,6 +1,8 @@
-#include "commands/text_output.h"
+#include "batch/text_output.h"
 
-namespace commands {
+#include "console/cp437.h"
+
+namespace batch {
 
 namespace {
 constexpr std::uint8_t kBell = 7;
@@ -20,7 +22,7 @@ void TextOutput::Put(std::uint8_t c) {
 void TextOutput::LineEnd() {
   const std::size_t end = row_.find_last_not_of(' ');
   row_.resize(end == std::string::npos ? 0 : end + 1);
-  text_ += row_;
+  text_ += console::Cp437ToUtf8(row_);
   text_ += '\n';
   row_.clear();
   column_ = 1;
@@ -34,4 +36,4 @@ void TextOutput::Clear() {
   pending_ = false;
 }
 
-}  // namespace commands
+}  // namespace batch

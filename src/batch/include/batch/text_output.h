@@ -8,7 +8,7 @@
 
 #include "console/output.h"
 
-namespace commands {
+namespace batch {
 
 class TextOutput : public console::Output {
  public:
@@ -21,8 +21,9 @@ class TextOutput : public console::Output {
   void Put(std::uint8_t c) override;
   void LineEnd() override;
 
-  // The rows written so far, each ended by "\n", blanks at their ends taken
-  // off (as the terminal shows them); a row still open is left out.
+  // The rows written so far as UTF-8 (the glyphs the screen shows for the
+  // code page's bytes), each ended by "\n", blanks at their ends taken off
+  // (as the terminal shows them); a row still open is left out.
   const std::string& Text() const { return text_; }
   void Clear();
 
@@ -36,4 +37,4 @@ class TextOutput : public console::Output {
   bool pending_ = false;
 };
 
-}  // namespace commands
+}  // namespace batch
