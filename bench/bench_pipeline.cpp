@@ -1,5 +1,5 @@
 // The whole record, as a sample takes it: the scan of the 338 values from
-// the capture's characters, then the pipeline (header decode, margins,
+// the capture's bytes, then the pipeline (header decode, margins,
 // volumes, TA II conversion, result preparation and table), then the
 // summary and the result rows as text. On generated records of both tubes.
 #include <benchmark/benchmark.h>
@@ -8,29 +8,15 @@
 #include <vector>
 
 #include "analysis/screens.h"
+#include "batch/capture_analysis.h"
+#include "batch/formats.h"
 #include "batch/text_output.h"
 #include "demo_records.h"
 #include "pipeline/pipeline.h"
-#include "rawdata/record_scan.h"
 #include "results/results.h"
 #include "state/run_state.h"
 
 namespace {
-
-// A capture's characters after its start character.
-class StringSource : public rawdata::CharSource {
- public:
-  explicit StringSource(const std::string& s) : s_(s) {}
-  int Take() override { return static_cast<unsigned char>(s_[pos_++]); }
-  bool AtEnd() override {
-    if (pos_ < s_.size() && s_[pos_] == rawdata::kCtrlZ) pos_ = s_.size();
-    return pos_ >= s_.size();
-  }
-
- private:
-  const std::string& s_;
-  std::size_t pos_ = 1;
-};
 
 // Twenty records of a tube, each with its own median, spread and ripple.
 std::vector<std::string> Captures(const demo::Tube& base) {
@@ -56,9 +42,8 @@ void WholeRecord(benchmark::State& bench, const demo::Tube& generated) {
   batch::TextOutput text;
   std::size_t n = 0;
   for (auto _ : bench) {
-    StringSource source(captures[n++ % captures.size()]);
-    rawdata::ScanRecord(source, run.MsRaw);
-    const pipeline::SampleAnalysis sample = pipeline::AnalyseSample(run.MsRaw, tube, labels);
+    const batch::CaptureRecord record = batch::ReadCapture(captures[n++ % captures.size()]);
+    const pipeline::SampleAnalysis sample = pipeline::AnalyseSample(record.MsRaw, tube, labels);
     if (!sample.Analysed()) {
       bench.SkipWithError("a generated record has no result");
       break;
@@ -80,11 +65,8 @@ void PipelineOnly(benchmark::State& bench, const demo::Tube& generated) {
   const std::vector<std::string> captures = Captures(generated);
   const state::Tube& tube = *state::FindTube(generated.orifice);
   state::TextTable labels{};
-  std::vector<state::RawRecord> records(captures.size());
-  for (std::size_t i = 0; i < captures.size(); ++i) {
-    StringSource source(captures[i]);
-    rawdata::ScanRecord(source, records[i]);
-  }
+  std::vector<state::RawRecord> records;
+  for (const std::string& c : captures) records.push_back(batch::ReadCapture(c).MsRaw);
   std::size_t n = 0;
   for (auto _ : bench) {
     const pipeline::SampleAnalysis sample =
@@ -93,6 +75,36 @@ void PipelineOnly(benchmark::State& bench, const demo::Tube& generated) {
   }
   bench.SetItemsProcessed(bench.iterations());
 }
+
+// One file of a batch as granulog analyse takes it from its bytes: the
+// record, the pipeline and the output in each format.
+void BatchFile(benchmark::State& bench, const std::string& format) {
+  std::vector<std::string> captures = Captures(demo::Tube200());
+  for (std::string& c : Captures(demo::Tube30())) captures.push_back(std::move(c));
+  state::TextTable labels{};
+  for (auto& l : labels) l = "A label of the header";
+  std::size_t n = 0, bytes = 0;
+  for (auto _ : bench) {
+    const std::size_t i = n++ % captures.size();
+    const state::Tube& tube = *state::FindTube(i < 20 ? 200 : 30);
+    const batch::FileResult f = batch::AnalyseCapture("file.dat", captures[i], tube, labels);
+    const std::string out = format == "csv"    ? batch::CsvRow(f)
+                            : format == "json" ? batch::JsonLine(f)
+                                               : batch::TextReport(f);
+    bytes += out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  bench.SetItemsProcessed(bench.iterations());
+  bench.SetLabel("files");
+  benchmark::DoNotOptimize(bytes);
+}
+
+void BM_BatchFileText(benchmark::State& bench) { BatchFile(bench, "text"); }
+void BM_BatchFileCsv(benchmark::State& bench) { BatchFile(bench, "csv"); }
+void BM_BatchFileJson(benchmark::State& bench) { BatchFile(bench, "json"); }
+BENCHMARK(BM_BatchFileText);
+BENCHMARK(BM_BatchFileCsv);
+BENCHMARK(BM_BatchFileJson);
 
 void BM_WholeRecord200(benchmark::State& bench) { WholeRecord(bench, demo::Tube200()); }
 void BM_WholeRecord30(benchmark::State& bench) { WholeRecord(bench, demo::Tube30()); }

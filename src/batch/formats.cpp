@@ -47,8 +47,12 @@ std::string CsvField(const Value& v) {
   const std::string& s = std::get<std::string>(v);
   if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
   std::string quoted = "\"";
-  for (char c : s) quoted += (c == '"') ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
+  for (char c : s) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  quoted += '"';
+  return quoted;
 }
 
 // JSON numbers carry the decimal the CSV shows: the shortest one of the
@@ -122,25 +126,38 @@ std::string TextReport(const FileResult& file) {
 
 std::string CsvHeading() {
   std::string line;
-  for (const Column& c : SampleColumns()) line += (line.empty() ? "" : ",") + std::string(c.Name);
-  for (int row = 1; row <= MostReportedClasses(); ++row) {
-    for (const ClassColumn& c : ClassColumns())
-      line += "," + std::string(c.Name) + "_" + std::to_string(row);
+  for (const Column& c : SampleColumns()) {
+    if (!line.empty()) line += ',';
+    line += c.Name;
   }
-  return line + "\r\n";
+  for (int row = 1; row <= MostReportedClasses(); ++row) {
+    for (const ClassColumn& c : ClassColumns()) {
+      line += ',';
+      line += c.Name;
+      line += '_';
+      line += std::to_string(row);
+    }
+  }
+  line += "\r\n";
+  return line;
 }
 
 std::string CsvRow(const FileResult& file) {
   std::string line;
   bool first = true;
   for (const Column& c : SampleColumns()) {
-    line += (first ? "" : ",") + CsvField(c.Of(file));
+    if (!first) line += ',';
+    line += CsvField(c.Of(file));
     first = false;
   }
   for (int row = 1; row <= MostReportedClasses(); ++row) {
-    for (const ClassColumn& c : ClassColumns()) line += "," + CsvField(c.Of(file, row));
+    for (const ClassColumn& c : ClassColumns()) {
+      line += ',';
+      line += CsvField(c.Of(file, row));
+    }
   }
-  return line + "\r\n";
+  line += "\r\n";
+  return line;
 }
 
 std::string JsonLine(const FileResult& file) {
