@@ -149,6 +149,7 @@ void ResultsFor(const state::Tube& tube, const state::RunState& analysed, std::s
   CheckSum100(run.TaResVol, first, last, tube.Name);
 
   run.Options.PrintedOutput = true;
+  analysis::MakeResultTable(tube, run.TaResVol, run.TaResPop, run.TaResTable, run.TotPop);
   results::ShowResults(t.con, run);
   Check(std::isfinite(run.TotPop), "TotPop not finite");
   for (const state::ResultRow& row : run.TaResTable) {
