@@ -7,5 +7,6 @@ namespace commands {
 
 int RunHelp(const Args& args);
 int RunLog(const Args& args);
+int RunAnalyse(const Args& args);
 
 }  // namespace commands

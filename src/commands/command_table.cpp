@@ -8,6 +8,8 @@ const std::vector<Command>& AllCommands() {
   static const std::vector<Command> table = {
       {"help", "show the usage of the program or of one subcommand", RunHelp},
       {"log", "check the event log GRANULOG.LOG (log verify)", RunLog},
+      {"analyse", "analyse capture files as the bench program does (text, CSV or JSON)",
+       RunAnalyse},
   };
   return table;
 }
