@@ -11,19 +11,20 @@
 #include <string>
 #include <string_view>
 
+#include "archive/layout.h"
 #include "console/console.h"
 #include "console/ports.h"
 #include "state/run_state.h"
 
 namespace results {
 
-inline constexpr std::string_view kIndexFileName = "CLTR.NDX";
-inline constexpr std::string_view kRecordFileName = "CLTR.DAT";
-inline constexpr std::size_t kIndexRecordLength = 9;
-inline constexpr std::size_t kSampleRecordLength = 254;
-inline constexpr std::size_t kClassEntryLength = 9;
-// The count field holds five characters; the number text of 10000 has six.
-inline constexpr long long kArchiveLimit = 9999;
+// The layout itself is archive/layout.h; these name it for the writer.
+inline constexpr std::string_view kIndexFileName = archive::kIndexFileName;
+inline constexpr std::string_view kRecordFileName = archive::kRecordFileName;
+inline constexpr std::size_t kIndexRecordLength = archive::IndexEntryLayout::Length;
+inline constexpr std::size_t kSampleRecordLength = archive::SampleRecordLayout::Length;
+inline constexpr std::size_t kClassEntryLength = archive::ClassEntryLayout::Length;
+inline constexpr long long kArchiveLimit = archive::kArchiveLimit;
 
 // --- Field rules -----------------------------------------------------------
 
