@@ -87,11 +87,15 @@ struct SaveResult {
 // record count + 1, the entry to CLTR.NDX as record count + 2, the raised
 // count to the index header last, each made durable in that order, so that
 // a stop at any moment leaves an archive whose count matches its records.
-// Missing files are created. At the limit (or with a count that is not
-// 0..9998) nothing is written (Refused). When a file operation throws
-// std::system_error, both files are given back their earlier bytes and
-// lengths and the outcome is Failed with a message naming the error; if even
-// that fails, the message says so. Other exceptions pass through.
+// Missing files are created. Before anything is opened for writing the
+// count is checked against both files' lengths (archive::CheckCount): a
+// count that is not a number, or that disagrees with the files, refuses the
+// save with the disagreement named, as does a file that is not a regular
+// one; so does the limit. A refused save writes and creates nothing. When a
+// file operation throws std::system_error, each file is given back its
+// earlier bytes and length, independently of the other, and the outcome is
+// Failed with a message naming the error and each file that could not be
+// put back. Other exceptions pass through.
 SaveResult ArchiveSample(console::FileSystem& files, const state::SampleInfo& sample,
                          const state::DateStamp& stamp, const state::ResultTable& table);
 
