@@ -7,6 +7,7 @@ namespace commands {
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> table = {
       {"help", "show the usage of the program or of one subcommand", RunHelp},
+      {"verify", "check the archive against its own rules, naming each problem", RunVerify},
   };
   return table;
 }
