@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <string>
 
+#include "archive/reader.h"
+#include "archive/verify.h"
 #include "platform/platform.h"
 #include "results/archive.h"
 #include "state/run_state.h"
@@ -78,5 +80,59 @@ void BM_SaveSample(benchmark::State& st) {
 }
 
 BENCHMARK(BM_SaveSample)->ArgsProduct({{1, 9000}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+// A full archive of real samples, as the writer makes them, in a
+// temporary folder.
+struct FullArchive {
+  std::string folder;
+  explicit FullArchive(long long samples) {
+    std::string templ = (std::filesystem::temp_directory_path() / "bench_archive_XXXXXX").string();
+    if (!::mkdtemp(templ.data())) std::abort();
+    folder = templ;
+    platform::Files files(folder);
+    auto index = files.OpenRecordFile(results::kIndexFileName, results::kIndexRecordLength);
+    auto records = files.OpenRecordFile(results::kRecordFileName, results::kSampleRecordLength);
+    state::RunState run = Sample();
+    run.TaResTable[1].VolumePct = 100.0f - 8.25f * 11;
+    for (long long n = 1; n <= samples; ++n) {
+      run.Sample.LabDigits = std::to_string(n % 999 + 1);
+      index->Write(n + 1, results::IndexEntry(run.Sample));
+      records->Write(n, results::SampleRecord(run.Sample, run.Stamp, run.TaResTable));
+    }
+    index->Write(1, results::IndexHeader(samples, ""));
+  }
+  ~FullArchive() { std::filesystem::remove_all(folder); }
+};
+
+// Every check of `granulog verify` over a full archive (the lab numbers
+// repeat, so the warnings are made too).
+void BM_VerifyArchive(benchmark::State& st) {
+  const FullArchive archive(st.range(0));
+  platform::Files files(archive.folder);
+  for (auto _ : st) {
+    const archive::VerifyReport r = archive::VerifyArchive(files);
+    if (r.Samples != st.range(0) || r.Errors() != 0) {
+      st.SkipWithError("the archive did not verify");
+      break;
+    }
+    benchmark::DoNotOptimize(r.Problems.size());
+  }
+  st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+BENCHMARK(BM_VerifyArchive)->Arg(9999)->Unit(benchmark::kMillisecond);
+
+// What the duplicate lab number check needs: every entry of the index.
+void BM_ReadAllEntries(benchmark::State& st) {
+  const FullArchive archive(st.range(0));
+  platform::Files files(archive.folder);
+  for (auto _ : st) {
+    archive::ArchiveReader reader(files);
+    std::size_t letters = 0;
+    for (long long n = 1; n <= reader.Count(); ++n) letters += reader.Entry(n).LabNumber.size();
+    benchmark::DoNotOptimize(letters);
+  }
+  st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+BENCHMARK(BM_ReadAllEntries)->Arg(9999)->Unit(benchmark::kMillisecond);
 
 }  // namespace

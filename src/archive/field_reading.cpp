@@ -83,17 +83,17 @@ bool CutExponent(std::string_view s) {
   return std::all_of(rest.begin(), rest.end(), Digit);
 }
 
-ArchivedNumber ReadNumber(std::string_view bytes, std::string_view field, bool tiny_allowed,
+ArchivedNumber ReadNumber(std::string_view bytes, const ClassField& field, bool tiny_allowed,
                           Findings& found) {
   ArchivedNumber n{std::string(Trim(bytes)), std::nullopt};
   if (PlainDecimal(n.Text)) {
     n.Value = console::TextToNumber(n.Text);
   } else if (tiny_allowed && CutExponent(n.Text)) {
-    found.Add(field,
+    found.Add(field.Name(),
               Quoted(bytes) + " is a value below .0000001 whose exponent the field cuts off.",
               Problem::Level::Warning);
   } else {
-    found.Add(field, Quoted(bytes) + " is not a number.");
+    found.Add(field.Name(), Quoted(bytes) + " is not a number.");
   }
   return n;
 }
@@ -186,8 +186,8 @@ SampleValues ReadSample(long long n, std::string_view bytes) {
     const ClassField b = ClassEntryField(j, ClassEntryLayout::Boundary);
     const ClassField p = ClassEntryField(j, ClassEntryLayout::Percent);
     ClassValues& c = s.Classes[j - 1];
-    c.Boundary = ReadNumber(Take(bytes, b), b.Name, false, found);
-    c.Percent = ReadNumber(Take(bytes, p), p.Name, true, found);
+    c.Boundary = ReadNumber(Take(bytes, b), b, false, found);
+    c.Percent = ReadNumber(Take(bytes, p), p, true, found);
     reported = reported && c.Boundary.Value.value_or(0.0) != 0.0;
     if (reported) s.ReportedClasses = j;
   }

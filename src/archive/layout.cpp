@@ -5,9 +5,13 @@
 namespace archive {
 
 ClassField ClassEntryField(std::size_t j, const Field& within) {
-  return {"class " + std::to_string(j) + " " + std::string(within.Name),
+  return {j, &within,
           SampleRecordLayout::Classes.Offset + ClassEntryLayout::Length * (j - 1) + within.Offset,
           within.Width, within.How};
+}
+
+std::string ClassField::Name() const {
+  return "class " + std::to_string(Class) + " " + std::string(Within->Name);
 }
 
 std::string FitText(std::string_view text, std::size_t width) {

@@ -53,28 +53,44 @@ void CheckAgainstEntry(VerifyReport& report, const EntryValues& e, const SampleV
   }
 }
 
-void CheckClasses(VerifyReport& report, const SampleValues& s) {
+// What a tube's record holds in its 16 boundary fields, made once per run.
+struct TubeTexts {
+  std::size_t Reported = 0;
+  std::vector<std::string> Bounds;  // 16 texts
+  std::string ZeroPercent;          // the percentage of a class not reported
+};
+
+TubeTexts MakeTubeTexts(int tube) {
+  TubeTexts t;
+  const std::vector<float> bounds = ReportedBoundaries(tube);
+  t.Reported = bounds.size();
+  t.ZeroPercent = PercentText(0.0f);
+  for (std::size_t j = 1; j <= SampleRecordLayout::ClassCount; ++j)
+    t.Bounds.push_back(BoundaryText(j <= bounds.size() ? bounds[j - 1] : 0.0f));
+  return t;
+}
+
+void CheckClasses(VerifyReport& report, const SampleValues& s, const TubeTexts& texts_of_tube) {
   const long long n = s.Number;
-  if (!s.TubeDia) return;  // the tube is reported as such
-  const std::vector<float> bounds = ReportedBoundaries(*s.TubeDia);
+  const std::size_t reported_classes = texts_of_tube.Reported;
   const std::string tube = std::to_string(*s.TubeDia) + " micron tube";
   for (std::size_t j = 1; j <= SampleRecordLayout::ClassCount; ++j) {
     const ClassField b = ClassEntryField(j, ClassEntryLayout::Boundary);
     const ClassField p = ClassEntryField(j, ClassEntryLayout::Percent);
-    const bool reported = j <= bounds.size();
-    const std::string want = BoundaryText(reported ? bounds[j - 1] : 0.0f);
+    const bool reported = j <= reported_classes;
+    const std::string& want = texts_of_tube.Bounds[j - 1];
     const std::string_view got = Take(s.Raw, b);
     if (got != want)
-      Add(report, kRecordFileName, n, n, b.Name,
+      Add(report, kRecordFileName, n, n, b.Name(),
           Quoted(got) + " is not the " + tube + "'s " + Quoted(want) + ".");
-    if (!reported && Take(s.Raw, p) != PercentText(0.0f))
-      Add(report, kRecordFileName, n, n, p.Name,
+    if (!reported && Take(s.Raw, p) != texts_of_tube.ZeroPercent)
+      Add(report, kRecordFileName, n, n, p.Name(),
           Quoted(Take(s.Raw, p)) + " lies beyond the " + tube + "'s classes, which hold 0.");
   }
 
   std::vector<std::string> texts;
   double sum = 0.0;
-  for (std::size_t j = 1; j <= std::min(bounds.size(), s.Classes.size()); ++j) {
+  for (std::size_t j = 1; j <= std::min(reported_classes, s.Classes.size()); ++j) {
     const ClassValues& c = s.Classes[j - 1];
     if (!c.Percent.Value && !c.Percent.Text.empty() &&
         c.Percent.Text.find_first_of("ED") == std::string::npos)
@@ -120,6 +136,7 @@ VerifyReport VerifyArchive(console::FileSystem& files) {
   report.Exists = reader.Exists();
   report.Problems = reader.Problems();
   std::unordered_map<std::string, long long> first_with;  // lab number -> sample
+  const TubeTexts tube200 = MakeTubeTexts(200), tube30 = MakeTubeTexts(30);
   for (long long n = 1; n <= reader.Count(); ++n) {
     const EntryValues e = reader.Entry(n);
     const SampleValues s = reader.Sample(n);
@@ -132,7 +149,7 @@ VerifyReport VerifyArchive(console::FileSystem& files) {
     if (!s.LabNumber.empty() && !LabNumberAccepted(s.LabNumber))
       Add(report, kRecordFileName, n, n, std::string(SampleRecordLayout::LabNumber.Name),
           Quoted(s.LabNumber) + " is not a lab number (two letters, then 1 to 999).");
-    CheckClasses(report, s);
+    if (s.TubeDia) CheckClasses(report, s, *s.TubeDia == 200 ? tube200 : tube30);
     if (e.LabNumber.empty()) continue;
     const auto [it, fresh] = first_with.try_emplace(e.LabNumber, n);
     if (!fresh)

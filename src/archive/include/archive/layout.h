@@ -104,10 +104,12 @@ static_assert(Tiles(SampleRecordLayout::Fields, SampleRecordLayout::Length));
 // Field `within` of class entry j (1..16) of a sample record, placed in
 // the record ("class 3 volume %").
 struct ClassField {
-  std::string Name;
+  std::size_t Class;  // j
+  const Field* Within;
   std::size_t Offset;
   std::size_t Width;
   Format How;
+  std::string Name() const;
 };
 ClassField ClassEntryField(std::size_t j, const Field& within);
 
