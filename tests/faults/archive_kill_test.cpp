@@ -76,6 +76,14 @@ TEST_P(KilledAtEachStep, CountMatchesRecordsEarlierUnchanged) {
   ASSERT_TRUE(again.WaitExit().has_value());
   // Over what the kill left past the count, or after the sample it saved.
   ExpectOneMore(work, k.counted ? after : before);
+  // The archive the program wrote verifies clean (after the kill that saved
+  // a sample, the second save of the same lab number is a warning).
+  const VerifyRun clean = RunVerify(work);
+  EXPECT_EQ(clean.Status, 0) << clean.Output;
+  EXPECT_EQ(clean.Output.find("problem:"), std::string::npos) << clean.Output;
+  EXPECT_NE(clean.Output.find(k.counted ? "0 problems, 1 warning." : "no problems."),
+            std::string::npos)
+      << clean.Output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Save, KilledAtEachStep, ::testing::ValuesIn(kPoints),
