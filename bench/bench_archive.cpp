@@ -20,18 +20,36 @@
 
 namespace {
 
+state::RunState Sample() {
+  state::RunState run;
+  run.Sample.Operator = "BENCH OPERATOR";
+  run.Sample.LabLetters = "AB";
+  run.Sample.LabDigits = "123";
+  for (std::size_t k = 1; k <= 12; ++k) run.TaResTable[k] = {state::TaBounds[k + 13], 8.25f};
+  return run;
+}
+
+// An archive of `samples` samples in a temporary folder: stand-in records,
+// or (`written`) real samples as the writer makes them.
 struct Archive {
   std::string folder;
-  explicit Archive(long long samples) {
+  explicit Archive(long long samples, bool written = false) {
     std::string templ = (std::filesystem::temp_directory_path() / "bench_archive_XXXXXX").string();
     if (!::mkdtemp(templ.data())) std::abort();
     folder = templ;
     platform::Files files(folder);
     auto index = files.OpenRecordFile(results::kIndexFileName, results::kIndexRecordLength);
     auto records = files.OpenRecordFile(results::kRecordFileName, results::kSampleRecordLength);
-    const std::string record(results::kSampleRecordLength, 'r');
+    std::string entry = "AB123O200", record(results::kSampleRecordLength, 'r');
+    state::RunState run = Sample();
+    run.TaResTable[1].VolumePct = 100.0f - 8.25f * 11;  // the percentages add up to 100
     for (long long n = 1; n <= samples; ++n) {
-      index->Write(n + 1, "AB123O200");
+      if (written) {
+        run.Sample.LabDigits = std::to_string(n % 999 + 1);  // some repeat: warnings
+        entry = results::IndexEntry(run.Sample);
+        record = results::SampleRecord(run.Sample, run.Stamp, run.TaResTable);
+      }
+      index->Write(n + 1, entry);
       records->Write(n, record);
     }
     index->Write(1, results::IndexHeader(samples, ""));
@@ -47,15 +65,6 @@ struct Archive {
     records->Truncate(static_cast<std::int64_t>(results::kSampleRecordLength) * samples);
   }
 };
-
-state::RunState Sample() {
-  state::RunState run;
-  run.Sample.Operator = "BENCH OPERATOR";
-  run.Sample.LabLetters = "AB";
-  run.Sample.LabDigits = "123";
-  for (std::size_t k = 1; k <= 12; ++k) run.TaResTable[k] = {state::TaBounds[k + 13], 8.25f};
-  return run;
-}
 
 void BM_SaveSample(benchmark::State& st) {
   const long long samples = st.range(0);
@@ -81,33 +90,10 @@ void BM_SaveSample(benchmark::State& st) {
 
 BENCHMARK(BM_SaveSample)->ArgsProduct({{1, 9000}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
-// A full archive of real samples, as the writer makes them, in a
-// temporary folder.
-struct FullArchive {
-  std::string folder;
-  explicit FullArchive(long long samples) {
-    std::string templ = (std::filesystem::temp_directory_path() / "bench_archive_XXXXXX").string();
-    if (!::mkdtemp(templ.data())) std::abort();
-    folder = templ;
-    platform::Files files(folder);
-    auto index = files.OpenRecordFile(results::kIndexFileName, results::kIndexRecordLength);
-    auto records = files.OpenRecordFile(results::kRecordFileName, results::kSampleRecordLength);
-    state::RunState run = Sample();
-    run.TaResTable[1].VolumePct = 100.0f - 8.25f * 11;
-    for (long long n = 1; n <= samples; ++n) {
-      run.Sample.LabDigits = std::to_string(n % 999 + 1);
-      index->Write(n + 1, results::IndexEntry(run.Sample));
-      records->Write(n, results::SampleRecord(run.Sample, run.Stamp, run.TaResTable));
-    }
-    index->Write(1, results::IndexHeader(samples, ""));
-  }
-  ~FullArchive() { std::filesystem::remove_all(folder); }
-};
-
 // Every check of `granulog verify` over a full archive (the lab numbers
 // repeat, so the warnings are made too).
 void BM_VerifyArchive(benchmark::State& st) {
-  const FullArchive archive(st.range(0));
+  const Archive archive(st.range(0), true);
   platform::Files files(archive.folder);
   for (auto _ : st) {
     const archive::VerifyReport r = archive::VerifyArchive(files);
@@ -123,7 +109,7 @@ BENCHMARK(BM_VerifyArchive)->Arg(9999)->Unit(benchmark::kMillisecond);
 
 // What the duplicate lab number check needs: every entry of the index.
 void BM_ReadAllEntries(benchmark::State& st) {
-  const FullArchive archive(st.range(0));
+  const Archive archive(st.range(0), true);
   platform::Files files(archive.folder);
   for (auto _ : st) {
     archive::ArchiveReader reader(files);

@@ -33,6 +33,14 @@ struct Damaged {
   const char* says;
 };
 
+// The folder of a case and the outcome of a save into it.
+results::SaveResult SaveInto(const support::TempDir& dir, const Damaged& c) {
+  if (c.index) dir.Write("CLTR.NDX", *c.index);
+  if (c.records) dir.Write("CLTR.DAT", *c.records);
+  platform::Files files(dir.Path());
+  return Save(files);
+}
+
 TEST(SaveCountCheck, DamagedCountsRefuseTheSaveAndTouchNothing) {
   const Damaged cases[] = {
       {"count not a number", "ABCDE" + kKept + kEntries, kRecords,
@@ -56,10 +64,7 @@ TEST(SaveCountCheck, DamagedCountsRefuseTheSaveAndTouchNothing) {
   for (const Damaged& c : cases) {
     SCOPED_TRACE(c.name);
     support::TempDir dir;
-    if (c.index) dir.Write("CLTR.NDX", *c.index);
-    if (c.records) dir.Write("CLTR.DAT", *c.records);
-    platform::Files files(dir.Path());
-    const results::SaveResult r = Save(files);
+    const results::SaveResult r = SaveInto(dir, c);
     EXPECT_EQ(r.Outcome, SaveOutcome::Refused);
     EXPECT_TRUE(
         r.Message.starts_with("The archive does not agree with its count - nothing saved.\n"))
@@ -99,10 +104,7 @@ TEST(SaveCountCheck, TheTailOfAnInterruptedSaveIsAccepted) {
   for (const Damaged& c : tails) {
     SCOPED_TRACE(c.name);
     support::TempDir dir;
-    if (c.index) dir.Write("CLTR.NDX", *c.index);
-    if (c.records) dir.Write("CLTR.DAT", *c.records);
-    platform::Files files(dir.Path());
-    const results::SaveResult r = Save(files);
+    const results::SaveResult r = SaveInto(dir, c);
     EXPECT_EQ(r.Outcome, SaveOutcome::Saved) << r.Message;
   }
 }
