@@ -8,5 +8,6 @@ namespace commands {
 int RunHelp(const Args& args);
 int RunLog(const Args& args);
 int RunAnalyse(const Args& args);
+int RunVerify(const Args& args);
 
 }  // namespace commands

@@ -10,6 +10,7 @@ const std::vector<Command>& AllCommands() {
       {"log", "check the event log GRANULOG.LOG (log verify)", RunLog},
       {"analyse", "analyse capture files as the bench program does (text, CSV or JSON)",
        RunAnalyse},
+      {"verify", "check the archive against its own rules, naming each problem", RunVerify},
   };
   return table;
 }

@@ -48,6 +48,16 @@ class FileSystem {
   // name) when missing. Throws std::system_error naming the file.
   virtual std::unique_ptr<RecordFile> OpenRecordFile(std::string_view name,
                                                      std::size_t record_length) = 0;
+  // Opens an existing record file for reading only, the name matched as by
+  // OpenForReading; nullptr when there is none. Nothing is created, and
+  // writing through it fails. Throws std::system_error naming the file when
+  // it cannot be opened or is not a regular file (a device, a FIFO). The
+  // default serves in-memory folders: an existing file opened as above.
+  virtual std::unique_ptr<RecordFile> OpenRecordFileForReading(std::string_view name,
+                                                               std::size_t record_length) {
+    if (!OpenForReading(name)) return nullptr;
+    return OpenRecordFile(name, record_length);
+  }
 };
 
 }  // namespace ports
