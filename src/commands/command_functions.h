@@ -6,5 +6,7 @@
 namespace commands {
 
 int RunHelp(const Args& args);
+int RunStats(const Args& args);
+int RunPlot(const Args& args);
 
 }  // namespace commands

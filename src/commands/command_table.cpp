@@ -7,6 +7,8 @@ namespace commands {
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> table = {
       {"help", "show the usage of the program or of one subcommand", RunHelp},
+      {"stats", "grain-size statistics of binned distributions (CSV)", RunStats},
+      {"plot", "the distribution as an SVG picture or HTML pages", RunPlot},
   };
   return table;
 }
