@@ -1,5 +1,6 @@
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "measures.h"
 #include "statistics/folk_terms.h"
@@ -7,11 +8,21 @@
 namespace statistics::detail {
 namespace {
 
-std::string Missing(const Percentile& p) {
-  const std::string side = p.Outside == Beyond::FinerThanRange ? "finer than the first class"
-                                                               : "coarser than the last class";
-  return "D" + std::to_string(p.Percent) + " lies " + side +
-         ", outside the measured range; the graphic measures are not extrapolated";
+// "D5 (finer than the first class) and D95 (coarser than the last class)".
+std::string Missing(const GrainStatistics& s) {
+  std::vector<std::string> parts;
+  for (int x : {5, 16, 25, 50, 75, 84, 95}) {
+    const Percentile* p = FindPercentile(s, x);
+    if (p->Phi) continue;
+    parts.push_back("D" + std::to_string(x) +
+                    (p->Outside == Beyond::FinerThanRange ? " (finer than the first class)"
+                                                          : " (coarser than the last class)"));
+  }
+  std::string list;
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+  return list + (parts.size() == 1 ? " lies" : " lie") +
+         " outside the measured range; the graphic measures are not extrapolated";
 }
 
 }  // namespace
@@ -21,9 +32,8 @@ GraphicMeasures ComputeGraphic(const GrainStatistics& s) {
   // Folk's phi_x has x % coarser: it is phi(D(100 - x)).
   auto folk = [&](int x) { return FindPercentile(s, 100 - x); };
   for (int x : {5, 16, 25, 50, 75, 84, 95}) {
-    const Percentile* p = folk(x);
-    if (!p->Phi) {
-      g.Reason = Missing(*p);
+    if (!folk(x)->Phi) {
+      g.Reason = Missing(s);
       return g;
     }
   }
