@@ -18,6 +18,9 @@ constexpr double kLeft = 80, kRight = 680, kTop = 90, kBottom = 370;
 
 std::string N(double v) { return FixedText(v, 1); }
 
+// A tick value as short as it reads: 0.5, 2, 10, 1.2.
+std::string Tick(double v) { return statistics::ExactText(std::round(v * 1e6) / 1e6); }
+
 struct Frame {
   double LogFrom, LogTo;  // log10 of the measured range in um
   double Top;             // value at the top of the bar axis
@@ -28,11 +31,12 @@ struct Frame {
   static double CumY(double pct) { return kBottom - pct / 100.0 * (kBottom - kTop); }
 };
 
-// Equal-width classes in phi show their share; others show share per phi.
+// Classes of one width in phi (to 2 %: the TA II boundaries are rounded)
+// show their share; others show their share per phi.
 bool EqualWidths(const statistics::Distribution& d, double& width_phi) {
   width_phi = std::log2(d.Classes.front().UpperUm / d.Classes.front().LowerUm);
   for (const auto& c : d.Classes)
-    if (std::fabs(std::log2(c.UpperUm / c.LowerUm) - width_phi) > 1e-3 * width_phi) return false;
+    if (std::fabs(std::log2(c.UpperUm / c.LowerUm) - width_phi) > 0.02 * width_phi) return false;
   return true;
 }
 
@@ -64,7 +68,7 @@ std::string Style() {
 
 std::string TitleText(const SampleTitle& t) {
   std::string s = t.Name;
-  if (t.TubeDia) s += ", tube " + SignificantText(*t.TubeDia, 3) + " \xC2\xB5m";
+  if (t.TubeDia) s += ", tube " + statistics::ExactText(*t.TubeDia) + " \xC2\xB5m";
   return s;
 }
 
@@ -106,10 +110,11 @@ std::string DistributionSvg(const Sample& s) {
   o += Text(kWidth / 2, 24, "middle", "title", TitleText(s.Title));
 
   // Value grid and the two vertical axes.
-  for (double v = 0; v <= scale.Top * (1 + 1e-9); v += scale.Step) {
+  for (int k = 0; k * scale.Step <= scale.Top * (1 + 1e-9); ++k) {
+    const double v = k * scale.Step;
     const double y = f.BarY(v);
     o += Line(kLeft, y, kRight, y, "grid");
-    o += Text(kLeft - 6, y + 4, "end", "tick", SignificantText(v, 2));
+    o += Text(kLeft - 6, y + 4, "end", "tick", Tick(v));
   }
   for (int p = 0; p <= 100; p += 20)
     o += Text(kRight + 6, Frame::CumY(p) + 4, "start", "tick", std::to_string(p));
@@ -144,7 +149,7 @@ std::string DistributionSvg(const Sample& s) {
   for (double um : detail::SizeTicks(st.RangeFromUm, st.RangeToUm, 12)) {
     const double x = f.X(um);
     o += Line(x, kBottom, x, kBottom + 5, "axis");
-    o += Text(x, kBottom + 18, "middle", "tick", SignificantText(um, um < 1 ? 1 : 3));
+    o += Text(x, kBottom + 18, "middle", "tick", Tick(um));
   }
   const double phi_fine = statistics::PhiOf(st.RangeFromUm),
                phi_coarse = statistics::PhiOf(st.RangeToUm);

@@ -149,7 +149,7 @@ std::string IndexHtml(const std::vector<IndexEntry>& entries) {
     };
     const SampleTitle& t = e.Of->Title;
     o += "<tr><td><a href=\"" + EscapeMarkup(e.Href) + "\">" + EscapeMarkup(t.Name) + "</a></td>" +
-         Cell("td", t.TubeDia ? SignificantText(*t.TubeDia, 3) : "") + Cell("td", d(10)) +
+         Cell("td", t.TubeDia ? statistics::ExactText(*t.TubeDia) : "") + Cell("td", d(10)) +
          Cell("td", d(50)) + Cell("td", d(90)) +
          Cell("td", st.Graphic.Computed ? st.Graphic.SortingTerm : "-") + "</tr>\n";
   }

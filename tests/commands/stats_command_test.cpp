@@ -2,8 +2,8 @@
 // bad rows named by file and line, the batch going on.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "statistics/distribution_csv.h"
@@ -46,7 +46,8 @@ TEST(StatsCommand, TextIsTheReportOfTheDistribution) {
   dir.Write("one.csv", kOneClass);
   const tooltest::Ran one = Granulog({"stats", "one.csv"}, dir.Path());
   ASSERT_EQ(one.Status, 0) << one.Err;
-  EXPECT_NE(one.Out.find("\n  D50                           20.00               5.644\n"), std::string::npos)
+  EXPECT_NE(one.Out.find("\n  D50                           20.00               5.644\n"),
+            std::string::npos)
       << one.Out;
   EXPECT_NE(one.Out.find("Conventions:\n  phi = -log2(d / 1 mm)"), std::string::npos);
 }
@@ -81,8 +82,8 @@ TEST(StatsCommand, JsonIsAnObjectPerLineWithUnitsAndNulls) {
   support::TempDir dir;
   dir.Write("one.csv", kOneClass);
   dir.Write("open.csv", kOpen);
-  const tooltest::Ran r =
-      Granulog({"stats", "--format", "json", "--basis", "number", "one.csv", "open.csv"}, dir.Path());
+  const tooltest::Ran r = Granulog(
+      {"stats", "--format", "json", "--basis", "number", "one.csv", "open.csv"}, dir.Path());
   ASSERT_EQ(r.Status, 0) << r.Err;
   const std::vector<std::string> lines = Lines(r.Out, "\n");
   ASSERT_EQ(lines.size(), 2u);
@@ -122,7 +123,9 @@ TEST(StatsCommand, UsageErrorsAndHelp) {
   };
   const Case cases[] = {
       {{"stats"}, 2, "granulog: stats: FILE is required"},
-      {{"stats", "--format", "xml", "x.csv"}, 2, "granulog: stats: --format: xml not in {text,csv,json}"},
+      {{"stats", "--format", "xml", "x.csv"},
+       2,
+       "granulog: stats: --format: xml not in {text,csv,json}"},
       {{"stats", "--basis", "mass", "x.csv"}, 2, "granulog: stats: --basis:"},
       {{"stats", "--colour", "x.csv"}, 2, "granulog: stats: "},
   };
@@ -135,8 +138,10 @@ TEST(StatsCommand, UsageErrorsAndHelp) {
   const tooltest::Ran help = Granulog({"help", "stats"});
   EXPECT_EQ(help.Status, 0);
   EXPECT_NE(help.Out.find("--basis"), std::string::npos);
-  EXPECT_NE(help.Out.find("Usage: granulog stats [OPTIONS] FILE..."), std::string::npos) << help.Out;
-  EXPECT_NE(Granulog({"--help"}).Out.find("  stats       grain-size statistics"), std::string::npos);
+  EXPECT_NE(help.Out.find("Usage: granulog stats [OPTIONS] FILE..."), std::string::npos)
+      << help.Out;
+  EXPECT_NE(Granulog({"--help"}).Out.find("  stats       grain-size statistics"),
+            std::string::npos);
 }
 
 }  // namespace
