@@ -11,6 +11,8 @@ const std::vector<Command>& AllCommands() {
       {"analyse", "analyse capture files as the bench program does (text, CSV or JSON)",
        RunAnalyse},
       {"verify", "check the archive against its own rules, naming each problem", RunVerify},
+      {"stats", "grain-size statistics of binned distributions (CSV)", RunStats},
+      {"plot", "the distribution as an SVG picture or HTML pages", RunPlot},
   };
   return table;
 }
