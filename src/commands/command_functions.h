@@ -6,5 +6,6 @@
 namespace commands {
 
 int RunHelp(const Args& args);
+int RunSettings(const Args& args);
 
 }  // namespace commands

@@ -7,6 +7,7 @@ namespace commands {
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> table = {
       {"help", "show the usage of the program or of one subcommand", RunHelp},
+      {"settings", "show the settings in effect and where each one comes from", RunSettings},
   };
   return table;
 }
