@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -229,6 +231,32 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsAProblemAndAMissingOneIsNot) {
   l = Load();
   EXPECT_EQ(l.Problems,
             std::vector<std::string>{home_.File("etc-granulog.conf") + ": not a text file"});
+}
+
+// The example installed with the package is a file the program takes, as it
+// stands and with each of its example lines put in.
+TEST_F(SettingsTest, TheExampleFileLoadsAsItStandsAndUncommented) {
+  std::ifstream f(support::SourceDir() + "/docs/granulog.conf");
+  ASSERT_TRUE(f) << "docs/granulog.conf";
+  std::string text, uncommented;
+  int examples = 0;
+  for (std::string line; std::getline(f, line);) {
+    text += line + "\n";
+    if (line.size() > 1 && line[0] == '#' && std::islower(static_cast<unsigned char>(line[1]))) {
+      line.erase(0, 1);
+      ++examples;
+    }
+    uncommented += line + "\n";
+  }
+  EXPECT_GE(examples, 4);
+  WriteSystemFile(text);
+  Loaded l = Load();
+  EXPECT_TRUE(l.Ok()) << l.Problems.front();
+  EXPECT_EQ(l.Origins, std::vector<std::string>(4, "default"));
+  WriteSystemFile(uncommented);
+  l = Load();
+  EXPECT_TRUE(l.Ok()) << l.Problems.front();
+  for (const std::string& origin : l.Origins) EXPECT_NE(origin, "default");
 }
 
 }  // namespace
