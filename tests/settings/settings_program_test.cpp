@@ -149,6 +149,15 @@ TEST_F(ProgramSettingsTest, AProblemIsNamedAndNothingIsShown) {
                 ":2: unknown key 'raw_stor' (the keys are com1, com2, printer, raw_store)\n");
 }
 
+TEST_F(ProgramSettingsTest, TheUsageNamesTheFilesAndEveryVariable) {
+  const Ran r = Run("--help", BaseEnv());
+  EXPECT_EQ(r.status, 0);
+  for (const char* text : {"/etc/granulog.conf", "~/.config/granulog/granulog.conf",
+                           "$XDG_CONFIG_HOME/granulog/granulog.conf", "GRANULOG_COM1",
+                           "GRANULOG_COM2", "GRANULOG_PRINTER", "GRANULOG_RAW_STORE"})
+    EXPECT_NE(r.out.find(text), std::string::npos) << text;
+}
+
 // The pane's shell notes the terminal's settings before and after the
 // program, and its exit status; then it stays, so that tmux leaves the
 // pane's lines where they are.
