@@ -2,8 +2,8 @@
 // files onto the line, one transfer each time the program asks for data,
 // for demos without the instrument and for whole-program tests.
 //
-// usage: instrument_standin [--link PATH] [--fast] [--on-request | --wait MS]
-//                           [--noise N] [--timeout S] [--idle S] [--verbose] FILE...
+// usage: granulog-standin [--link PATH] [--fast] [--on-request | --wait MS]
+//                         [--noise N] [--timeout S] [--idle S] [--verbose] FILE...
 //
 // Standard output gets one line, the slave's path (the device the program
 // opens), as soon as the line is ready. Exit status: 0 when every file was
@@ -75,8 +75,8 @@ struct Options {
 };
 
 constexpr const char* kUsage =
-    "usage: instrument_standin [--link PATH] [--fast] [--on-request | --wait MS]\n"
-    "                          [--noise N] [--timeout S] [--idle S] [--verbose] FILE...\n";
+    "usage: granulog-standin [--link PATH] [--fast] [--on-request | --wait MS]\n"
+    "                        [--noise N] [--timeout S] [--idle S] [--verbose] FILE...\n";
 
 struct UsageError {
   std::string message;
@@ -453,7 +453,7 @@ class Player {
     return status;
   }
 
-  void Log(const std::string& what) const { std::cerr << "instrument_standin: " << what << "\n"; }
+  void Log(const std::string& what) const { std::cerr << "granulog-standin: " << what << "\n"; }
 
   const Options& o_;
   Line& line_;
@@ -476,7 +476,7 @@ int main(int argc, char** argv) {
   try {
     o = Parse(argc, argv);
   } catch (const UsageError& e) {
-    std::cerr << "instrument_standin: " << e.message << "\n" << kUsage;
+    std::cerr << "granulog-standin: " << e.message << "\n" << kUsage;
     return kFailed;
   }
   try {
@@ -487,7 +487,7 @@ int main(int argc, char** argv) {
     std::cout << line.SlavePath() << std::endl;
     return Player(o, line, std::move(transfers)).Run();
   } catch (const std::system_error& e) {
-    std::cerr << "instrument_standin: " << e.what() << "\n";
+    std::cerr << "granulog-standin: " << e.what() << "\n";
     return kFailed;
   }
 }

@@ -11,5 +11,6 @@ int RunAnalyse(const Args& args);
 int RunVerify(const Args& args);
 int RunStats(const Args& args);
 int RunPlot(const Args& args);
+int RunSettings(const Args& args);
 
 }  // namespace commands

@@ -13,6 +13,7 @@ const std::vector<Command>& AllCommands() {
       {"verify", "check the archive against its own rules, naming each problem", RunVerify},
       {"stats", "grain-size statistics of binned distributions (CSV)", RunStats},
       {"plot", "the distribution as an SVG picture or HTML pages", RunPlot},
+      {"settings", "show the settings in effect and where each one comes from", RunSettings},
   };
   return table;
 }

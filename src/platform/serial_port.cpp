@@ -156,13 +156,11 @@ class TtySerialLine : public console::SerialLine {
 
 }  // namespace
 
-SerialPorts::SerialPorts(const BreakSignal& brk) : brk_(brk) {}
+SerialPorts::SerialPorts(const BreakSignal& brk, settings::SerialDevices devices)
+    : brk_(brk), devices_(std::move(devices)) {}
 
 std::string SerialPorts::DeviceName(int port) const {
-  const char* variable = port == 2 ? "GRANULOG_COM2" : "GRANULOG_COM1";
-  const char* value = std::getenv(variable);
-  if (value != nullptr && *value != '\0') return value;
-  return port == 2 ? "/dev/ttyS1" : "/dev/ttyS0";
+  return port == 2 ? devices_.Com2 : devices_.Com1;
 }
 
 std::unique_ptr<console::SerialLine> SerialPorts::Open(int port) {
