@@ -16,8 +16,8 @@ namespace {
 // without a result is told before any figure of it is shown.
 AnalysisOutcome MakeTaDataStep(console::Console& con, state::RunState& run, float ApDia) {
   console::Output& out = con.Out();
-  const std::optional<TaTube> tube = TubeOf(ApDia);
-  if (!tube) {
+  const state::Tube* tube = state::FindTube(ApDia);
+  if (tube == nullptr) {
     con.Beep();
     out.Line("Aperature Diameter Error in MakeTaData - Program Halted");
     throw state::ProgramEnd::Ordinary();

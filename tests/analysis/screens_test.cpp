@@ -155,7 +155,7 @@ TEST(TaDiagnostics, HeadingAndClassBlocks) {
   SetCount(raw, 13, 30.0f);
   state::ClassTable count{}, pct{};
   analysis::TaTrace trace;
-  ASSERT_EQ(analysis::MakeTaData(analysis::TaTube::Micron30, raw, size, count, pct, &trace),
+  ASSERT_EQ(analysis::MakeTaData(analysis_test::Tube30(), raw, size, count, pct, &trace),
             analysis::AbandonCause::None);
 
   analysis::ShowTaHeading(t.con.Out(), 30.0f, trace.uDia);
@@ -192,7 +192,7 @@ TEST(TaDiagnostics, ClassTableWithItsTotal) {
   pct[3] = 99.5f;
   count[4] = 0.25f;
   pct[4] = 0.5f;
-  analysis::ShowTaTable(t.con.Out(), analysis::TaTube::Micron30, count, pct);
+  analysis::ShowTaTable(t.con.Out(), analysis_test::Tube30(), count, pct);
   EXPECT_EQ(t.Rows(1, 19), Join({
                                "  1.000    0.397    0.500           0.00    0.000",
                                "  2.000    0.500    0.630           0.00    0.000",

@@ -86,14 +86,6 @@ struct Totals {
 Totals CountVolume(const state::RawRecord& MsRaw, const state::ChannelTable& MsSize,
                    state::ChannelTable& MsDiffVol);
 
-// The two aperture tubes and their TA II classes.
-enum class TaTube { Micron30, Micron200 };
-
-// The tube of an aperture diameter: exactly 30 or 200; nullopt otherwise.
-std::optional<TaTube> TubeOf(float ApDia);
-// TaBase: class i spans TaBounds(TaBase + i - 1) to TaBounds(TaBase + i).
-int TaBaseOf(TaTube tube);
-
 // The Multisizer channel (1..256) holding diameter b: the first whose upper
 // margin is strictly greater than b; nullopt when none is.
 std::optional<int> HoldingChannel(const state::ChannelTable& MsSize, float b);
@@ -126,13 +118,15 @@ struct TaTrace {
 };
 
 // The TA II conversion: apportions the channel counts to the 16 classes of
-// the tube and gives each its share of the class volume total. Writes
+// the tube and gives each its share of the class volume total. Classes 3 to
+// 16 are computed for every tube; those above the tube's last reported
+// class are then set to 0. Writes
 // TaCount(1..16) and TaVolPct(1..16) only when it returns None; the trace,
 // when given, receives the working values. BoundaryBeyondSizes when a
 // boundary of classes 3 to 16 has no holding channel, NoClassVolume when the
 // class volume total is 0, ClassesOutOfRange when a figure leaves single
 // precision.
-AbandonCause MakeTaData(TaTube tube, const state::RawRecord& MsRaw,
+AbandonCause MakeTaData(const state::Tube& tube, const state::RawRecord& MsRaw,
                         const state::ChannelTable& MsSize, state::ClassTable& TaCount,
                         state::ClassTable& TaVolPct, TaTrace* trace = nullptr);
 
