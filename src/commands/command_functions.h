@@ -6,5 +6,8 @@
 namespace commands {
 
 int RunHelp(const Args& args);
+int RunList(const Args& args);
+int RunShow(const Args& args);
+int RunExport(const Args& args);
 
 }  // namespace commands

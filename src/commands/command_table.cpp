@@ -7,6 +7,9 @@ namespace commands {
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> table = {
       {"help", "show the usage of the program or of one subcommand", RunHelp},
+      {"list", "list the archived samples, one line each", RunList},
+      {"show", "show one archived sample laid out like its printed page", RunShow},
+      {"export", "export the archive as CSV, JSON lines or an SQLite database", RunExport},
   };
   return table;
 }
