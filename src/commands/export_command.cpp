@@ -1,6 +1,7 @@
 // granulog export: the archive as CSV, JSON lines or an SQLite database.
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -23,8 +24,9 @@
 namespace commands {
 namespace {
 
-// Where the text formats go: standard output, or a file that appears under
-// its name only once it is complete (written beside it, synced, renamed).
+// Where the text formats go: standard output; a regular file, which
+// appears under its name only once it is complete (written beside it,
+// synced, renamed); or a device or pipe, written directly.
 class TextOut {
  public:
   explicit TextOut(const std::string& path) : path_(path) {
@@ -32,14 +34,21 @@ class TextOut {
       out_ = stdout;
       return;
     }
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      out_ = std::fopen(path_.c_str(), "w");
+      if (out_ == nullptr) throw std::runtime_error(path_ + ": " + std::strerror(errno));
+      direct_ = true;
+      return;
+    }
     temp_ = path_ + ".part";
-    out_ = std::fopen(temp_.c_str(), "wx");
+    out_ = std::fopen(temp_.c_str(), "w");
     if (out_ == nullptr) throw std::runtime_error(temp_ + ": " + std::strerror(errno));
   }
   ~TextOut() {
     if (out_ != stdout && out_ != nullptr) {
       std::fclose(out_);
-      std::remove(temp_.c_str());
+      if (!direct_) std::remove(temp_.c_str());
     }
   }
   TextOut(const TextOut&) = delete;
@@ -48,9 +57,16 @@ class TextOut {
   void Put(const std::string& text) { std::fwrite(text.data(), 1, text.size(), out_); }
 
   void Finish() {
-    if (out_ == stdout) {
-      if (std::fflush(stdout) != 0 || std::ferror(stdout))
-        throw std::runtime_error(std::string("standard output: ") + std::strerror(errno));
+    if (out_ == stdout || direct_) {
+      const bool ok = std::fflush(out_) == 0 && !std::ferror(out_);
+      const int err = errno;
+      if (direct_) {
+        std::fclose(out_);
+        out_ = nullptr;
+      }
+      if (!ok)
+        throw std::runtime_error((direct_ ? path_ : std::string("standard output")) + ": " +
+                                 std::strerror(err));
       return;
     }
     const bool ok = std::fflush(out_) == 0 && !std::ferror(out_) && ::fsync(fileno(out_)) == 0;
@@ -67,6 +83,7 @@ class TextOut {
  private:
   std::string path_, temp_;
   std::FILE* out_ = nullptr;
+  bool direct_ = false;
 };
 
 // An output file must never be one of the archive's own files.
