@@ -13,6 +13,7 @@
 
 #include "batch/capture_analysis.h"
 #include "batch/formats.h"
+#include "cli_options.h"
 #include "command_functions.h"
 #include "platform/platform.h"
 #include "rawdata/header_review.h"
@@ -140,16 +141,7 @@ int RunAnalyse(const Args& args) {
       ->check(CLI::IsMember({"text", "csv", "json"}));
   app.add_option("FILE", files, "capture files")->required();
 
-  std::vector<std::string> reversed(args.rbegin(), args.rend());
-  try {
-    app.parse(reversed);
-  } catch (const CLI::CallForHelp&) {
-    std::fputs(app.help().c_str(), stdout);
-    return kAllWell;
-  } catch (const CLI::ParseError& e) {
-    std::fprintf(stderr, "granulog: analyse: %s\nTry 'granulog analyse --help'.\n", e.what());
-    return kUsage;
-  }
+  if (std::optional<int> status = ParseOptions(app, args)) return *status;
 
   const state::Tube& tube = *state::FindTube(tube_dia);
   state::TextTable labels{};

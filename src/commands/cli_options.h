@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <optional>
+#include <string>
 
 #include "commands/commands.h"
 
@@ -13,5 +14,9 @@ namespace commands {
 // status to exit with: 0 after printing the usage (--help), kUsage after a
 // message on stderr.
 std::optional<int> ParseOptions(CLI::App& app, const Args& args);
+
+// Reports a wrong command line of the tool ("granulog: TOOL: what", then
+// where its usage is) and returns kUsage.
+int UsageError(const CLI::App& app, const std::string& what);
 
 }  // namespace commands

@@ -12,5 +12,8 @@ int RunVerify(const Args& args);
 int RunStats(const Args& args);
 int RunPlot(const Args& args);
 int RunSettings(const Args& args);
+int RunList(const Args& args);
+int RunShow(const Args& args);
+int RunExport(const Args& args);
 
 }  // namespace commands

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli_options.h"
 #include "command_functions.h"
 #include "settings/settings.h"
 
@@ -18,15 +19,7 @@ int RunSettings(const Args& args) {
       "the configuration file, with the place its value came from. Exit status\n"
       "1 when a setting cannot be used (each problem is named on stderr).",
       "granulog settings");
-  try {
-    app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
-  } catch (const CLI::CallForHelp&) {
-    std::fputs(app.help().c_str(), stdout);
-    return kAllWell;
-  } catch (const CLI::ParseError& e) {
-    std::fprintf(stderr, "granulog: settings: %s\n", e.what());
-    return kUsage;
-  }
+  if (std::optional<int> status = ParseOptions(app, args)) return *status;
 
   const settings::Loaded loaded = settings::Load(settings::ProcessEnvironment());
   if (!loaded.Ok()) {

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "archive/verify.h"
+#include "cli_options.h"
 #include "command_functions.h"
 #include "console/cp437.h"
 #include "platform/platform.h"
@@ -38,16 +39,7 @@ int RunVerify(const Args& args) {
   std::string folder = ".";
   app.add_option("--folder", folder,
                  "the folder that holds the archive (default: the current one)");
-  try {
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    app.parse(reversed);
-  } catch (const CLI::CallForHelp&) {
-    std::fputs(app.help().c_str(), stdout);
-    return kAllWell;
-  } catch (const CLI::ParseError& e) {
-    std::fprintf(stderr, "granulog: verify: %s\nTry 'granulog help verify'.\n", e.what());
-    return kUsage;
-  }
+  if (std::optional<int> status = ParseOptions(app, args)) return *status;
 
   struct stat st {};
   const bool found = ::stat(folder.c_str(), &st) == 0;
