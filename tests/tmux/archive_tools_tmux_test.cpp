@@ -144,6 +144,13 @@ TEST_F(ArchiveToolsAtTheTerminal, ListAndShowGiveWhatTheSaveWrote) {
     }
     EXPECT_NE(show.out.find("no\npopulations"), std::string::npos);
   }
+  // plot takes an archived sample by number or lab number.
+  const Output plot = Tool(dir_, "plot -o cd7.svg CD7");
+  EXPECT_EQ(plot.status, 0) << plot.err;
+  EXPECT_NE(
+      dir_.Read("cd7.svg").value_or("").find("<title>CD7 (sample 2), tube 30 \u00b5m</title>"),
+      std::string::npos);
+
   const Output missing = Tool(dir_, "show 3");
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("granulog: .: no archived sample number 3"), std::string::npos);
