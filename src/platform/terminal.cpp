@@ -1,7 +1,9 @@
 // The terminal front end on ncursesw: the 80 x 25 screen model drawn at the
 // top-left, redrawn cell by cell where it changed, and the keyboard read
-// into a buffer of program keys. Waiting polls the terminal and the break
-// pipe, so an idle program uses no CPU.
+// into a bounded buffer of program keys. Waiting polls the terminal and the
+// break pipe, so an idle program uses no CPU. Under a paste the screen is
+// drawn once per batch of waiting keys, and the break key goes before any
+// key still waiting.
 #include <curses.h>
 #include <langinfo.h>
 #include <locale.h>
@@ -15,7 +17,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ namespace {
 
 constexpr int kLines = console::Screen::kLines;
 constexpr int kColumns = console::Screen::kColumns;
+constexpr int kBellsPerScreen = 2;
 
 // Glyphs need a UTF-8 codeset. Numbers are formatted by the program's own
 // rules, so LC_NUMERIC stays "C" whatever the user's locale says.
@@ -103,9 +105,15 @@ struct Terminal::Impl {
   std::vector<CellLook> drawn;  // what the terminal shows; empty: unknown
   bool too_small = false;
   std::string exit_text;  // model as plain text, ready for Restore()
-  std::deque<console::Key> keys;
+  PendingKeys keys;
   int empty_wakes = 0;
+  int bells_since_show = 0;
 
+  // Reads what the terminal holds into the queue, unless keys still wait
+  // there: the rest stays with the terminal until the program wants it.
+  void ReadKeysIfNoneWait() {
+    if (active && keys.Empty()) ReadKeys();
+  }
   void Draw();
   void DrawSizeNotice();
   void OnResize();
@@ -174,22 +182,20 @@ void Terminal::Impl::OnResize() {
 }
 
 void Terminal::Impl::ReadKeys() {
-  for (;;) {
+  // The break key ends the reading too: what was typed after it does not matter.
+  while (!brk.Pressed()) {
     wint_t value = 0;
     int kind = wget_wch(stdscr, &value);
     if (kind == ERR) return;
-    std::optional<console::Key> key;
-    if (kind == KEY_CODE_YES) {
-      if (value == KEY_RESIZE) {
-        OnResize();
-        continue;
-      }
-      const char* name = keyname(static_cast<int>(value));
-      key = MapCursesKey(static_cast<int>(value), name != nullptr ? name : "");
-    } else {
-      key = MapTypedChar(static_cast<char32_t>(value));
+    const bool is_key_code = kind == KEY_CODE_YES;
+    if (is_key_code && value == KEY_RESIZE) {
+      OnResize();
+      continue;
     }
-    if (key) keys.push_back(std::move(*key));
+    const char* name = is_key_code ? keyname(static_cast<int>(value)) : nullptr;
+    std::optional<console::Key> key =
+        DecodeRead(is_key_code, static_cast<char32_t>(value), name != nullptr ? name : "");
+    if (key && keys.Add(std::move(*key)) == PendingKeys::Added::DroppedFirst) beep();
   }
 }
 
@@ -245,21 +251,38 @@ Terminal::~Terminal() {
 }
 
 void Terminal::Show(const console::Screen& screen) {
+  impl_->bells_since_show = 0;
   impl_->model = screen;
   impl_->exit_text = PlainText(screen);
   if (impl_->active) impl_->Draw();
 }
 
+void Terminal::ShowBeforeKey(const console::Screen& screen) {
+  // Keys already waiting are taken at once; the screen they leave is drawn
+  // before the read that finds none.
+  impl_->ReadKeysIfNoneWait();
+  if (impl_->keys.Empty()) Show(screen);
+}
+
 void Terminal::Bell() {
-  if (impl_->active) beep();
+  // Two bells a screen at most ("Must be 30 or 200" rings two): a paste
+  // beyond the answer line's end must not send a bell for every key.
+  if (!impl_->active || impl_->bells_since_show >= kBellsPerScreen) return;
+  ++impl_->bells_since_show;
+  beep();
 }
 
 std::optional<console::Key> Terminal::TakeKey() {
-  if (impl_->active) impl_->ReadKeys();
-  if (impl_->keys.empty()) return std::nullopt;
-  console::Key key = std::move(impl_->keys.front());
-  impl_->keys.pop_front();
-  return key;
+  impl_->ReadKeysIfNoneWait();
+  if (impl_->keys.Empty()) return std::nullopt;
+  impl_->brk.ThrowIfPressed();
+  return impl_->keys.Take();
+}
+
+void Terminal::DiscardTyped() {
+  impl_->keys.Clear();
+  // What the terminal still holds, in curses and in the kernel, goes too.
+  if (impl_->active) flushinp();
 }
 
 bool Terminal::WaitForKey(std::optional<std::chrono::milliseconds> timeout) {
@@ -267,12 +290,12 @@ bool Terminal::WaitForKey(std::optional<std::chrono::milliseconds> timeout) {
   const auto deadline = timeout ? Clock::now() + *timeout : Clock::time_point::max();
   WinchBlock winch;
   for (;;) {
-    if (impl_->active) impl_->ReadKeys();
-    if (!impl_->keys.empty()) {
+    impl_->ReadKeysIfNoneWait();
+    impl_->brk.ThrowIfPressed();
+    if (!impl_->keys.Empty()) {
       impl_->empty_wakes = 0;
       return true;
     }
-    impl_->brk.ThrowIfPressed();
 
     struct timespec wait {};
     struct timespec* wait_for = nullptr;
@@ -299,8 +322,8 @@ bool Terminal::WaitForKey(std::optional<std::chrono::milliseconds> timeout) {
     // Readable yet nothing to read, twice in a row: the terminal has gone
     // (end of file); polling on would spin.
     int pending = 0;
-    if (impl_->active) impl_->ReadKeys();
-    if (!impl_->keys.empty()) return true;
+    impl_->ReadKeysIfNoneWait();
+    if (!impl_->keys.Empty()) continue;  // the break key first
     if (::ioctl(STDIN_FILENO, FIONREAD, &pending) == 0 && pending == 0) {
       if (++impl_->empty_wakes >= 2) throw SystemError(EIO, "terminal");
     } else {

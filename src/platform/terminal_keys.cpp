@@ -36,6 +36,34 @@ constexpr NamedKey kNamedKeys[] = {
 
 }  // namespace
 
+std::optional<console::Key> DecodeRead(bool is_key_code, char32_t value, std::string_view name) {
+  if (is_key_code) return MapCursesKey(static_cast<int>(value), name);
+  return MapTypedChar(value);
+}
+
+PendingKeys::Added PendingKeys::Add(console::Key key) {
+  if (keys_.size() >= kCapacity) {
+    if (overflowed_) return Added::Dropped;
+    overflowed_ = true;
+    return Added::DroppedFirst;
+  }
+  keys_.push_back(std::move(key));
+  return Added::Kept;
+}
+
+std::optional<console::Key> PendingKeys::Take() {
+  if (keys_.empty()) return std::nullopt;
+  console::Key key = std::move(keys_.front());
+  keys_.pop_front();
+  if (keys_.empty()) overflowed_ = false;
+  return key;
+}
+
+void PendingKeys::Clear() {
+  keys_.clear();
+  overflowed_ = false;
+}
+
 std::optional<console::Key> MapTypedChar(char32_t c) {
   if (c == U'\r' || c == U'\n') return console::Key(1, '\r');
   if (c == 127 || c == 8) return console::Key(1, '\b');
