@@ -26,7 +26,7 @@
 #include "platform/platform.h"
 #include "posix_util.h"
 #include "state/program_end.h"
-#include "terminal_keys.h"
+#include "terminal_input.h"
 #include "terminal_look.h"
 
 namespace platform {
@@ -35,6 +35,7 @@ namespace {
 constexpr int kLines = console::Screen::kLines;
 constexpr int kColumns = console::Screen::kColumns;
 constexpr int kBellsPerScreen = 2;
+constexpr int kEscapeDelayMs = 25;
 
 // Glyphs need a UTF-8 codeset. Numbers are formatted by the program's own
 // rules, so LC_NUMERIC stays "C" whatever the user's locale says.
@@ -105,19 +106,22 @@ struct Terminal::Impl {
   std::vector<CellLook> drawn;  // what the terminal shows; empty: unknown
   bool too_small = false;
   std::string exit_text;  // model as plain text, ready for Restore()
-  PendingKeys keys;
+  std::optional<TerminalInput> input;
   int empty_wakes = 0;
   int bells_since_show = 0;
+  int known_lines = 0;  // the size last drawn for
+  int known_columns = 0;
 
+  bool KeysWait() const { return input && !input->Empty(); }
   // Reads what the terminal holds into the queue, unless keys still wait
   // there: the rest stays with the terminal until the program wants it.
   void ReadKeysIfNoneWait() {
-    if (active && keys.Empty()) ReadKeys();
+    if (active && !KeysWait() && input->ReadAvailable(brk)) beep();
   }
   void Draw();
   void DrawSizeNotice();
+  void CheckSize();
   void OnResize();
-  void ReadKeys();
   void Restore();
 };
 
@@ -181,22 +185,21 @@ void Terminal::Impl::OnResize() {
   Draw();
 }
 
-void Terminal::Impl::ReadKeys() {
-  // The break key ends the reading too: what was typed after it does not matter.
-  while (!brk.Pressed()) {
-    wint_t value = 0;
-    int kind = wget_wch(stdscr, &value);
-    if (kind == ERR) return;
-    const bool is_key_code = kind == KEY_CODE_YES;
-    if (is_key_code && value == KEY_RESIZE) {
-      OnResize();
-      continue;
-    }
-    const char* name = is_key_code ? keyname(static_cast<int>(value)) : nullptr;
-    std::optional<console::Key> key =
-        DecodeRead(is_key_code, static_cast<char32_t>(value), name != nullptr ? name : "");
-    if (key && keys.Add(std::move(*key)) == PendingKeys::Added::DroppedFirst) beep();
+// The keys are read by the program itself, not by curses, so curses never
+// reports a resize: the size is asked before every wait.
+void Terminal::Impl::CheckSize() {
+  int rows = LINES;
+  int cols = COLS;
+  struct winsize size {};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    rows = size.ws_row;
+    cols = size.ws_col;
   }
+  if (rows == known_lines && cols == known_columns) return;
+  known_lines = rows;
+  known_columns = cols;
+  if (LINES != rows || COLS != cols) resizeterm(rows, cols);
+  OnResize();
 }
 
 void Terminal::Impl::Restore() {
@@ -232,15 +235,24 @@ Terminal::Terminal(const BreakSignal& brk) : impl_(std::make_unique<Impl>(brk)) 
   cbreak();  // Ctrl+C still raises SIGINT: the break key
   noecho();
   nonl();
-  keypad(stdscr, TRUE);
+  keypad(stdscr, TRUE);  // the terminal sends the key sequences of its terminfo entry
   nodelay(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   meta(stdscr, TRUE);
-  set_escdelay(25);
+  typeahead(-1);  // a paste must not hold back the drawing
+  try {
+    impl_->input.emplace(kEscapeDelayMs);
+  } catch (...) {
+    impl_->Restore();
+    g_terminal = nullptr;
+    RemoveExitGuard();
+    delscreen(impl_->screen);
+    throw;
+  }
   impl_->depth = DepthOfTerminal();
   if (impl_->depth != ColorDepth::kNone) MakePairs(impl_->depth);
   impl_->exit_text = PlainText(impl_->model);
-  impl_->OnResize();
+  impl_->CheckSize();
 }
 
 Terminal::~Terminal() {
@@ -261,7 +273,7 @@ void Terminal::ShowBeforeKey(const console::Screen& screen) {
   // Keys already waiting are taken at once; the screen they leave is drawn
   // before the read that finds none.
   impl_->ReadKeysIfNoneWait();
-  if (impl_->keys.Empty()) Show(screen);
+  if (!impl_->KeysWait()) Show(screen);
 }
 
 void Terminal::Bell() {
@@ -274,15 +286,13 @@ void Terminal::Bell() {
 
 std::optional<console::Key> Terminal::TakeKey() {
   impl_->ReadKeysIfNoneWait();
-  if (impl_->keys.Empty()) return std::nullopt;
+  if (!impl_->KeysWait()) return std::nullopt;
   impl_->brk.ThrowIfPressed();
-  return impl_->keys.Take();
+  return impl_->input->Take();
 }
 
 void Terminal::DiscardTyped() {
-  impl_->keys.Clear();
-  // What the terminal still holds, in curses and in the kernel, goes too.
-  if (impl_->active) flushinp();
+  if (impl_->active) impl_->input->Discard();
 }
 
 bool Terminal::WaitForKey(std::optional<std::chrono::milliseconds> timeout) {
@@ -292,10 +302,11 @@ bool Terminal::WaitForKey(std::optional<std::chrono::milliseconds> timeout) {
   for (;;) {
     impl_->ReadKeysIfNoneWait();
     impl_->brk.ThrowIfPressed();
-    if (!impl_->keys.Empty()) {
+    if (impl_->KeysWait()) {
       impl_->empty_wakes = 0;
       return true;
     }
+    if (impl_->active) impl_->CheckSize();
 
     struct timespec wait {};
     struct timespec* wait_for = nullptr;
@@ -309,7 +320,8 @@ bool Terminal::WaitForKey(std::optional<std::chrono::milliseconds> timeout) {
     }
     // After Restore() the keyboard belongs to the shell again: only the
     // break key and the timeout end the wait.
-    struct pollfd fds[2] = {{impl_->brk.Fd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+    const int key_fd = impl_->active ? impl_->input->Fd() : -1;
+    struct pollfd fds[2] = {{impl_->brk.Fd(), POLLIN, 0}, {key_fd, POLLIN, 0}};
     int ready = ::ppoll(fds, impl_->active ? 2 : 1, wait_for, &winch.Old());
     if (ready < 0) {
       if (errno == EINTR) continue;  // a resize (read as KEY_RESIZE) or another signal
@@ -323,8 +335,8 @@ bool Terminal::WaitForKey(std::optional<std::chrono::milliseconds> timeout) {
     // (end of file); polling on would spin.
     int pending = 0;
     impl_->ReadKeysIfNoneWait();
-    if (!impl_->keys.Empty()) continue;  // the break key first
-    if (::ioctl(STDIN_FILENO, FIONREAD, &pending) == 0 && pending == 0) {
+    if (impl_->KeysWait()) continue;  // the break key first
+    if (::ioctl(key_fd, FIONREAD, &pending) == 0 && pending == 0) {
       if (++impl_->empty_wakes >= 2) throw SystemError(EIO, "terminal");
     } else {
       impl_->empty_wakes = 0;
