@@ -45,9 +45,7 @@ int OpenTerminalAgain() {
 }  // namespace
 
 TerminalInput::TerminalInput(int escape_delay_ms)
-    : fd_(OpenTerminalAgain()),
-      escape_delay_ms_(escape_delay_ms),
-      decoder_(CursesKeySequences()) {}
+    : fd_(OpenTerminalAgain()), escape_delay_ms_(escape_delay_ms), decoder_(CursesKeySequences()) {}
 
 bool TerminalInput::ReadAvailable(const BreakSignal& brk) {
   bool first_lost = false;

@@ -51,7 +51,9 @@ constexpr std::uint8_t kEsc = 27;
 // form, a surrogate or a value beyond Unicode.
 std::optional<char32_t> CodePoint(std::string_view bytes) {
   const auto lead = static_cast<std::uint8_t>(bytes[0]);
-  char32_t c = bytes.size() == 2 ? (lead & 0x1Fu) : bytes.size() == 3 ? (lead & 0x0Fu) : (lead & 0x07u);
+  char32_t c = bytes.size() == 2   ? (lead & 0x1Fu)
+               : bytes.size() == 3 ? (lead & 0x0Fu)
+                                   : (lead & 0x07u);
   for (std::size_t i = 1; i < bytes.size(); ++i)
     c = (c << 6) | (static_cast<std::uint8_t>(bytes[i]) & 0x3Fu);
   static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
