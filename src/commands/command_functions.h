@@ -6,5 +6,10 @@
 namespace commands {
 
 int RunHelp(const Args& args);
+int RunLog(const Args& args);
+int RunAnalyse(const Args& args);
+int RunVerify(const Args& args);
+int RunStats(const Args& args);
+int RunPlot(const Args& args);
 
 }  // namespace commands

@@ -7,6 +7,12 @@ namespace commands {
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> table = {
       {"help", "show the usage of the program or of one subcommand", RunHelp},
+      {"log", "check the event log GRANULOG.LOG (log verify)", RunLog},
+      {"analyse", "analyse capture files as the bench program does (text, CSV or JSON)",
+       RunAnalyse},
+      {"verify", "check the archive against its own rules, naming each problem", RunVerify},
+      {"stats", "grain-size statistics of binned distributions (CSV)", RunStats},
+      {"plot", "the distribution as an SVG picture or HTML pages", RunPlot},
   };
   return table;
 }

@@ -40,6 +40,14 @@ class MemoryFiles : public console::FileSystem {
     return std::make_unique<File>(*this, n, record_length);
   }
 
+  std::unique_ptr<console::RecordFile> OpenRecordFileForReading(
+      std::string_view name, std::size_t record_length) override {
+    std::string n(name);
+    Step("open " + n + " for reading", n);
+    if (files.count(n) == 0) return nullptr;
+    return std::make_unique<File>(*this, n, record_length);
+  }
+
   // Whether operation `what` on file `name` fails now; throws if so.
   void Step(const std::string& what, const std::string& name, std::size_t* partial_out = nullptr) {
     ++ops;

@@ -120,6 +120,11 @@ class Files : public console::FileSystem {
   std::unique_ptr<console::ByteReader> OpenForReading(std::string_view name) override;
   std::unique_ptr<console::RecordFile> OpenRecordFile(std::string_view name,
                                                       std::size_t record_length) override;
+  // Read-only (O_RDONLY, O_NONBLOCK): a file that is not a regular one is
+  // refused from its status before it is opened ("CLTR.NDX: not a regular
+  // file"), so no device is touched.
+  std::unique_ptr<console::RecordFile> OpenRecordFileForReading(std::string_view name,
+                                                                std::size_t record_length) override;
 
  private:
   std::string folder_;

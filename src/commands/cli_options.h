@@ -1,0 +1,17 @@
+// Option parsing shared by the tools: CLI11 with this program's statuses
+// and "granulog: ..." messages.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <optional>
+
+#include "commands/commands.h"
+
+namespace commands {
+
+// Parses args into app. Returns nothing when the tool should go on, or the
+// status to exit with: 0 after printing the usage (--help), kUsage after a
+// message on stderr.
+std::optional<int> ParseOptions(CLI::App& app, const Args& args);
+
+}  // namespace commands
