@@ -24,15 +24,15 @@ using platform::PendingKeys;
 // As an xterm entry binds them, with a pair where one is the other's prefix.
 const std::vector<platform::KeySequence>& Sequences() {
   static const std::vector<platform::KeySequence> kSequences = {
-      {"\x1bOA", KEY_UP, "kcuu1"},        {"\x1bOB", KEY_DOWN, "kcud1"},
-      {"\x1bOC", KEY_RIGHT, "kcuf1"},     {"\x1bOD", KEY_LEFT, "kcub1"},
-      {"\x1bOH", KEY_HOME, "khome"},      {"\x1bOF", KEY_END, "kend"},
-      {"\x1bOP", KEY_F(1), "kf1"},        {"\x1b[24~", KEY_F(12), "kf12"},
-      {"\x1b[1;2P", KEY_F(13), "kf13"},   {"\x1b[2~", KEY_IC, "kich1"},
-      {"\x1b[3~", KEY_DC, "kdch1"},       {"\x1b[5~", KEY_PPAGE, "kpp"},
-      {"\x1b[6~", KEY_NPAGE, "knp"},      {"\x1b[Z", KEY_BTAB, "kcbt"},
-      {"\x1b[1;5D", 600, "kLFT5"},        {"\x1b[1;3A", 601, "kUP3"},
-      {"\x1b[M", KEY_MOUSE, "kmous"},     {"\x1b[1;5", 602, "kxx"},
+      {"\x1bOA", KEY_UP, "kcuu1"},      {"\x1bOB", KEY_DOWN, "kcud1"},
+      {"\x1bOC", KEY_RIGHT, "kcuf1"},   {"\x1bOD", KEY_LEFT, "kcub1"},
+      {"\x1bOH", KEY_HOME, "khome"},    {"\x1bOF", KEY_END, "kend"},
+      {"\x1bOP", KEY_F(1), "kf1"},      {"\x1b[24~", KEY_F(12), "kf12"},
+      {"\x1b[1;2P", KEY_F(13), "kf13"}, {"\x1b[2~", KEY_IC, "kich1"},
+      {"\x1b[3~", KEY_DC, "kdch1"},     {"\x1b[5~", KEY_PPAGE, "kpp"},
+      {"\x1b[6~", KEY_NPAGE, "knp"},    {"\x1b[Z", KEY_BTAB, "kcbt"},
+      {"\x1b[1;5D", 600, "kLFT5"},      {"\x1b[1;3A", 601, "kUP3"},
+      {"\x1b[M", KEY_MOUSE, "kmous"},   {"\x1b[1;5", 602, "kxx"},
       {"\x1bOE", KEY_B2, "kb2"},
   };
   return kSequences;
@@ -67,9 +67,9 @@ void CheckQueue(const std::vector<console::Key>& keys, std::string_view bytes) {
         Check(added == PendingKeys::Added::Kept, "a key lost while there was room");
         model.push_back(keys[i]);
       } else {
-        Check(added == (overflowed ? PendingKeys::Added::Dropped
-                                   : PendingKeys::Added::DroppedFirst),
-              "one bell per overflow");
+        Check(
+            added == (overflowed ? PendingKeys::Added::Dropped : PendingKeys::Added::DroppedFirst),
+            "one bell per overflow");
         overflowed = true;
       }
     }
@@ -79,8 +79,7 @@ void CheckQueue(const std::vector<console::Key>& keys, std::string_view bytes) {
       model.pop_front();
       if (model.empty()) overflowed = false;
     }
-    Check(queue.Size() == model.size() && queue.Size() <= PendingKeys::kCapacity,
-          "queue size");
+    Check(queue.Size() == model.size() && queue.Size() <= PendingKeys::kCapacity, "queue size");
   }
 }
 
