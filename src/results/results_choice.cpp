@@ -15,6 +15,9 @@ void ResultsChoice(console::Console& con, console::FileSystem& files, state::Run
   for (;;) {
     con.Out().LineEnd();
     con.Out().Text(kChoicePrompt);
+    // Keys pressed during the analysis or the reprint (a second ENTER at the
+    // confirmation) must not save a sample nobody has looked at.
+    con.DiscardTypeAhead();
     run.Answer = con.AskLine("", true);
     const std::string& a = run.Answer;
     if (a.empty() || a == "s" || a == "S") {

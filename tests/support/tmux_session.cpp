@@ -112,6 +112,10 @@ void TmuxSession::Type(const std::string& text) { Tmux("send-keys -t t -l " + Sh
 
 void TmuxSession::Key(const std::string& name) { Tmux("send-keys -t t " + name); }
 
+void TmuxSession::Resize(int columns, int lines) {
+  Tmux("resize-window -t t -x " + std::to_string(columns) + " -y " + std::to_string(lines));
+}
+
 std::string TmuxSession::Screen() const {
   std::string s = Tmux("capture-pane -p -t t");
   std::istringstream in(s);

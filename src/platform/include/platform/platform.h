@@ -43,9 +43,16 @@ class Terminal : public console::DisplayPort, public console::KeyboardPort {
   Terminal& operator=(const Terminal&) = delete;
 
   void Show(const console::Screen& screen) override;
+  // Draws only when no key waits (see DisplayPort::ShowBeforeKey).
+  void ShowBeforeKey(const console::Screen& screen) override;
+  // At most two bells between two screens shown.
   void Bell() override;
+  // A waiting key is handed out only while the break key was not pressed.
+  // At most PendingKeys::kCapacity keys wait; more are dropped with a bell.
   std::optional<console::Key> TakeKey() override;
   bool WaitForKey(std::optional<std::chrono::milliseconds> timeout) override;
+  // Drops the waiting keys and what the terminal still holds unread.
+  void DiscardTyped() override;
 
   // Leaves curses mode; idempotent and safe to call from a signal handler path.
   void Restore();

@@ -46,6 +46,8 @@ class TmuxSession {
   void Type(const std::string& text);
   // tmux key names: "Enter", "Escape", "C-c", "F1", "BSpace".
   void Key(const std::string& name);
+  // Makes the window columns x lines, as a user dragging its edge would.
+  void Resize(int columns, int lines);
 
   // The screen: 25 rows, trailing blanks removed, joined by "\n".
   std::string Screen() const;
