@@ -1,5 +1,6 @@
 #include "sample_source.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -63,6 +64,18 @@ std::optional<plot::Sample> CaptureSample(const std::string& source, const std::
                           statistics::FromResultTable(r.Sample.Sizes.TaResTable));
 }
 
+// "12" (an archive number) or "AB123" (a lab number).
+bool NamesAnArchivedSample(const std::string& source) {
+  auto digits = [](std::string_view t) {
+    return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (digits(source)) return true;
+  return source.size() >= 3 && source.size() <= 5 &&
+         std::isalpha(static_cast<unsigned char>(source[0])) &&
+         std::isalpha(static_cast<unsigned char>(source[1])) &&
+         digits(std::string_view(source).substr(2));
+}
+
 // Sample number n, or every sample with lab number `lab`, of the archive.
 std::optional<plot::Sample> ArchivedSample(const std::string& source, const std::string& folder) {
   const bool by_number = source.find_first_not_of("0123456789") == std::string::npos;
@@ -105,7 +118,8 @@ std::optional<plot::Sample> ArchivedSample(const std::string& source, const std:
 std::optional<plot::Sample> LoadSample(const std::string& source, statistics::Basis basis,
                                        std::optional<float> tube, const std::string& folder) {
   std::error_code ec;
-  if (!std::filesystem::exists(source, ec)) return ArchivedSample(source, folder);
+  if (!std::filesystem::exists(source, ec) && NamesAnArchivedSample(source))
+    return ArchivedSample(source, folder);
   const std::optional<std::string> text = ReadWholeFile(source);
   if (!text) return std::nullopt;
   if (!text->empty() && (*text)[0] == kStartCharacter) return CaptureSample(source, *text, tube);
