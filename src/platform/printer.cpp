@@ -17,6 +17,7 @@ constexpr const char* kSpoolName = "LPT1.PRN";
 
 struct Printer::Impl {
   std::string folder;
+  const BreakSignal* brk = nullptr;
   std::string page;
 
   // Sends one page; a notice when it had to go to the spool file.
@@ -24,7 +25,7 @@ struct Printer::Impl {
     std::optional<std::string> failure;
     const char* device = std::getenv("GRANULOG_PRINTER");
     if (device != nullptr && *device != '\0') {
-      if (std::optional<std::string> reason = AppendToFile(device, bytes))
+      if (std::optional<std::string> reason = AppendToFile(device, bytes, brk))
         failure = std::string(device) + ": " + *reason;
       else
         return std::nullopt;
@@ -45,8 +46,9 @@ struct Printer::Impl {
   }
 };
 
-Printer::Printer(std::string folder) : impl_(std::make_unique<Impl>()) {
+Printer::Printer(std::string folder, const BreakSignal* brk) : impl_(std::make_unique<Impl>()) {
   impl_->folder = std::move(folder);
+  impl_->brk = brk;
 }
 
 // Never throws: a destructor may run while an exception unwinds. What is

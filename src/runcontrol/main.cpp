@@ -1,4 +1,6 @@
 // GRANULOG: the operator's console for the Multisizer II bench.
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -49,9 +51,10 @@ int RunProgram() {
     std::fprintf(stderr, "granulog: %s\n", e.what());
     return 1;
   }
-  platform::SerialPorts serial(brk);
-  platform::Printer printer;
-  platform::Files files;
+  // The instrument wait also watches the keyboard (ESC ends it).
+  platform::SerialPorts serial(brk, STDIN_FILENO);
+  platform::Printer printer(".", &brk);
+  platform::Files files(".", {}, &brk);
   platform::SystemClock clock;
   console::Console con(*terminal, *terminal, printer);
   state::RunState run;
