@@ -16,8 +16,7 @@ std::string EndedEarlyMessage(int values) {
 }
 
 std::string StalledMessage(int values) {
-  return " Transfer stopped after " + OfTheRecord(values) + " (nothing received for 10 s)" +
-         " - record incomplete.";
+  return " Transfer stalled after " + OfTheRecord(values) + " - no data for 10 s.";
 }
 
 std::string RefusalReason(const rawdata::ScanResult& scan) {
