@@ -23,6 +23,8 @@ struct FileRecord {
 FileRecord ReadRecord(console::Console& con, console::ByteReader& reader, std::string_view name,
                       state::RawRecord& MsRaw) {
   console::Output& out = con.Out();
+  // A pipe or device may keep the reader waiting: the operator sees why.
+  con.Refresh();
   // An empty file has no start character either.
   if (reader.Next() != rawdata::kStx) {
     con.Beep();
