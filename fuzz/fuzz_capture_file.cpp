@@ -27,20 +27,21 @@ namespace {
 
 using fuzzing::Check;
 
-// One scratch folder for the whole run, removed at exit.
+// One scratch folder for the whole run, removed at exit. Kept on the heap
+// for good: the exit handler runs after static objects are gone.
 const std::string& Folder() {
-  static const std::string folder = [] {
+  static const std::string* const folder = [] {
     char name[] = "/tmp/granulog-fuzz-file.XXXXXX";
     const char* made = ::mkdtemp(name);
     Check(made != nullptr, "cannot make a scratch folder");
-    std::string path = made;
+    const std::string* path = new std::string(made);
     std::atexit([] {
       ::unlink((Folder() + "/MSII.DAT").c_str());
       ::rmdir(Folder().c_str());
     });
     return path;
   }();
-  return folder;
+  return *folder;
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 // search gives up.
 //
 // Invariants: no crash, no hang; a start character among the first 101
-// characters and a whole record that the in-memory scan accepts is taken
+// characters, no CTRL-Z before it, and a whole record that the in-memory
+// scan accepts is taken
 // with exactly its values; anything else is a failed attempt with
 // RawMissing; each attempt sends exactly one CTRL-Z back.
 #include <fcntl.h>
@@ -123,7 +124,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   state::RawRecord want{};
   want.fill(7.0f);
   bool good = false;
-  if (stx != std::string::npos && stx <= 100) {
+  // A CTRL-Z taken while looking for the start ends the line's input for
+  // the rest of the attempt, as the instrument's text mode has it.
+  if (stx != std::string::npos && stx <= 100 &&
+      stream.substr(0, stx).find('\x1a') == std::string::npos) {
     const rawdata::ScanResult scan =
         rawdata::ScanRecord(std::string_view(stream).substr(stx + 1), want);
     good = scan.Refused == rawdata::Refusal::None && scan.Values == state::kRecordValues;
