@@ -9,26 +9,20 @@
 namespace console::decimal {
 namespace {
 
-constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
-  std::array<std::uint64_t, 20> powers{};
+template <std::size_t count>
+constexpr std::array<std::uint64_t, count> Powers(std::uint64_t base) {
+  std::array<std::uint64_t, count> powers{};
   std::uint64_t p = 1;
   for (auto& x : powers) {
     x = p;
-    p *= 10;
+    p *= base;
   }
   return powers;
-}();
+}
 
+constexpr auto kPowersOfTen = Powers<20>(10);
 // 5^0 to 5^27, the largest power of five below 2^63.
-constexpr std::array<std::uint64_t, 28> kPowersOfFive = [] {
-  std::array<std::uint64_t, 28> powers{};
-  std::uint64_t p = 1;
-  for (auto& x : powers) {
-    x = p;
-    p *= 5;
-  }
-  return powers;
-}();
+constexpr auto kPowersOfFive = Powers<28>(5);
 
 constexpr std::uint64_t kTen15 = kPowersOfTen[15];
 constexpr std::uint64_t kTen16 = kPowersOfTen[16];

@@ -1,7 +1,8 @@
 // The exact digits as printf writes them, kept to check the program's own
 // digit generator against: every significant digit of the value printed
 // with enough precision that printf rounds nothing, then the 16-digit
-// rounding half up done on those digits as text. Slow; tests only.
+// rounding half up done on those digits as text (by the fuzz targets'
+// plain reference). Slow; tests only.
 #pragma once
 
 #include <bit>
@@ -11,22 +12,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzzing/reference_number_text.h"
+
 namespace reference {
 
 // digits x 10^exponent, no leading or trailing zeros ("" is zero).
-struct TextDecimal {
-  std::string digits;
-  int exponent = 0;
-};
-
-inline TextDecimal StripZeros(TextDecimal value) {
-  const std::size_t last = value.digits.find_last_not_of('0');
-  if (last == std::string::npos) return TextDecimal{};
-  value.exponent += static_cast<int>(value.digits.size() - 1 - last);
-  value.digits.resize(last + 1);
-  value.digits.erase(0, value.digits.find_first_not_of('0'));
-  return value;
-}
+using TextDecimal = fuzzing::PlainDecimal;
 
 // value = m x 2^k with m odd: the last digit stands at 10^min(k, 0), so
 // (power of the first digit) - min(k, 0) digits after the first suffice.
@@ -47,31 +38,11 @@ inline TextDecimal ExactDigits(double magnitude) {
   }
   const int power = (*p == 'e') ? std::atoi(p + 1) : 0;
   result.exponent = power - static_cast<int>(result.digits.size() - 1);
-  return StripZeros(result);
-}
-
-// Half up at the n-th significant digit, carrying; trailing zeros dropped.
-inline TextDecimal RoundSignificant(TextDecimal value, std::size_t n) {
-  if (value.digits.size() <= n) return value;
-  const bool up = value.digits[n] >= '5';
-  value.exponent += static_cast<int>(value.digits.size() - n);
-  value.digits.resize(n);
-  if (up) {
-    std::size_t i = n;
-    while (i > 0 && value.digits[i - 1] == '9') value.digits[--i] = '0';
-    if (i == 0) {
-      value.digits.insert(value.digits.begin(), '1');
-      value.digits.pop_back();
-      ++value.exponent;
-    } else {
-      ++value.digits[i - 1];
-    }
-  }
-  return StripZeros(value);
+  return fuzzing::WithoutTrailingZeros(result);
 }
 
 inline TextDecimal Expansion16(double magnitude) {
-  return RoundSignificant(ExactDigits(magnitude), 16);
+  return fuzzing::WithoutTrailingZeros(fuzzing::RoundHalfUpTo(ExactDigits(magnitude), 16));
 }
 
 // The fixed-point text of a rounded expansion with d decimals, as
