@@ -28,7 +28,7 @@ void BM_AnalyseRecord(benchmark::State& bench) {
   for (auto _ : bench) {
     analysis::SizeMargins(run.MsHdr, run.MsSize);
     const analysis::Totals t = analysis::CountVolume(run.MsRaw, run.MsSize, run.MsDiffVol);
-    const analysis::AbandonCause c = analysis::MakeTaData(analysis::TaTube::Micron30, run.MsRaw,
+    const analysis::AbandonCause c = analysis::MakeTaData(*state::FindTube(30), run.MsRaw,
                                                           run.MsSize, run.TaCount, run.TaVolPct);
     const analysis::AbandonCause p =
         analysis::PrepareResults(run.TaCount, run.TaVolPct, run.Sample.TaFirstChan,

@@ -12,24 +12,44 @@
 #include <filesystem>
 #include <string>
 
+#include "archive/reader.h"
+#include "archive/verify.h"
 #include "platform/platform.h"
 #include "results/archive.h"
 #include "state/run_state.h"
 
 namespace {
 
+state::RunState Sample() {
+  state::RunState run;
+  run.Sample.Operator = "BENCH OPERATOR";
+  run.Sample.LabLetters = "AB";
+  run.Sample.LabDigits = "123";
+  for (std::size_t k = 1; k <= 12; ++k) run.TaResTable[k] = {state::TaBounds[k + 13], 8.25f};
+  return run;
+}
+
+// An archive of `samples` samples in a temporary folder: stand-in records,
+// or (`written`) real samples as the writer makes them.
 struct Archive {
   std::string folder;
-  explicit Archive(long long samples) {
+  explicit Archive(long long samples, bool written = false) {
     std::string templ = (std::filesystem::temp_directory_path() / "bench_archive_XXXXXX").string();
     if (!::mkdtemp(templ.data())) std::abort();
     folder = templ;
     platform::Files files(folder);
     auto index = files.OpenRecordFile(results::kIndexFileName, results::kIndexRecordLength);
     auto records = files.OpenRecordFile(results::kRecordFileName, results::kSampleRecordLength);
-    const std::string record(results::kSampleRecordLength, 'r');
+    std::string entry = "AB123O200", record(results::kSampleRecordLength, 'r');
+    state::RunState run = Sample();
+    run.TaResTable[1].VolumePct = 100.0f - 8.25f * 11;  // the percentages add up to 100
     for (long long n = 1; n <= samples; ++n) {
-      index->Write(n + 1, "AB123O200");
+      if (written) {
+        run.Sample.LabDigits = std::to_string(n % 999 + 1);  // some repeat: warnings
+        entry = results::IndexEntry(run.Sample);
+        record = results::SampleRecord(run.Sample, run.Stamp, run.TaResTable);
+      }
+      index->Write(n + 1, entry);
       records->Write(n, record);
     }
     index->Write(1, results::IndexHeader(samples, ""));
@@ -45,15 +65,6 @@ struct Archive {
     records->Truncate(static_cast<std::int64_t>(results::kSampleRecordLength) * samples);
   }
 };
-
-state::RunState Sample() {
-  state::RunState run;
-  run.Sample.Operator = "BENCH OPERATOR";
-  run.Sample.LabLetters = "AB";
-  run.Sample.LabDigits = "123";
-  for (std::size_t k = 1; k <= 12; ++k) run.TaResTable[k] = {state::TaBounds[k + 13], 8.25f};
-  return run;
-}
 
 void BM_SaveSample(benchmark::State& st) {
   const long long samples = st.range(0);
@@ -78,5 +89,36 @@ void BM_SaveSample(benchmark::State& st) {
 }
 
 BENCHMARK(BM_SaveSample)->ArgsProduct({{1, 9000}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+// Every check of `granulog verify` over a full archive (the lab numbers
+// repeat, so the warnings are made too).
+void BM_VerifyArchive(benchmark::State& st) {
+  const Archive archive(st.range(0), true);
+  platform::Files files(archive.folder);
+  for (auto _ : st) {
+    const archive::VerifyReport r = archive::VerifyArchive(files);
+    if (r.Samples != st.range(0) || r.Errors() != 0) {
+      st.SkipWithError("the archive did not verify");
+      break;
+    }
+    benchmark::DoNotOptimize(r.Problems.size());
+  }
+  st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+BENCHMARK(BM_VerifyArchive)->Arg(9999)->Unit(benchmark::kMillisecond);
+
+// What the duplicate lab number check needs: every entry of the index.
+void BM_ReadAllEntries(benchmark::State& st) {
+  const Archive archive(st.range(0), true);
+  platform::Files files(archive.folder);
+  for (auto _ : st) {
+    archive::ArchiveReader reader(files);
+    std::size_t letters = 0;
+    for (long long n = 1; n <= reader.Count(); ++n) letters += reader.Entry(n).LabNumber.size();
+    benchmark::DoNotOptimize(letters);
+  }
+  st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+BENCHMARK(BM_ReadAllEntries)->Arg(9999)->Unit(benchmark::kMillisecond);
 
 }  // namespace

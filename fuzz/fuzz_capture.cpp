@@ -127,10 +127,10 @@ void CheckArchive(const state::RunState& run, std::string_view operator_name) {
   Check(results::IndexEntry(sample).size() == results::kIndexRecordLength, "index entry length");
 }
 
-void ResultsFor(analysis::TaTube tube, const state::RunState& analysed, std::string_view bytes) {
+void ResultsFor(const state::Tube& tube, const state::RunState& analysed, std::string_view bytes) {
   support::TestConsole t;
   state::RunState run = analysed;
-  run.Sample.TubeDia = tube == analysis::TaTube::Micron200 ? 200.0f : 30.0f;
+  run.Sample.TubeDia = tube.Diameter;
   runcontrol::SetTaRange(t.con, run.Sample);
 
   const analysis::AbandonCause made =
@@ -146,9 +146,10 @@ void ResultsFor(analysis::TaTube tube, const state::RunState& analysed, std::str
   Check(AllFinite(run.TaResVol) && AllFinite(run.TaResPop), "results not finite");
   const int first = static_cast<int>(run.Sample.TaFirstChan);
   const int last = static_cast<int>(run.Sample.TaLastChan);
-  CheckSum100(run.TaResVol, first, last, tube == analysis::TaTube::Micron200 ? "200" : "30");
+  CheckSum100(run.TaResVol, first, last, tube.Name);
 
   run.Options.PrintedOutput = true;
+  analysis::MakeResultTable(tube, run.TaResVol, run.TaResPop, run.TaResTable, run.TotPop);
   results::ShowResults(t.con, run);
   Check(std::isfinite(run.TotPop), "TotPop not finite");
   for (const state::ResultRow& row : run.TaResTable) {
@@ -206,7 +207,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   analysis::ShowSummary(t.con.Out(), settings, totals);
   Check(HasNoNumberFault(t.Rows(1, 25)), "summary screen", t.Rows(1, 25));
 
-  ResultsFor(analysis::TaTube::Micron200, run, bytes);
-  ResultsFor(analysis::TaTube::Micron30, run, bytes);
+  for (const state::Tube& tube : state::Tubes) ResultsFor(tube, run, bytes);
   return 0;
 }

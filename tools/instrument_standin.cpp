@@ -2,8 +2,8 @@
 // files onto the line, one transfer each time the program asks for data,
 // for demos without the instrument and for whole-program tests.
 //
-// usage: instrument_standin [--link PATH] [--fast] [--on-request | --wait MS]
-//                           [--noise N] [--timeout S] [--idle S] [--verbose] FILE...
+// usage: granulog-standin [--link PATH] [--fast] [--on-request | --wait MS]
+//                         [--noise N] [--timeout S] [--idle S] [--verbose] FILE...
 //
 // Standard output gets one line, the slave's path (the device the program
 // opens), as soon as the line is ready. Exit status: 0 when every file was
@@ -43,7 +43,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/serial_settings.h"
+#include "ports/serial_settings.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ using std::chrono::milliseconds;
 
 constexpr unsigned char kCtrlZ = 26;
 // One character's time on the instrument's line (ten bit times at 9600 baud).
-constexpr auto kCharTime = platform::kInstrumentLine.CharacterTime();
+constexpr auto kCharTime = ports::kInstrumentLine.CharacterTime();
 // At full speed a transfer goes out in pieces of this size, so that the
 // program's close can cut off a transfer it abandons.
 constexpr std::size_t kFastPiece = 1024;
@@ -77,8 +77,8 @@ struct Options {
 };
 
 constexpr const char* kUsage =
-    "usage: instrument_standin [--link PATH] [--fast] [--on-request | --wait MS]\n"
-    "                          [--noise N] [--timeout S] [--idle S] [--verbose] FILE...\n";
+    "usage: granulog-standin [--link PATH] [--fast] [--on-request | --wait MS]\n"
+    "                        [--noise N] [--timeout S] [--idle S] [--verbose] FILE...\n";
 
 struct UsageError {
   std::string message;
@@ -243,8 +243,7 @@ class Line {
   // slave's settings are the program's).
   bool SetAsInstrument() const {
     struct termios t {};
-    return ::tcgetattr(slave_->Get(), &t) == 0 &&
-           platform::HasSettings(platform::kInstrumentLine, t);
+    return ::tcgetattr(slave_->Get(), &t) == 0 && ports::HasSettings(ports::kInstrumentLine, t);
   }
 
   // Bytes sent that no reader has taken yet.
@@ -392,7 +391,7 @@ class Player {
       Log("transfer " + std::to_string(k + 1) + " of " + std::to_string(transfers_.size()) + ": " +
           std::to_string(bytes.size()) + " bytes");
       if (!o_.wait_ms && !line_.SetAsInstrument())
-        Log("the line is not set to " + platform::kInstrumentLine.Describe());
+        Log("the line is not set to " + ports::kInstrumentLine.Describe());
     }
     const auto t0 = Clock::now();
     std::size_t sent = 0;
@@ -466,7 +465,7 @@ class Player {
     return status;
   }
 
-  void Log(const std::string& what) const { std::cerr << "instrument_standin: " << what << "\n"; }
+  void Log(const std::string& what) const { std::cerr << "granulog-standin: " << what << "\n"; }
 
   const Options& o_;
   Line& line_;
@@ -489,7 +488,7 @@ int main(int argc, char** argv) {
   try {
     o = Parse(argc, argv);
   } catch (const UsageError& e) {
-    std::cerr << "instrument_standin: " << e.message << "\n" << kUsage;
+    std::cerr << "granulog-standin: " << e.message << "\n" << kUsage;
     return kFailed;
   }
   try {
@@ -500,7 +499,7 @@ int main(int argc, char** argv) {
     std::cout << line.SlavePath() << std::endl;
     return Player(o, line, std::move(transfers)).Run();
   } catch (const std::system_error& e) {
-    std::cerr << "instrument_standin: " << e.what() << "\n";
+    std::cerr << "granulog-standin: " << e.what() << "\n";
     return kFailed;
   }
 }

@@ -3,143 +3,22 @@
 //   MSII.DAT       a capture of one record measured with the 200 micron tube
 //   MSII_30.DAT    the same kind of capture for the 30 micron tube
 //
-// The counts follow a log-normal number distribution over diameter, as a
-// silty sediment gives, with a small deterministic ripple so that the
-// channels do not look machine-made; the same files come out every run.
+// The records come from demo_records (the same files every run).
 //
 // usage: make_demo_data FOLDER
-#include <cmath>
-#include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
-#include <vector>
+
+#include "demo_records.h"
 
 namespace {
-
-struct Tube {
-  double orifice;    // microns, header value 4
-  double kc;         // calibration constant, value 13
-  double current;    // aperture current, value 21
-  int gain_flag;     // index 22..27 of the gain that is set
-  double gain;       // the gain itself
-  double median;     // median diameter of the counted particles, microns
-  double spread;     // log-normal sigma
-  double total;      // particles counted
-  double threshold;  // the instrument counts nothing below this diameter
-};
-
-// A small linear congruential generator: the ripple must be reproducible.
-struct Ripple {
-  std::uint32_t state = 12345u;
-  double Next() {
-    state = state * 1664525u + 1013904223u;
-    return static_cast<double>(state >> 8) / 16777216.0;  // 0..1
-  }
-};
-
-std::string Number(double v) {
-  std::ostringstream s;
-  s.precision(7);
-  s << v;
-  return s.str();
-}
-
-std::vector<std::string> Record(const Tube& t) {
-  std::vector<double> v(339, 0.0);
-  v[1] = 11;
-  v[2] = 24;
-  v[3] = 98;  // analysis date
-  v[4] = t.orifice;
-  v[5] = 1;   // Automatic
-  v[7] = 1;   // Sample
-  v[10] = 1;  // New
-  v[13] = t.kc;
-  v[14] = 2.0;
-  v[15] = 3;  // analytic volume 2000
-  v[16] = 1;  // um
-  v[18] = 1;  // Auto
-  v[21] = t.current;
-  v[t.gain_flag] = 1;
-  v[28] = 1;  // + (positive)
-  v[32] = 1;  // Time
-  v[36] = 60;
-  v[37] = 1;
-  v[38] = 5.0;
-  v[39] = -1;  // 0.5
-  v[40] = 0;
-  v[41] = 0;
-  v[44] = 1;  // 256 channels
-  v[46] = 1;
-  v[48] = 1;
-  v[49] = 1;  // OFF, OFF, ON
-  for (int k = 51; k <= 77; ++k) v[k] = 0;
-  v[78] = 0;  // channel position 0
-
-  // Channel i spans (i-1)*w .. i*w with w = largest margin / 256.
-  double largest = t.kc / std::cbrt(t.current * t.gain);
-  double w = largest / 256.0;
-  Ripple ripple;
-  double mu = std::log(t.median);
-  for (int i = 1; i <= 256; ++i) {
-    double lo = (i - 1) * w, hi = i * w, mid = (lo + hi) / 2;
-    double count = 0;
-    if (lo >= t.threshold) {
-      double z = (std::log(mid) - mu) / t.spread;
-      double pdf = std::exp(-0.5 * z * z) / (mid * t.spread * std::sqrt(2 * M_PI));
-      count = t.total * pdf * w * (0.92 + 0.16 * ripple.Next());
-    }
-    v[78 + i] = std::floor(count + 0.5);
-  }
-  v[335] = 0;
-  v[336] = 0;
-  v[337] = 1;
-  v[338] = 0;
-
-  std::vector<std::string> out;
-  for (int i = 1; i <= 338; ++i) out.push_back(Number(v[i]));
-  return out;
-}
 
 bool WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream f(path, std::ios::binary);
   f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(f);
 }
-
-std::string Capture(const Tube& t) {
-  std::string s(1, '\x02');  // STX
-  for (const std::string& value : Record(t)) s += value + "\r\n";
-  s += '\x1a';  // CTRL-Z, as a terminal program leaves at the end of a capture
-  return s;
-}
-
-const char* const kLabels[48] = {"Analysis date",        "Orifice diameter (um)",
-                                 "Measurement mode",     "Sample or blank",
-                                 "Calibration source",   "Calibration constant",
-                                 "Analytic volume (ul)", "Size unit",
-                                 "Coincidence correct.", "Aperture current",
-                                 "Amplifier gain",       "Current polarity",
-                                 "Run control",          "Run time (s)",
-                                 "Count setting",        "Concentration",
-                                 "Number of channels",   "Edit function",
-                                 "Blank subtraction",    "Alarm",
-                                 "Setting 21",           "Setting 22",
-                                 "Setting 23",           "Setting 24",
-                                 "Setting 25",           "Setting 26",
-                                 "Setting 27",           "Setting 28",
-                                 "Setting 29",           "Setting 30",
-                                 "Setting 31",           "Setting 32",
-                                 "Setting 33",           "Setting 34",
-                                 "Setting 35",           "Setting 36",
-                                 "Setting 37",           "Setting 38",
-                                 "Setting 39",           "Setting 40",
-                                 "Setting 41",           "Setting 42",
-                                 "Setting 43",           "Setting 44",
-                                 "Setting 45",           "Setting 46",
-                                 "Setting 47",           "Setting 48"};
 
 }  // namespace
 
@@ -150,17 +29,9 @@ int main(int argc, char** argv) {
   }
   std::string dir = argv[1];
 
-  // 200 micron tube: largest margin 175.3 / cbrt(1.6 * 2) = 119 microns.
-  Tube t200{200, 175.3, 1.6, 23, 2, 6.0, 0.65, 60000, 3.6};
-  // 30 micron tube: largest margin 27.5 / cbrt(0.8 * 4) = 18.7 microns.
-  Tube t30{30, 27.5, 0.8, 24, 4, 1.4, 0.55, 80000, 0.55};
-
-  std::string labels;
-  for (const char* l : kLabels) labels += std::string(l) + "\r\n";
-
-  bool ok = WriteFile(dir + "/MS_LABEL.DAT", labels) &&
-            WriteFile(dir + "/MSII.DAT", Capture(t200)) &&
-            WriteFile(dir + "/MSII_30.DAT", Capture(t30));
+  bool ok = WriteFile(dir + "/MS_LABEL.DAT", demo::LabelFile()) &&
+            WriteFile(dir + "/MSII.DAT", demo::Capture(demo::Tube200())) &&
+            WriteFile(dir + "/MSII_30.DAT", demo::Capture(demo::Tube30()));
   if (!ok) {
     std::cerr << "make_demo_data: cannot write into " << dir << "\n";
     return 1;

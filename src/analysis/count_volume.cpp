@@ -1,4 +1,5 @@
 // Total count, total volume and the differential volume percentages.
+#include <array>
 #include <cmath>
 
 #include "analysis/size_analysis.h"
@@ -14,7 +15,8 @@ constexpr int kCountBase = state::kHeaderValues;  // channel n's count is MsRaw(
 float MidDiameter(const state::ChannelTable& MsSize, int i) {
   const long double hi = MsSize[i];
   const long double lo = MsSize[i - 1];
-  return static_cast<float>(hi - (hi - lo) / 2.0L);  // arithmetic mean, rounded once
+  // Halving is exact in binary: a product by 0.5 is the quotient by 2, only cheaper.
+  return static_cast<float>(hi - (hi - lo) * 0.5L);  // arithmetic mean, rounded once
 }
 
 Totals CountVolume(const state::RawRecord& MsRaw, const state::ChannelTable& MsSize,
@@ -22,14 +24,17 @@ Totals CountVolume(const state::RawRecord& MsRaw, const state::ChannelTable& MsS
   Totals t;
   for (int i = 1; i <= state::kChannels; ++i) MsDiffVol[i] = 0.0f;
 
+  // Each channel's particle volume, worked out once for both passes.
+  std::array<float, state::kChannels + 1> volume{};
+  for (int i = 1; i <= state::kChannels; ++i) volume[i] = SphereVol(MidDiameter(MsSize, i));
+
   // Position 0 (the last header value) counts, but has no size and no volume.
   for (int i = 0; i <= state::kChannels; ++i) {
     const float c = MsRaw[kCountBase + i];
     t.TotCount = static_cast<float>(static_cast<long double>(t.TotCount) + c);
     if (i > 0) {
-      const float v = SphereVol(MidDiameter(MsSize, i));
-      t.TotVol =
-          static_cast<double>(static_cast<long double>(t.TotVol) + static_cast<long double>(c) * v);
+      t.TotVol = static_cast<double>(static_cast<long double>(t.TotVol) +
+                                     static_cast<long double>(c) * volume[i]);
     }
   }
   if (!std::isfinite(t.TotCount)) {
@@ -48,8 +53,7 @@ Totals CountVolume(const state::RawRecord& MsRaw, const state::ChannelTable& MsS
   state::ChannelTable pct{};
   for (int i = 1; i <= state::kChannels; ++i) {
     const float c = MsRaw[kCountBase + i];
-    const float v = SphereVol(MidDiameter(MsSize, i));
-    const float w = static_cast<float>(static_cast<long double>(c) * v);  // stored
+    const float w = static_cast<float>(static_cast<long double>(c) * volume[i]);  // stored
     pct[i] = static_cast<float>(static_cast<long double>(w) / t.TotVol * 100.0L);
     if (!std::isfinite(w) || !std::isfinite(pct[i])) {
       t.Cause = AbandonCause::VolumeOutOfRange;

@@ -8,7 +8,7 @@ namespace analysis {
 namespace {
 
 constexpr int kCountBase = state::kHeaderValues;  // channel n's count is MsRaw(78 + n)
-constexpr int kClasses = 16;
+constexpr int kClasses = state::kTaClasses;
 constexpr int kFirstComputed = 3;  // classes 1 and 2 are never filled
 
 using ld = long double;
@@ -34,14 +34,6 @@ bool Finite(const TaClassTrace& c) {
 
 }  // namespace
 
-std::optional<TaTube> TubeOf(float ApDia) {
-  if (ApDia == 200.0f) return TaTube::Micron200;
-  if (ApDia == 30.0f) return TaTube::Micron30;
-  return std::nullopt;
-}
-
-int TaBaseOf(TaTube tube) { return tube == TaTube::Micron200 ? 12 : 4; }
-
 std::optional<int> HoldingChannel(const state::ChannelTable& MsSize, float b) {
   // A boundary equal to a margin belongs to the channel above it; channels
   // above NumChan have margin 0 and are never taken.
@@ -51,10 +43,10 @@ std::optional<int> HoldingChannel(const state::ChannelTable& MsSize, float b) {
   return std::nullopt;
 }
 
-AbandonCause MakeTaData(TaTube tube, const state::RawRecord& MsRaw,
+AbandonCause MakeTaData(const state::Tube& tube, const state::RawRecord& MsRaw,
                         const state::ChannelTable& MsSize, state::ClassTable& TaCount,
                         state::ClassTable& TaVolPct, TaTrace* trace) {
-  const int base = TaBaseOf(tube);
+  const int base = tube.TaBase;
   const auto& bounds = state::TaBounds;
 
   // Every boundary of classes 3 to 16 needs a holding channel; checked first
@@ -99,10 +91,8 @@ AbandonCause MakeTaData(TaTube tube, const state::RawRecord& MsRaw,
     count[i] = ta;
     if (!Finite(c)) return AbandonCause::ClassesOutOfRange;
   }
-  if (tube == TaTube::Micron200) {
-    count[15] = 0.0f;  // computed above, but beyond the tube's reported range
-    count[16] = 0.0f;
-  }
+  // Computed above, but beyond the tube's reported range.
+  for (int i = tube.LastClass() + 1; i <= kClasses; ++i) count[i] = 0.0f;
 
   std::array<float, kClasses + 1> v{};
   double total = 0.0;

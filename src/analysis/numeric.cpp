@@ -11,7 +11,7 @@ float NthRoot(float p, float x) {
 }
 
 float SphereVol(float d) {
-  const float h = static_cast<float>(static_cast<long double>(d) / 2.0L);  // stored
+  const float h = static_cast<float>(static_cast<long double>(d) * 0.5L);  // d / 2, exact; stored
   const long double hl = h;
   // h * h is exact in long double, so h^3 rounds once. The literal (not 4 pi)
   // and the divisor are double constants; no rounding until the result.

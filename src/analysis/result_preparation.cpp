@@ -36,3 +36,20 @@ AbandonCause PrepareResults(const state::ClassTable& TaCount, const state::Class
 }
 
 }  // namespace analysis
+
+namespace analysis {
+
+void MakeResultTable(const state::Tube& tube, const state::ClassTable& TaResVol,
+                     const state::ClassTable& TaResPop, state::ResultTable& TaResTable,
+                     float& TotPop) {
+  TaResTable.fill(state::ResultRow{});
+  TotPop = 0.0f;
+  std::size_t k = 1;
+  for (int i = tube.FirstClass(); i <= tube.LastClass(); ++i) {
+    const auto c = static_cast<std::size_t>(i);
+    TaResTable[k++] = state::ResultRow{tube.LowerBound(i), TaResVol[c]};
+    TotPop = TotPop + TaResPop[c];  // single precision, in class order
+  }
+}
+
+}  // namespace analysis

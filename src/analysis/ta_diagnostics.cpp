@@ -37,14 +37,13 @@ void ShowTaClass(console::Output& out, int i, const TaClassTrace& c,
   out.LineEnd();
 }
 
-void ShowTaTable(console::Output& out, TaTube tube, const state::ClassTable& TaCount,
+void ShowTaTable(console::Output& out, const state::Tube& tube, const state::ClassTable& TaCount,
                  const state::ClassTable& TaVolPct) {
-  const int base = TaBaseOf(tube);
   float sum = 0.0f;  // added up in single precision
-  for (int i = 1; i <= 16; ++i) {
+  for (int i = 1; i <= state::kTaClasses; ++i) {
     out.Formatted("###.###  ", i);
-    out.Formatted("###.###  ", state::TaBounds[base + i - 1]);
-    out.Formatted("###.###  ", state::TaBounds[base + i]);
+    out.Formatted("###.###  ", tube.LowerBound(i));
+    out.Formatted("###.###  ", tube.UpperBound(i));
     out.Formatted(" #########.## ", TaCount[i]);
     out.Formatted(" ###.###", TaVolPct[i]);
     out.LineEnd();

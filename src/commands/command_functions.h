@@ -6,5 +6,14 @@
 namespace commands {
 
 int RunHelp(const Args& args);
+int RunLog(const Args& args);
+int RunAnalyse(const Args& args);
+int RunVerify(const Args& args);
+int RunStats(const Args& args);
+int RunPlot(const Args& args);
+int RunSettings(const Args& args);
+int RunList(const Args& args);
+int RunShow(const Args& args);
+int RunExport(const Args& args);
 
 }  // namespace commands

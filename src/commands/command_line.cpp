@@ -38,11 +38,21 @@ std::string Usage() {
   }
   text +=
       "\n"
-      "Environment:\n"
-      "  GRANULOG_COM1, GRANULOG_COM2  serial devices of COM1 and COM2\n"
+      "Configuration files (each overrides the one before; the environment\n"
+      "overrides both; granulog settings shows the result):\n"
+      "  /etc/granulog.conf\n"
+      "  ~/.config/granulog/granulog.conf ($XDG_CONFIG_HOME/granulog/granulog.conf)\n"
+      "\n"
+      "Environment (and the key of the configuration files):\n"
+      "  GRANULOG_COM1, GRANULOG_COM2  com1, com2: serial devices of COM1 and COM2\n"
       "                                (default /dev/ttyS0, /dev/ttyS1)\n"
-      "  GRANULOG_PRINTER              a file or device that receives the printer's bytes\n"
-      "                                (unset: lp, or LPT1.PRN in the current folder)\n";
+      "  GRANULOG_PRINTER              printer: a file or device that receives the\n"
+      "                                printer's bytes, lp, or lp:QUEUE (default auto:\n"
+      "                                lp when installed, else LPT1.PRN in the folder)\n"
+      "  GRANULOG_RAW_STORE            raw_store: on or off (default on)\n"
+      "\n"
+      "A setting that cannot be used is named on stderr and the bench program does\n"
+      "not start (exit status 2).\n";
   return text;
 }
 

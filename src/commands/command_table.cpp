@@ -7,6 +7,16 @@ namespace commands {
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> table = {
       {"help", "show the usage of the program or of one subcommand", RunHelp},
+      {"list", "list the archived samples, one line each", RunList},
+      {"show", "show one archived sample laid out like its printed page", RunShow},
+      {"export", "export the archive as CSV, JSON lines or an SQLite database", RunExport},
+      {"verify", "check the archive against its own rules, naming each problem", RunVerify},
+      {"analyse", "analyse capture files as the bench program does (text, CSV or JSON)",
+       RunAnalyse},
+      {"stats", "grain-size statistics of binned distributions (CSV)", RunStats},
+      {"plot", "the distribution as an SVG picture or HTML pages", RunPlot},
+      {"log", "check the event log GRANULOG.LOG (log verify)", RunLog},
+      {"settings", "show the settings in effect and where each one comes from", RunSettings},
   };
   return table;
 }

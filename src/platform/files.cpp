@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "folder_names.h"
@@ -62,6 +65,18 @@ FileCalls WithDefaults(FileCalls calls) {
   return calls;
 }
 
+// "name: not a regular file" for a device, a FIFO or a socket.
+class NotRegularCategory : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "granulog.file"; }
+  std::string message(int) const override { return "not a regular file"; }
+};
+
+std::system_error NotRegularFile(const std::string& path) {
+  static const NotRegularCategory category;
+  return std::system_error(1, category, path);
+}
+
 }  // namespace
 
 Files::Files(std::string folder, FileCalls calls)
@@ -111,6 +126,31 @@ std::unique_ptr<console::RecordFile> Files::OpenRecordFile(std::string_view name
   if (::fstat(fd, &st) != 0) throw SystemError(errno, path);
   if (S_ISDIR(st.st_mode)) throw SystemError(EISDIR, path);
   return std::make_unique<PosixRecordFile>(std::move(owned), path, folder_, record_length, created,
+                                           calls_);
+}
+
+std::unique_ptr<console::RecordFile> Files::OpenRecordFileForReading(std::string_view name,
+                                                                     std::size_t record_length) {
+  std::string path = PathIn(folder_, name);
+  struct stat st {};
+  int got = ::stat(path.c_str(), &st);
+  if (got != 0 && errno == ENOENT) {
+    std::optional<std::string> other = FindIgnoringCase(folder_, name);
+    if (!other) return nullptr;
+    path = PathIn(folder_, *other);
+    got = ::stat(path.c_str(), &st);
+    if (got != 0 && errno == ENOENT) return nullptr;
+  }
+  if (got != 0) throw SystemError(errno, path);
+  if (S_ISDIR(st.st_mode)) throw SystemError(EISDIR, path);
+  if (!S_ISREG(st.st_mode)) throw NotRegularFile(path);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0 && errno == ENOENT) return nullptr;  // removed meanwhile
+  if (fd < 0) throw SystemError(errno, path);
+  UniqueFd owned(fd);
+  if (::fstat(fd, &st) != 0) throw SystemError(errno, path);
+  if (!S_ISREG(st.st_mode)) throw NotRegularFile(path);
+  return std::make_unique<PosixRecordFile>(std::move(owned), path, folder_, record_length, false,
                                            calls_);
 }
 

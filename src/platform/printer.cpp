@@ -1,8 +1,6 @@
 // LPT1: pages collected up to their form feed, then sent to the printer
 // file or device, to lp, or to LPT1.PRN. A failing printer costs nothing:
 // the page goes to LPT1.PRN and one notice line says why.
-#include <cstdlib>
-
 #include "folder_names.h"
 #include "platform/platform.h"
 #include "printer_jobs.h"
@@ -17,20 +15,22 @@ constexpr const char* kSpoolName = "LPT1.PRN";
 
 struct Printer::Impl {
   std::string folder;
+  settings::PrinterChoice choice;
   std::string page;
 
   // Sends one page; a notice when it had to go to the spool file.
   std::optional<std::string> Send(std::string_view bytes) {
+    using Kind = settings::PrinterChoice::Kind;
     std::optional<std::string> failure;
-    const char* device = std::getenv("GRANULOG_PRINTER");
-    if (device != nullptr && *device != '\0') {
-      if (std::optional<std::string> reason = AppendToFile(device, bytes))
-        failure = std::string(device) + ": " + *reason;
-      else
-        return std::nullopt;
+    if (choice.How == Kind::Path) {
+      std::optional<std::string> reason = AppendToFile(choice.Target, bytes);
+      if (!reason) return std::nullopt;
+      failure = choice.Target + ": " + *reason;
     } else if (std::optional<std::string> lp = FindOnPath("lp")) {
-      failure = RunPrintJob(*lp, PageAsUtf8(bytes));
+      failure = RunPrintJob(*lp, choice.Target, PageAsUtf8(bytes));
       if (!failure) return std::nullopt;
+    } else if (choice.How == Kind::Lp) {
+      failure = "lp: not found on the PATH";
     }
     std::optional<std::string> spool_failure = AppendToFile(PathIn(folder, kSpoolName), bytes);
     if (!failure) {
@@ -45,8 +45,10 @@ struct Printer::Impl {
   }
 };
 
-Printer::Printer(std::string folder) : impl_(std::make_unique<Impl>()) {
+Printer::Printer(std::string folder, settings::PrinterChoice choice)
+    : impl_(std::make_unique<Impl>()) {
   impl_->folder = std::move(folder);
+  impl_->choice = std::move(choice);
 }
 
 // Never throws: a destructor may run while an exception unwinds. What is

@@ -65,7 +65,8 @@ std::optional<std::string> FindOnPath(std::string_view program) {
   }
 }
 
-std::optional<std::string> RunPrintJob(const std::string& lp_path, std::string_view text) {
+std::optional<std::string> RunPrintJob(const std::string& lp_path, const std::string& queue,
+                                       std::string_view text) {
   int pipe_fds[2];
   if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return "lp: " + Reason(errno);
   UniqueFd read_end(pipe_fds[0]);
@@ -86,10 +87,14 @@ std::optional<std::string> RunPrintJob(const std::string& lp_path, std::string_v
   posix_spawnattr_setsigdefault(&attributes, &all);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
-  // A fixed argument list: nothing the operator typed reaches lp's command line.
-  char arg0[] = "lp";
-  char arg1[] = "-s";
-  char* argv[] = {arg0, arg1, nullptr};
+  // A fixed argument list: nothing the operator typed reaches lp's command
+  // line; the queue comes from the settings, as the value of -d.
+  std::string arg0 = "lp";
+  std::string arg1 = "-s";
+  std::string arg2 = "-d";
+  std::string arg3 = queue;
+  char* argv[] = {arg0.data(), arg1.data(), arg2.data(), arg3.data(), nullptr};
+  if (queue.empty()) argv[2] = nullptr;
   pid_t pid = 0;
   int spawn_error = ::posix_spawn(&pid, lp_path.c_str(), &actions, &attributes, argv, environ);
   posix_spawn_file_actions_destroy(&actions);

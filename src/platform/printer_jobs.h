@@ -15,10 +15,11 @@ std::optional<std::string> AppendToFile(const std::string& path, std::string_vie
 std::optional<std::string> FindOnPath(std::string_view program);
 
 // Runs `lp -s` (found at `lp_path`) without a shell, the text on its
-// standard input, its output discarded; the queue is the one lp chooses
-// (LPDEST, PRINTER, default). nullopt when lp took the job, else the
-// failure ("lp: exit status 1").
-std::optional<std::string> RunPrintJob(const std::string& lp_path, std::string_view text);
+// standard input, its output discarded; to `queue` (`-d queue`), or when it
+// is empty to the queue lp chooses (LPDEST, PRINTER, default). nullopt
+// when lp took the job, else the failure ("lp: exit status 1").
+std::optional<std::string> RunPrintJob(const std::string& lp_path, const std::string& queue,
+                                       std::string_view text);
 
 // A page of CP437 bytes as UTF-8 text for a print spooler; line ends, tabs
 // and form feeds stay control codes, every other byte becomes its glyph.

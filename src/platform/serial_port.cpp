@@ -13,12 +13,16 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/serial_settings.h"
+#include "ports/serial_settings.h"
 #include "posix_util.h"
 #include "state/program_end.h"
 
 namespace platform {
 namespace {
+
+using ports::ApplySettings;
+using ports::HasSettings;
+using ports::kInstrumentLine;
 
 constexpr int kCtrlZ = 26;
 
@@ -145,13 +149,11 @@ class TtySerialLine : public console::SerialLine {
 
 }  // namespace
 
-SerialPorts::SerialPorts(const BreakSignal& brk) : brk_(brk) {}
+SerialPorts::SerialPorts(const BreakSignal& brk, settings::SerialDevices devices)
+    : brk_(brk), devices_(std::move(devices)) {}
 
 std::string SerialPorts::DeviceName(int port) const {
-  const char* variable = port == 2 ? "GRANULOG_COM2" : "GRANULOG_COM1";
-  const char* value = std::getenv(variable);
-  if (value != nullptr && *value != '\0') return value;
-  return port == 2 ? "/dev/ttyS1" : "/dev/ttyS0";
+  return port == 2 ? devices_.Com2 : devices_.Com1;
 }
 
 std::unique_ptr<console::SerialLine> SerialPorts::Open(int port) {

@@ -1,5 +1,5 @@
-// HeaderReview: the labels, the optional raw and decoded listings, and the
-// check that the instrument measured with the tube the operator entered.
+// HeaderReview: the optional raw and decoded listings, and the outcome of
+// the check that the instrument measured with the tube the operator entered.
 #include "rawdata/header_review.h"
 
 #include <string_view>
@@ -69,16 +69,17 @@ void ShowMismatch(console::Console& con) {
 
 }  // namespace
 
-ReviewOutcome HeaderReview(console::Console& con, console::FileSystem& files,
-                           state::RunState& run) {
-  ReadLabels(files, run.MsLabel);  // afresh for every sample
+bool ApertureMatches(float TubeDia, const state::RawRecord& MsRaw) {
+  // The reported orifice diameter must equal the tube entered exactly: no tolerance.
+  return TubeDia == MsRaw[4];
+}
+
+ReviewOutcome HeaderReview(console::Console& con, state::RunState& run, bool tube_matches) {
   if (run.Options.DiagListings) ShowRawRecord(con, run.MsRaw);
   con.Out().Line("   Reading header file  - Please Wait");
-  DecodeHeader(run.MsRaw, run.MsHdr);
   if (run.Options.DiagListings) ShowDecodedHeader(con, run);
 
-  // The reported orifice diameter must equal the tube entered exactly: no tolerance.
-  if (run.Sample.TubeDia == run.MsRaw[4]) return ReviewOutcome::Accepted;
+  if (tube_matches) return ReviewOutcome::Accepted;
   ShowMismatch(con);
   run.EntryPass = 1;
   run.Sample.TubeDia = 0.0f;  // must be typed anew

@@ -1,72 +1,85 @@
+// The archive's records, each field placed through the archive layout.
 #include <string>
 #include <string_view>
 
-#include "console/text_rules.h"
+#include "archive/count_check.h"
+#include "archive/layout.h"
 #include "results/archive.h"
 
 namespace results {
 
+using archive::IndexEntryLayout;
+using archive::IndexHeaderLayout;
+using archive::SampleRecordLayout;
+
 std::string FitText(std::string_view text, std::size_t width) {
-  std::string out(text.substr(0, width));
-  out.resize(width, ' ');
-  return out;
+  return archive::FitText(text, width);
 }
 
-std::string LastChars(std::string_view text, std::size_t n) {
-  return std::string(text.size() <= n ? text : text.substr(text.size() - n));
-}
+std::string LastChars(std::string_view text, std::size_t n) { return archive::LastChars(text, n); }
 
 long long ArchiveCount(std::string_view header_as_read) {
-  return console::RoundHalfEven(console::TextToNumber(header_as_read.substr(0, 5)));
+  return archive::CountValue(header_as_read);
 }
 
 std::string IndexHeader(long long count, std::string_view header_as_read) {
-  std::string kept(header_as_read.size() > 5 ? header_as_read.substr(5, 4) : std::string_view{});
-  kept.resize(4, '\0');
-  return FitText(console::NumberText(static_cast<float>(count)), 5) + kept;
+  // The bytes after the count go back as they were read (zero bytes past
+  // the end of a short header).
+  std::string h(header_as_read.substr(0, IndexHeaderLayout::Length));
+  h.resize(IndexHeaderLayout::Length, '\0');
+  archive::Put(h, IndexHeaderLayout::Count, archive::CountText(count));
+  return h;
 }
 
 std::string LabNumberField(const state::SampleInfo& sample) {
-  return FitText(sample.LabLetters + sample.LabDigits, 5);
+  return FitText(sample.LabLetters + sample.LabDigits, IndexEntryLayout::LabNumber.Width);
 }
 
-std::string TubeField(const state::SampleInfo& sample) {
-  return FitText(LastChars(console::NumberText(sample.TubeDia), 3), 3);
-}
+std::string TubeField(const state::SampleInfo& sample) { return archive::TubeText(sample.TubeDia); }
 
 std::string IndexEntry(const state::SampleInfo& sample) {
-  return LabNumberField(sample) + "O" + TubeField(sample);
+  std::string e(IndexEntryLayout::Length, ' ');
+  archive::Put(e, IndexEntryLayout::LabNumber, LabNumberField(sample));
+  archive::Put(e, IndexEntryLayout::Letter, "O");
+  archive::Put(e, IndexEntryLayout::Tube, TubeField(sample));
+  return e;
 }
 
 std::string ClassEntry(const state::ResultRow& row) {
-  const std::string bound = console::NumberText(row.LowerBound);
-  const std::string pct = console::NumberText(row.VolumePct);
-  // The percentage without its sign position, cut to four characters.
-  const std::string_view digits = std::string_view(pct).substr(1);
-  return FitText(LastChars(bound, 5), 5) + FitText(digits, 4);
+  std::string c(archive::ClassEntryLayout::Length, ' ');
+  archive::Put(c, archive::ClassEntryLayout::Boundary, archive::BoundaryText(row.LowerBound));
+  archive::Put(c, archive::ClassEntryLayout::Percent, archive::PercentText(row.VolumePct));
+  return c;
 }
 
 std::string DateField(const state::DateStamp& stamp) {
-  return FitText(LastChars(console::NumberText(stamp.Month), 2) + stamp.Day + stamp.Year, 8);
+  return archive::DateText(stamp.Month, stamp.Day, stamp.Year);
 }
 
 std::string TimeField(const state::DateStamp& stamp) {
-  return FitText(stamp.Hour + ":" + stamp.Minute + ":" + stamp.Second, 8);
+  return archive::TimeText(stamp.Hour, stamp.Minute, stamp.Second);
 }
 
 std::string SampleRecord(const state::SampleInfo& sample, const state::DateStamp& stamp,
                          const state::ResultTable& table) {
-  std::string r(6, ' ');
-  r += LabNumberField(sample);
-  r += TubeField(sample);
-  r += FitText(sample.SampleId, 16);
-  r += FitText(sample.ProjectId, 16);
-  r += FitText(sample.CruiseId, 16);
-  r += FitText(sample.RequestedBy, 16);
-  r += FitText(sample.Operator, 16);
-  r += DateField(stamp);
-  r += TimeField(stamp);
-  for (std::size_t j = 1; j <= 16; ++j) r += ClassEntry(table[j]);
+  using L = SampleRecordLayout;
+  std::string r(L::Length, ' ');
+  archive::Put(r, L::Blanks, "");
+  archive::Put(r, L::LabNumber, LabNumberField(sample));
+  archive::Put(r, L::Tube, TubeField(sample));
+  archive::Put(r, L::SampleId, sample.SampleId);
+  archive::Put(r, L::ProjectId, sample.ProjectId);
+  archive::Put(r, L::CruiseId, sample.CruiseId);
+  archive::Put(r, L::RequestedBy, sample.RequestedBy);
+  archive::Put(r, L::Operator, sample.Operator);
+  archive::Put(r, L::Date, DateField(stamp));
+  archive::Put(r, L::Time, TimeField(stamp));
+  for (std::size_t j = 1; j <= L::ClassCount; ++j) {
+    archive::Put(r, archive::ClassEntryField(j, archive::ClassEntryLayout::Boundary),
+                 archive::BoundaryText(table[j].LowerBound));
+    archive::Put(r, archive::ClassEntryField(j, archive::ClassEntryLayout::Percent),
+                 archive::PercentText(table[j].VolumePct));
+  }
   return r;
 }
 

@@ -1,9 +1,11 @@
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "archive/count_check.h"
 #include "console/text_rules.h"
 #include "results/archive.h"
 
@@ -18,6 +20,9 @@ class FileUndo {
  public:
   FileUndo(console::RecordFile& file, std::size_t record_length)
       : file_(file), length_(static_cast<std::int64_t>(record_length)), size_(file.SizeInBytes()) {}
+
+  // The file's length before the save.
+  std::int64_t Size() const { return size_; }
 
   // Writes record n, keeping first the bytes it replaces. `as_read` is the
   // record when the caller has already read it.
@@ -48,6 +53,58 @@ class FileUndo {
 
 SaveResult Refused(std::string message) { return {SaveOutcome::Refused, std::move(message)}; }
 
+constexpr std::string_view kMendFirst =
+    "Keep a copy of CLTR.NDX and CLTR.DAT, then run granulog verify in this folder.";
+
+// A count that does not agree with the files would have the save write over
+// archived samples (a count read too small) or leave a gap of zero bytes (too
+// large): refuse it, naming the disagreement.
+std::optional<SaveResult> Disagreement(std::string_view header,
+                                       const archive::ArchiveLengths& lengths) {
+  const archive::CountCheck check = archive::CheckCount(header, lengths);
+  if (check.Agrees()) return std::nullopt;
+  std::string message = "The archive does not agree with its count - nothing saved.\n";
+  for (const std::string& d : check.Disagreements) message += d + "\n";
+  return Refused(message + std::string(kMendFirst));
+}
+
+// Looks at the archive before anything is opened for writing, so that a
+// refused save neither writes nor creates a file, and a file that is not a
+// regular one (a device) is never opened.
+std::optional<SaveResult> LookBeforeSaving(console::FileSystem& files) {
+  try {
+    const std::unique_ptr<console::RecordFile> index =
+        files.OpenRecordFileForReading(kIndexFileName, kIndexRecordLength);
+    const std::unique_ptr<console::RecordFile> records =
+        files.OpenRecordFileForReading(kRecordFileName, kSampleRecordLength);
+    archive::ArchiveLengths lengths;
+    if (index) lengths.IndexBytes = index->SizeInBytes();
+    if (records) lengths.RecordBytes = records->SizeInBytes();
+    return Disagreement(index ? index->Read(1) : std::string(), lengths);
+  } catch (const std::system_error& e) {
+    return SaveResult{SaveOutcome::Failed, "The sample was not saved: " + std::string(e.what()) +
+                                               "\nThe archive is unchanged."};
+  }
+}
+
+// Gives each file back its earlier bytes, the index first so that its count
+// never claims a record that was cut; a file that cannot be put back does
+// not keep the other from being put back. The lines for the operator.
+std::string PutBack(FileUndo* index_undo, FileUndo* records_undo) {
+  std::string failed;
+  for (FileUndo* undo : {index_undo, records_undo}) {
+    if (undo == nullptr) continue;
+    try {
+      undo->Restore();
+    } catch (const std::system_error& again) {
+      failed += "The archive could not be put back: " + std::string(again.what()) + "\n";
+    }
+  }
+  if (failed.empty()) return "The archive is unchanged.";
+  failed.pop_back();
+  return failed;
+}
+
 }  // namespace
 
 SaveResult ArchiveSample(console::FileSystem& files, const state::SampleInfo& sample,
@@ -56,6 +113,7 @@ SaveResult ArchiveSample(console::FileSystem& files, const state::SampleInfo& sa
   std::unique_ptr<console::RecordFile> records;
   std::unique_ptr<FileUndo> index_undo;
   std::unique_ptr<FileUndo> records_undo;
+  if (std::optional<SaveResult> refused = LookBeforeSaving(files)) return *refused;
   try {
     index = files.OpenRecordFile(kIndexFileName, kIndexRecordLength);
     index_undo = std::make_unique<FileUndo>(*index, kIndexRecordLength);
@@ -66,12 +124,12 @@ SaveResult ArchiveSample(console::FileSystem& files, const state::SampleInfo& sa
           "The archive is full (9999 samples) - nothing saved.\n"
           "Start a new archive folder.");
     }
-    if (count < 0 || count > kArchiveLimit) {
-      return Refused("The archive index CLTR.NDX is damaged (its count reads " +
-                     std::to_string(count) + ") - nothing saved.");
-    }
     records = files.OpenRecordFile(kRecordFileName, kSampleRecordLength);
     records_undo = std::make_unique<FileUndo>(*records, kSampleRecordLength);
+    // Again on the files as opened for writing, in case they changed since.
+    if (std::optional<SaveResult> refused =
+            Disagreement(header, {index_undo->Size(), records_undo->Size()}))
+      return *refused;
 
     // Record first, then the entry, then the count: until the count is
     // raised, what was written lies past the records it counts.
@@ -83,16 +141,8 @@ SaveResult ArchiveSample(console::FileSystem& files, const state::SampleInfo& sa
     index->Sync();
     return {};
   } catch (const std::system_error& e) {
-    std::string message = "The sample was not saved: " + std::string(e.what()) + "\n";
-    try {
-      // The count first, so that it never counts more than the records hold.
-      if (index_undo) index_undo->Restore();
-      if (records_undo) records_undo->Restore();
-      message += "The archive is unchanged.";
-    } catch (const std::system_error& again) {
-      message += "The archive could not be put back: " + std::string(again.what());
-    }
-    return {SaveOutcome::Failed, std::move(message)};
+    return {SaveOutcome::Failed, "The sample was not saved: " + std::string(e.what()) + "\n" +
+                                     PutBack(index_undo.get(), records_undo.get())};
   }
 }
 

@@ -1,3 +1,5 @@
+// The result block: the rows the analysis put in TaResTable, with each
+// class's number and population, and the total.
 #include <string_view>
 
 #include "console/text_rules.h"
@@ -35,54 +37,49 @@ void WriteTotalLine(console::Output& out, float total) {
 
 }  // namespace
 
-void ShowResults(console::Console& con, state::RunState& run) {
-  console::Output& screen = con.Out();
-  console::Output& printer = con.Printer();
-  const bool printed = run.Options.PrintedOutput;
+void WriteResults(console::Output& screen, console::Output* printer, const state::RunState& run) {
   const state::SampleInfo& s = run.Sample;
 
   screen.Line(kBanner);
   screen.LineEnd();
   WriteTubeLine(screen, s.TubeDia);
-  if (printed) {
-    printer.LineEnd();
-    WriteTubeLine(printer, s.TubeDia);
+  if (printer) {
+    printer->LineEnd();
+    WriteTubeLine(*printer, s.TubeDia);
   }
   screen.LineEnd();
   screen.Line(kHeading);
-  if (printed) {
-    printer.LineEnd();
-    printer.Line(kHeading);
-    printer.LineEnd();
+  if (printer) {
+    printer->LineEnd();
+    printer->Line(kHeading);
+    printer->LineEnd();
   }
   screen.LineEnd();
 
-  run.TaResTable.fill(state::ResultRow{});
-  run.TotPop = 0.0f;
+  // Row k of the table is class TaFirstChan + k - 1.
   const long long first = console::RoundHalfEven(s.TaFirstChan);
   const long long last = console::RoundHalfEven(s.TaLastChan);
-  const long long offset = console::RoundHalfEven(s.TaChanOffset);
-  std::size_t k = 1;
   for (long long i = first; i <= last; ++i) {
+    const long long k = i - first + 1;
     // The class range comes from the tube; stay inside the tables whatever it holds.
-    const long long b = i + offset;
-    if (i < 1 || i > 16 || b < 1 || b > 38 || k > 16) continue;
-    const float bound = state::TaBounds[static_cast<std::size_t>(b)];
-    const float vol = run.TaResVol[static_cast<std::size_t>(i)];
+    if (i < 1 || i > state::kTaClasses || k > state::kTaClasses) continue;
+    const state::ResultRow& row = run.TaResTable[static_cast<std::size_t>(k)];
     const float pop = run.TaResPop[static_cast<std::size_t>(i)];
-    run.TaResTable[k++] = state::ResultRow{bound, vol};
-    run.TotPop = run.TotPop + pop;  // single precision, in class order
-    WriteRow(screen, bound, i, vol, pop);
-    if (printed) WriteRow(printer, bound, i, vol, pop);
+    WriteRow(screen, row.LowerBound, i, row.VolumePct, pop);
+    if (printer) WriteRow(*printer, row.LowerBound, i, row.VolumePct, pop);
   }
 
   screen.LineEnd();
   WriteTotalLine(screen, run.TotPop);
-  if (printed) {
-    printer.LineEnd();
-    WriteTotalLine(printer, run.TotPop);
-    printer.Raw("\f");  // the page ends here, with no line end after it
+  if (printer) {
+    printer->LineEnd();
+    WriteTotalLine(*printer, run.TotPop);
+    printer->Raw("\f");  // the page ends here, with no line end after it
   }
+}
+
+void ShowResults(console::Console& con, const state::RunState& run) {
+  WriteResults(con.Out(), run.Options.PrintedOutput ? &con.Printer() : nullptr, run);
 }
 
 }  // namespace results

@@ -83,7 +83,7 @@ void AskLabNumber(console::Console& con, state::RunState& run) {
   }
 }
 
-bool TubeAllowed(double dia) { return dia == 30 || dia == 200; }
+bool TubeAllowed(double dia) { return state::FindTube(dia) != nullptr; }
 
 void AskTube(console::Console& con, state::RunState& run) {
   console::Output& out = con.Out();
@@ -95,7 +95,7 @@ void AskTube(console::Console& con, state::RunState& run) {
     if (!run.Answer.empty()) {
       double dia = console::TextToNumber(run.Answer);
       if (!TubeAllowed(dia)) {
-        out.Line("\a\aMust be 30 or 200");  // the console sounds the two bells
+        out.Line("\a\aMust be " + state::TubeChoices());  // the console sounds the two bells
         continue;
       }
       run.Sample.TubeDia = static_cast<float>(dia);

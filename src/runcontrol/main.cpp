@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "platform/platform.h"
 #include "runcontrol/run_control.h"
+#include "settings/settings.h"
 #include "state/program_end.h"
 #include "state/run_state.h"
 
@@ -40,7 +41,7 @@ state::ProgramEnd Run(runcontrol::RunPorts ports, state::RunState& run) {
   }
 }
 
-int RunProgram() {
+int RunProgram(const settings::Settings& config) {
   platform::BreakSignal brk;
   std::optional<platform::Terminal> terminal;
   try {
@@ -49,8 +50,8 @@ int RunProgram() {
     std::fprintf(stderr, "granulog: %s\n", e.what());
     return 1;
   }
-  platform::SerialPorts serial(brk);
-  platform::Printer printer;
+  platform::SerialPorts serial(brk, config.Serial);
+  platform::Printer printer(".", config.Printer);
   platform::Files files;
   platform::SystemClock clock;
   console::Console con(*terminal, *terminal, printer);
@@ -77,12 +78,26 @@ int RunProgram() {
   return end.ExitStatus();
 }
 
+// The settings are checked before the terminal is taken: a setting that
+// cannot be used is named on stderr and the program does not start.
+std::optional<settings::Settings> LoadSettings() {
+  const settings::Loaded loaded = settings::Load(settings::ProcessEnvironment());
+  if (loaded.Ok()) return loaded.Value;
+  for (const std::string& problem : loaded.Problems)
+    std::fprintf(stderr, "granulog: %s\n", problem.c_str());
+  std::fputs("granulog: not started; the settings are described in granulog(1), CONFIGURATION\n",
+             stderr);
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1) return commands::RunCommandLine(commands::Args(argv + 1, argv + argc));
+  const std::optional<settings::Settings> config = LoadSettings();
+  if (!config) return commands::kUsage;
   try {
-    return RunProgram();
+    return RunProgram(*config);
   } catch (const std::exception& e) {
     // Only the set-up of the ports can get here (the run itself is caught above).
     std::fprintf(stderr, "granulog: %s\n", e.what());

@@ -2,6 +2,7 @@
 // review, analysis, results, and on to the next sample.
 #include "acquisition/acquire.h"
 #include "analysis/size_analysis.h"
+#include "pipeline/pipeline.h"
 #include "rawdata/header_review.h"
 #include "results/results.h"
 #include "runcontrol/run_control.h"
@@ -20,8 +21,9 @@ enum class Stage {
   NextSample,
 };
 
-// Runs one stage and names the next.
-Stage Step(Stage stage, RunPorts& p, state::RunState& run) {
+// Runs one stage and names the next. The sample's analysis is computed
+// once, when its record is reviewed; the later stages show it.
+Stage Step(Stage stage, RunPorts& p, state::RunState& run, pipeline::SampleAnalysis& sample) {
   console::Output& out = p.con.Out();
   switch (stage) {
     case Stage::SampleStart:
@@ -50,16 +52,26 @@ Stage Step(Stage stage, RunPorts& p, state::RunState& run) {
                                  [&] { results::PrintReportHeader(p.con, run); });
       return Stage::Review;
 
-    case Stage::Review:
-      if (rawdata::HeaderReview(p.con, p.files, run) == rawdata::ReviewOutcome::Accepted)
+    case Stage::Review: {
+      rawdata::ReadLabels(p.files, run.MsLabel);  // afresh for every sample
+      // The description accepts only the table's tubes; any other diameter
+      // can only be refused.
+      const state::Tube* tube = state::FindTube(run.Sample.TubeDia);
+      sample = pipeline::SampleAnalysis{};
+      if (tube != nullptr) {
+        sample = pipeline::AnalyseSample(run.MsRaw, *tube, run.MsLabel);
+        pipeline::Keep(sample, run);
+      }
+      if (rawdata::HeaderReview(p.con, run, sample.TubeMatches) == rawdata::ReviewOutcome::Accepted)
         return Stage::Analysis;
       // The operator must type a valid tube; the pass then ends in the confirmation.
       run.EntryPass = 1;
       run.Sample.TubeDia = 0.0f;
       return Stage::Description;
+    }
 
     case Stage::Analysis:
-      return analysis::SizeAnalysis(p.con, run) == analysis::AnalysisOutcome::Done
+      return analysis::SizeAnalysis(p.con, run, sample.Sizes) == analysis::AnalysisOutcome::Done
                  ? Stage::Results
                  : Stage::NextSample;  // abandoned: nothing to show or save
 
@@ -80,7 +92,8 @@ Stage Step(Stage stage, RunPorts& p, state::RunState& run) {
 }  // namespace
 
 void SampleCycle(RunPorts ports, state::RunState& run) {
-  for (Stage stage = Stage::SampleStart;;) stage = Step(stage, ports, run);
+  pipeline::SampleAnalysis sample;
+  for (Stage stage = Stage::SampleStart;;) stage = Step(stage, ports, run, sample);
 }
 
 }  // namespace runcontrol

@@ -21,7 +21,7 @@ void InitialValues(state::RunState& run) {
   run.Sample = state::SampleInfo{};  // the free texts start empty
   run.Sample.LabLetters = "PLEASE ";
   run.Sample.LabDigits = "ENTER";
-  run.Sample.TubeDia = 200.0f;
+  run.Sample.TubeDia = state::DefaultTube.Diameter;
 }
 
 void Banner(console::Console& con) {

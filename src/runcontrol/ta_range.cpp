@@ -4,25 +4,14 @@
 
 namespace runcontrol {
 
-int TaBoundsIndex(float diameter) {
-  for (int i = 1; i <= 38; ++i) {
-    if (state::TaBounds[i] == diameter) return i;  // exact: the table holds each value once
-  }
-  return 0;
-}
+int TaBoundsIndex(float diameter) { return state::TaBoundsIndex(diameter); }
 
 void SetTaRange(console::Console& con, state::SampleInfo& sample) {
-  if (sample.TubeDia == 200.0f) {
-    sample.TaTopBound = 50.8f;
-    sample.TaLastChan = 14;
-    sample.TaFirstChan = 3;
-  } else if (sample.TubeDia == 30.0f) {
-    sample.TaTopBound = 12.7f;
-    sample.TaLastChan = 16;
-    sample.TaFirstChan = 3;
-  } else {
-    return;  // DescribeSample accepts no other diameter
-  }
+  const state::Tube* tube = state::FindTube(sample.TubeDia);
+  if (tube == nullptr) return;  // DescribeSample accepts no other diameter
+  sample.TaTopBound = tube->TaTopBound;
+  sample.TaLastChan = tube->TaLastChan;
+  sample.TaFirstChan = tube->TaFirstChan;
   sample.TaChanOffset = static_cast<float>(TaBoundsIndex(sample.TaTopBound)) - sample.TaLastChan;
 
   const long long last =
@@ -32,6 +21,7 @@ void SetTaRange(console::Console& con, state::SampleInfo& sample) {
   out.Line("Data will be recorded equivalent to Coulter Model TA II data");
   out.Print("from channels                       ", sample.TaFirstChan, "    to    ",
             sample.TaLastChan);
+  // The lower end reads the same for every tube.
   out.Print("corresponding to lower boundries   ", "~0.6", "  to  ", state::TaBounds[last],
             " microns.");
   out.Print("and a maximum particle diameter of  ", state::TaBounds[last + 1], " microns.");

@@ -144,8 +144,8 @@ class Instrument {
   std::string slave_path_;
 };
 
-// The real serial ports, made afresh for each attempt with GRANULOG_COM1
-// pointing where the test says; counts the opens and collects, before each
+// The real serial ports, made afresh for each attempt with COM1 on the
+// device the test says; counts the opens and collects, before each
 // new open, what the instrument received during the previous attempt.
 class ObservedPorts : public console::SerialPorts {
  public:
@@ -155,8 +155,8 @@ class ObservedPorts : public console::SerialPorts {
     if (last_open_ok_) sent.push_back(inst_.Received(1));
     if (before_open) before_open(opens_.load() + 1);
     const std::size_t k = std::min(opens_.load(), paths_.size() - 1);
-    setenv("GRANULOG_COM1", paths_[k].c_str(), 1);
-    real_.push_back(std::make_unique<platform::SerialPorts>(brk_));
+    real_.push_back(
+        std::make_unique<platform::SerialPorts>(brk_, settings::SerialDevices{.Com1 = paths_[k]}));
     last_open_ok_ = false;
     std::unique_ptr<console::SerialLine> line;
     try {
@@ -206,17 +206,6 @@ class ObservedPorts : public console::SerialPorts {
 
 class SerialLineTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* old = std::getenv("GRANULOG_COM1");
-    if (old) saved_env_ = old;
-  }
-  void TearDown() override {
-    if (saved_env_)
-      setenv("GRANULOG_COM1", saved_env_->c_str(), 1);
-    else
-      unsetenv("GRANULOG_COM1");
-  }
-
   // Runs the step while the helper plays the instrument: for attempt k
   // (from 1) it waits until the line is open, then sends transfers[k-1].
   void Run(ObservedPorts& ports, std::vector<std::string> transfers, std::size_t chunk = 4096,
@@ -252,7 +241,6 @@ class SerialLineTest : public ::testing::Test {
   platform::Files files{"/nonexistent-granulog-folder"};
   state::RunState run;
   int headers = 0;
-  std::optional<std::string> saved_env_;
 };
 
 const std::string kOneCtrlZ(1, kCtrlZ);

@@ -8,6 +8,10 @@
 
 namespace analysis_test {
 
+// The two tubes of the table, by diameter.
+inline const state::Tube& Tube30() { return *state::FindTube(30); }
+inline const state::Tube& Tube200() { return *state::FindTube(200); }
+
 struct Header {
   std::string Kc = " 100";
   std::string NumChan = " 256";

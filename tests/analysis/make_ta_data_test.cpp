@@ -8,10 +8,11 @@
 namespace {
 
 using analysis::AbandonCause;
-using analysis::TaTube;
 using analysis_test::Header;
 using analysis_test::MakeHeader;
 using analysis_test::SetCount;
+using analysis_test::Tube200;
+using analysis_test::Tube30;
 
 struct MakeTaDataTest : ::testing::Test {
   state::RawRecord raw{};
@@ -24,7 +25,7 @@ struct MakeTaDataTest : ::testing::Test {
   void TenthMicronMargins() {
     for (int n = 0; n <= 256; ++n) size[n] = static_cast<float>(0.1L * n);
   }
-  AbandonCause Run(TaTube tube) {
+  AbandonCause Run(const state::Tube& tube) {
     return analysis::MakeTaData(tube, raw, size, count, pct, &trace);
   }
 };
@@ -33,7 +34,7 @@ TEST_F(MakeTaDataTest, TenthMicronExample) {
   TenthMicronMargins();
   SetCount(raw, 7, 100.0f);
   SetCount(raw, 8, 50.0f);
-  ASSERT_EQ(Run(TaTube::Micron30), AbandonCause::None);
+  ASSERT_EQ(Run(Tube30()), AbandonCause::None);
   const analysis::TaClassTrace& c = trace.Classes[3];
   EXPECT_EQ(c.j, 7.0f);
   EXPECT_EQ(c.k, 8.0f);
@@ -53,7 +54,7 @@ TEST_F(MakeTaDataTest, BoundaryEqualToAMargin) {
   ASSERT_EQ(size[10], 1.00f);                    // the upper boundary of class 4 is a margin too
   const float counts[] = {100, 60, 40, 20, 10};  // channels 7 to 11
   for (int n = 7; n <= 11; ++n) SetCount(raw, n, counts[n - 7]);
-  ASSERT_EQ(Run(TaTube::Micron30), AbandonCause::None);
+  ASSERT_EQ(Run(Tube30()), AbandonCause::None);
 
   // Class 3 ends on MsSize(8): channel 9 holds it and is wholly outside.
   const analysis::TaClassTrace& c3 = trace.Classes[3];
@@ -75,7 +76,7 @@ TEST_F(MakeTaDataTest, BoundaryEqualToAMargin) {
 TEST_F(MakeTaDataTest, BothBoundariesInOneChannelCountOnce) {
   for (int n = 0; n <= 256; ++n) size[n] = static_cast<float>(n);  // 1 micron wide
   SetCount(raw, 1, 1000.0f);  // channel 1 holds 0.630 .. 0.794 (class 3)
-  ASSERT_EQ(Run(TaTube::Micron30), AbandonCause::None);
+  ASSERT_EQ(Run(Tube30()), AbandonCause::None);
   const analysis::TaClassTrace& c = trace.Classes[3];
   EXPECT_EQ(c.j, 1.0f);
   EXPECT_EQ(c.k, 1.0f);
@@ -88,7 +89,7 @@ TEST_F(MakeTaDataTest, ClassesOutsideTheTubeRangeAreZero) {
   h.Kc = " 300";  // margins to 150 microns, 150 / 256 wide
   analysis::SizeMargins(MakeHeader(h), size);
   for (int n = 1; n <= 256; ++n) SetCount(raw, n, 10.0f);
-  ASSERT_EQ(Run(TaTube::Micron200), AbandonCause::None);
+  ASSERT_EQ(Run(Tube200()), AbandonCause::None);
   EXPECT_EQ(count[1], 0.0f);
   EXPECT_EQ(count[2], 0.0f);
   EXPECT_EQ(count[15], 0.0f);  // 64.0 .. 80.6 counted, then dropped
@@ -98,20 +99,10 @@ TEST_F(MakeTaDataTest, ClassesOutsideTheTubeRangeAreZero) {
   for (int i : {1, 2, 15, 16}) EXPECT_EQ(pct[i], 0.0f) << i;
   for (int i = 3; i <= 14; ++i) EXPECT_GT(pct[i], 0.0f) << i;
 
-  ASSERT_EQ(Run(TaTube::Micron30), AbandonCause::None);
+  ASSERT_EQ(Run(Tube30()), AbandonCause::None);
   EXPECT_EQ(count[1], 0.0f);
   EXPECT_EQ(count[2], 0.0f);
   EXPECT_GT(count[16], 0.0f);
-}
-
-TEST_F(MakeTaDataTest, TubeFromTheApertureDiameter) {
-  EXPECT_EQ(analysis::TubeOf(30.0f), TaTube::Micron30);
-  EXPECT_EQ(analysis::TubeOf(200.0f), TaTube::Micron200);
-  EXPECT_FALSE(analysis::TubeOf(100.0f));
-  EXPECT_FALSE(analysis::TubeOf(0.0f));
-  EXPECT_FALSE(analysis::TubeOf(30.000002f));
-  EXPECT_EQ(analysis::TaBaseOf(TaTube::Micron30), 4);
-  EXPECT_EQ(analysis::TaBaseOf(TaTube::Micron200), 12);
 }
 
 TEST_F(MakeTaDataTest, CasesWithoutAResult) {
@@ -119,19 +110,19 @@ TEST_F(MakeTaDataTest, CasesWithoutAResult) {
   // Sizes ending at 50 microns: the 200 micron classes reach 101.6.
   analysis::SizeMargins(MakeHeader({}), size);
   SetCount(raw, 30, 5.0f);
-  EXPECT_EQ(Run(TaTube::Micron200), AbandonCause::BoundaryBeyondSizes);
+  EXPECT_EQ(Run(Tube200()), AbandonCause::BoundaryBeyondSizes);
   // A last boundary equal to the largest margin has no holding channel either.
   for (int n = 0; n <= 256; ++n) size[n] = 16.0f * n / 256;
-  EXPECT_EQ(Run(TaTube::Micron30), AbandonCause::BoundaryBeyondSizes);
+  EXPECT_EQ(Run(Tube30()), AbandonCause::BoundaryBeyondSizes);
   // Counts only outside the classes.
   analysis::SizeMargins(MakeHeader({}), size);
   raw.fill(0.0f);
   SetCount(raw, 200, 5.0f);  // about 39 microns, beyond 16.0
-  EXPECT_EQ(Run(TaTube::Micron30), AbandonCause::NoClassVolume);
+  EXPECT_EQ(Run(Tube30()), AbandonCause::NoClassVolume);
   // Counts too large for single precision.
   SetCount(raw, 10, 3e38f);
   SetCount(raw, 11, 3e38f);
-  EXPECT_EQ(Run(TaTube::Micron30), AbandonCause::ClassesOutOfRange);
+  EXPECT_EQ(Run(Tube30()), AbandonCause::ClassesOutOfRange);
   for (int i = 1; i <= 16; ++i) ASSERT_EQ(count[i], 9.0f) << "written on a failure";
 }
 
@@ -148,7 +139,7 @@ TEST(HoldingChannel, FirstUpperMarginAboveTheDiameter) {
 // Counts spread evenly over diameter: with the same count c in every
 // channel of width w, a class gets c (TaHi - TaLo) / w. Worked here in
 // double, independently of the conversion.
-void CheckEvenSpread(TaTube tube, const char* kc, double width) {
+void CheckEvenSpread(const state::Tube& tube, const char* kc, double width) {
   SCOPED_TRACE(kc);
   Header h;
   h.Kc = kc;
@@ -161,8 +152,8 @@ void CheckEvenSpread(TaTube tube, const char* kc, double width) {
   state::ClassTable count{}, pct{};
   ASSERT_EQ(analysis::MakeTaData(tube, raw, size, count, pct), AbandonCause::None);
 
-  const int base = tube == TaTube::Micron30 ? 4 : 12;
-  const int last = tube == TaTube::Micron30 ? 16 : 14;
+  const int base = tube.Diameter == 30.0f ? 4 : 12;
+  const int last = tube.Diameter == 30.0f ? 16 : 14;
   double expect_count[17] = {}, expect_vol[17] = {}, total = 0;
   for (int i = 3; i <= last; ++i) {
     const double lo = state::TaBounds[base + i - 1], hi = state::TaBounds[base + i];
@@ -181,11 +172,7 @@ void CheckEvenSpread(TaTube tube, const char* kc, double width) {
   }
 }
 
-TEST(MakeTaDataEvenSpread, ThirtyMicronTube) {
-  CheckEvenSpread(TaTube::Micron30, " 100", 25.0 / 128);
-}
-TEST(MakeTaDataEvenSpread, TwoHundredMicronTube) {
-  CheckEvenSpread(TaTube::Micron200, " 300", 75.0 / 128);
-}
+TEST(MakeTaDataEvenSpread, ThirtyMicronTube) { CheckEvenSpread(Tube30(), " 100", 25.0 / 128); }
+TEST(MakeTaDataEvenSpread, TwoHundredMicronTube) { CheckEvenSpread(Tube200(), " 300", 75.0 / 128); }
 
 }  // namespace

@@ -18,7 +18,7 @@ using analysis_test::SetCount;
 
 struct Reference {
   const char* Kc;
-  analysis::TaTube Tube;
+  const state::Tube& Tube;
   std::array<float, 3> MsSize;  // channels 1, 100, 256
   float TotCount;
   double TotVol;
@@ -30,7 +30,7 @@ struct Reference {
 
 const Reference kReferences[] = {
     {" 123.4567",
-     analysis::TaTube::Micron30,
+     analysis_test::Tube30(),
      {0x1.4937c6p-3f, 0x1.013394p+4f, 0x1.4937c6p+5f},
      0x1.991800p+13f,
      0x1.c84548cc0c32ap+26,
@@ -45,7 +45,7 @@ const Reference kReferences[] = {
       0x1.e640a0p-3f, 0x1.546ee2p-1f, 0x1.486f26p+0f, 0x1.22d076p+2f, 0x1.325754p+3f,
       0x1.6fdf08p+4f, 0x1.e49deap+5f, 0x1.81ddccp+4f, 0x1.df685cp+5f}},
     {" 345.6",
-     analysis::TaTube::Micron200,
+     analysis_test::Tube200(),
      {0x1.cccccep-2f, 0x1.680000p+5f, 0x1.cccccep+6f},
      0x1.991800p+13f,
      0x1.38c9aabe8bfeap+31,

@@ -41,3 +41,38 @@ TEST(PrepareResults, NoVolumeInTheReportedClasses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MakeResultTable, FillsTheTableFromRowOneAndClearsTheRest) {
+  for (double diameter : {200.0, 30.0}) {
+    SCOPED_TRACE(diameter);
+    const state::Tube& tube = *state::FindTube(diameter);
+    state::ClassTable vol{}, pop{};
+    for (int i = 1; i <= 16; ++i) {
+      vol[i] = 1.5f * i;
+      pop[i] = 0.25f + i;
+    }
+    state::ResultTable table;
+    table.fill({99.0f, 99.0f});  // left over from an earlier sample
+    float total = 99.0f;
+    analysis::MakeResultTable(tube, vol, pop, table, total);
+    const std::size_t rows = diameter == 200 ? 12 : 14;
+    const std::size_t bound0 = diameter == 200 ? 14 : 6;  // TaBounds index of class 3
+    float expect_total = 0.0f;
+    for (std::size_t k = 1; k <= 16; ++k) {
+      SCOPED_TRACE(k);
+      if (k <= rows) {
+        EXPECT_EQ(table[k].LowerBound, state::TaBounds[bound0 + k - 1]);
+        EXPECT_EQ(table[k].VolumePct, vol[k + 2]);
+        expect_total += pop[k + 2];
+      } else {
+        EXPECT_EQ(table[k].LowerBound, 0.0f);
+        EXPECT_EQ(table[k].VolumePct, 0.0f);
+      }
+    }
+    EXPECT_EQ(total, expect_total);  // the reported classes only, in class order
+  }
+}
+
+}  // namespace

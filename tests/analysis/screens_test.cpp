@@ -18,6 +18,16 @@ using analysis_test::Header;
 using analysis_test::MakeRun;
 using analysis_test::SetCount;
 
+// The step as the run takes it: the sizes computed for the tube entered,
+// then shown, and kept in the run's tables once the step is through.
+AnalysisOutcome SizeAnalysis(console::Console& con, state::RunState& run) {
+  const analysis::SizeResult r =
+      analysis::AnalyseSizes(run.MsRaw, run.MsHdr, *state::FindTube(run.Sample.TubeDia));
+  const AnalysisOutcome outcome = analysis::SizeAnalysis(con, run, r);
+  analysis::KeepSizes(r, run);
+  return outcome;
+}
+
 std::string Join(const std::vector<std::string>& rows) {
   std::string s;
   for (std::size_t i = 0; i < rows.size(); ++i) s += (i ? "\n" : "") + rows[i];
@@ -39,7 +49,7 @@ state::RunState SmallRecord(bool diag) {
 TEST(SizeAnalysisScreen, StagesSummaryAndNoticeWithoutDiagnostics) {
   support::TestConsole t;
   state::RunState run = SmallRecord(false);
-  ASSERT_EQ(analysis::SizeAnalysis(t.con, run), AnalysisOutcome::Done);
+  ASSERT_EQ(SizeAnalysis(t.con, run), AnalysisOutcome::Done);
   EXPECT_EQ(t.Rows(1, 16), Join({
                                "   Calculating Size margins",
                                "   Calculating Differential Volume Percentages",
@@ -85,7 +95,7 @@ TEST(SizeAnalysisScreen, FirstPageOfTheChannelListing) {
   SetCount(run.MsRaw, 0, 5.0f);
   SetCount(run.MsRaw, 3, 12345678.0f);
   t.keys.Type("xx");  // the pause before the listing, then the first page pause
-  EXPECT_THROW(analysis::SizeAnalysis(t.con, run), support::ScriptEnded);
+  EXPECT_THROW(SizeAnalysis(t.con, run), support::ScriptEnded);
   EXPECT_EQ(t.Rows(1, 25), Join({
                                "",
                                "CHAN.- MAX. SIZE- COUNT   -   DIFF VOL %",
@@ -119,7 +129,7 @@ TEST(SizeAnalysisScreen, ListingHeadingBeforeTheFirstPage) {
   support::TestConsole t;
   state::RunState run = SmallRecord(true);
   t.keys.Type("x");
-  EXPECT_THROW(analysis::SizeAnalysis(t.con, run), support::ScriptEnded);
+  EXPECT_THROW(SizeAnalysis(t.con, run), support::ScriptEnded);
   EXPECT_EQ(t.Rows(1, 5), Join({"    Info from Multisizer-II. using Count and Calculated Volumes",
                                 "", "", "Press 'ESC' to discontinue listing", ""}));
   EXPECT_EQ(t.Row(25), "Press any key to continue");
@@ -129,7 +139,7 @@ TEST(SizeAnalysisScreen, EscAtTheFirstPagePauseShowsNoRow) {
   support::TestConsole t;
   state::RunState run = SmallRecord(true);
   t.keys.Type("x\x1b");
-  EXPECT_THROW(analysis::SizeAnalysis(t.con, run), support::ScriptEnded);
+  EXPECT_THROW(SizeAnalysis(t.con, run), support::ScriptEnded);
   // Cleared, one line end, and the last pause of the listing waiting.
   EXPECT_EQ(t.Rows(1, 24), std::string(23, '\n'));
   EXPECT_EQ(t.Row(25), "Press any key to continue");
@@ -138,7 +148,7 @@ TEST(SizeAnalysisScreen, EscAtTheFirstPagePauseShowsNoRow) {
   support::TestConsole t2;
   state::RunState run2 = SmallRecord(true);
   t2.keys.Type("x\x1by");
-  EXPECT_EQ(analysis::SizeAnalysis(t2.con, run2), AnalysisOutcome::Done);
+  EXPECT_EQ(SizeAnalysis(t2.con, run2), AnalysisOutcome::Done);
   EXPECT_EQ(t2.keys.KeysLeft(), 0u);
   EXPECT_EQ(t2.keys.NowMs(), 2000 + 14 * 1000);  // one pause per class with diagnostics
 }
@@ -155,7 +165,7 @@ TEST(TaDiagnostics, HeadingAndClassBlocks) {
   SetCount(raw, 13, 30.0f);
   state::ClassTable count{}, pct{};
   analysis::TaTrace trace;
-  ASSERT_EQ(analysis::MakeTaData(analysis::TaTube::Micron30, raw, size, count, pct, &trace),
+  ASSERT_EQ(analysis::MakeTaData(analysis_test::Tube30(), raw, size, count, pct, &trace),
             analysis::AbandonCause::None);
 
   analysis::ShowTaHeading(t.con.Out(), 30.0f, trace.uDia);
@@ -192,7 +202,7 @@ TEST(TaDiagnostics, ClassTableWithItsTotal) {
   pct[3] = 99.5f;
   count[4] = 0.25f;
   pct[4] = 0.5f;
-  analysis::ShowTaTable(t.con.Out(), analysis::TaTube::Micron30, count, pct);
+  analysis::ShowTaTable(t.con.Out(), analysis_test::Tube30(), count, pct);
   EXPECT_EQ(t.Rows(1, 19), Join({
                                "  1.000    0.397    0.500           0.00    0.000",
                                "  2.000    0.500    0.630           0.00    0.000",
@@ -224,7 +234,7 @@ TEST(SizeAnalysisScreen, BadApertureDiameterHaltsTheProgram) {
   SetCount(run.MsRaw, 20, 10.0f);
   run.TaCount[3] = 42.0f;
   try {
-    analysis::SizeAnalysis(t.con, run);
+    SizeAnalysis(t.con, run);
     FAIL() << "no halt";
   } catch (const state::ProgramEnd& end) {
     EXPECT_EQ(end.ExitStatus(), 0);
@@ -291,7 +301,7 @@ TEST(SizeAnalysisScreen, SamplesWithoutAResultAreAbandoned) {
       state::RunState run = MakeRun({}, false, printed);
       c.prepare(run);
       t.keys.Type("x");
-      EXPECT_EQ(analysis::SizeAnalysis(t.con, run), AnalysisOutcome::Abandoned);
+      EXPECT_EQ(SizeAnalysis(t.con, run), AnalysisOutcome::Abandoned);
       std::vector<std::string> expected = c.rows;
       expected.resize(24);
       EXPECT_EQ(t.Rows(1, 24), Join(expected));

@@ -11,18 +11,16 @@
 
 namespace {
 
+using Kind = settings::PrinterChoice::Kind;
+
 class PrinterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const char* path = std::getenv("PATH");
     old_path_ = path != nullptr ? path : "";
-    ::unsetenv("GRANULOG_PRINTER");
     ::setenv("PATH", bin_.Path().c_str(), 1);  // no lp unless a test puts one there
   }
-  void TearDown() override {
-    ::setenv("PATH", old_path_.c_str(), 1);
-    ::unsetenv("GRANULOG_PRINTER");
-  }
+  void TearDown() override { ::setenv("PATH", old_path_.c_str(), 1); }
 
   // An `lp` that keeps each job's standard input and arguments in jobs/.
   void FakeLp(int exit_status) {
@@ -55,8 +53,7 @@ class PrinterTest : public ::testing::Test {
 
 TEST_F(PrinterTest, PrinterFileGetsTheRawBytesAppended) {
   folder_.Write("printer.out", "before|");
-  ::setenv("GRANULOG_PRINTER", folder_.File("printer.out").c_str(), 1);
-  platform::Printer printer(folder_.Path());
+  platform::Printer printer(folder_.Path(), {Kind::Path, folder_.File("printer.out")});
   EXPECT_EQ(printer.Write("line \xB0\r\n"), std::nullopt);
   EXPECT_EQ(printer.Write("end\f"), std::nullopt);
   EXPECT_EQ(folder_.Read("printer.out").value_or(""), "before|line \xB0\r\nend\f");
@@ -68,8 +65,7 @@ TEST_F(PrinterTest, PrinterFileGetsTheRawBytesAppended) {
 
 TEST_F(PrinterTest, AFailingPrinterFileCostsOnlyANotice) {
   std::string device = folder_.File("no-such-folder/lp0");
-  ::setenv("GRANULOG_PRINTER", device.c_str(), 1);
-  platform::Printer printer(folder_.Path());
+  platform::Printer printer(folder_.Path(), {Kind::Path, device});
   EXPECT_EQ(printer.Write("page one\r\n"), std::nullopt);  // nothing sent before the form feed
   EXPECT_EQ(
       printer.Write("\fpage two"),
@@ -94,6 +90,21 @@ TEST_F(PrinterTest, OneLpJobPerPageAsUtf8Text) {
   EXPECT_EQ(printer.Finish(), std::nullopt);  // nothing left: no empty job
   EXPECT_EQ(Job(3), "(no job)");
   EXPECT_FALSE(folder_.Read("LPT1.PRN").has_value());
+}
+
+TEST_F(PrinterTest, AQueueChosenGoesToLpAsTheValueOfDashD) {
+  FakeLp(0);
+  platform::Printer printer(folder_.Path(), {Kind::Lp, "lab-2"});
+  EXPECT_EQ(printer.Write("page\r\n\f"), std::nullopt);
+  EXPECT_EQ(Job(0), "page\r\n\f");
+  EXPECT_EQ(bin_.Read("jobs/args0").value_or(""), "-s -d lab-2\n");
+}
+
+TEST_F(PrinterTest, LpChosenButMissingLeavesThePageInLpt1Prn) {
+  platform::Printer printer(folder_.Path(), {Kind::Lp, ""});
+  EXPECT_EQ(printer.Write("page\r\n\f"),
+            "Printer not ready (lp: not found on the PATH) - page saved in LPT1.PRN");
+  EXPECT_EQ(folder_.Read("LPT1.PRN").value_or(""), "page\r\n\f");
 }
 
 TEST_F(PrinterTest, AnLpThatFailsLeavesThePageInLpt1Prn) {

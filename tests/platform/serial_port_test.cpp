@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -26,11 +27,10 @@ class SerialPortTest : public ::testing::Test {
     char name[256];
     ASSERT_EQ(::openpty(&master_, &slave_, name, nullptr, nullptr), 0);
     slave_path_ = name;
-    ::setenv("GRANULOG_COM1", slave_path_.c_str(), 1);
+    ports_ = std::make_unique<platform::SerialPorts>(
+        brk_, settings::SerialDevices{.Com1 = slave_path_, .Com2 = "/dev/no-such-granulog-port"});
   }
   void TearDown() override {
-    ::unsetenv("GRANULOG_COM1");
-    ::unsetenv("GRANULOG_COM2");
     if (master_ >= 0) ::close(master_);
     if (slave_ >= 0) ::close(slave_);
   }
@@ -57,23 +57,22 @@ class SerialPortTest : public ::testing::Test {
   }
 
   platform::BreakSignal brk_;
-  platform::SerialPorts ports_{brk_};
+  std::unique_ptr<platform::SerialPorts> ports_;
   int master_ = -1;
   int slave_ = -1;
   std::string slave_path_;
 };
 
-TEST_F(SerialPortTest, DeviceNamesComeFromTheEnvironment) {
-  EXPECT_EQ(ports_.DeviceName(1), slave_path_);
-  ::unsetenv("GRANULOG_COM1");
-  EXPECT_EQ(ports_.DeviceName(1), "/dev/ttyS0");
-  EXPECT_EQ(ports_.DeviceName(2), "/dev/ttyS1");
-  ::setenv("GRANULOG_COM2", "/dev/ttyUSB0", 1);
-  EXPECT_EQ(ports_.DeviceName(2), "/dev/ttyUSB0");
+TEST_F(SerialPortTest, DeviceNamesComeFromTheSettings) {
+  EXPECT_EQ(ports_->DeviceName(1), slave_path_);
+  EXPECT_EQ(ports_->DeviceName(2), "/dev/no-such-granulog-port");
+  const platform::SerialPorts defaults(brk_);
+  EXPECT_EQ(defaults.DeviceName(1), "/dev/ttyS0");
+  EXPECT_EQ(defaults.DeviceName(2), "/dev/ttyS1");
 }
 
 TEST_F(SerialPortTest, OpensRaw9600EightNoneOne) {
-  auto line = ports_.Open(1);
+  auto line = ports_->Open(1);
   struct termios t {};
   ASSERT_EQ(::tcgetattr(slave_, &t), 0);
   EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
@@ -89,7 +88,7 @@ TEST_F(SerialPortTest, OpensRaw9600EightNoneOne) {
 }
 
 TEST_F(SerialPortTest, TakesBytesInOrderAndEndsAtCtrlZ) {
-  auto line = ports_.Open(1);
+  auto line = ports_->Open(1);
   std::string sent;
   for (int i = 0; i < 3000; ++i) sent += static_cast<char>(i % 256 == 26 ? 27 : i % 256);
   // Small chunks, all bytes (CR, LF, 255, 0) passed untouched.
@@ -111,21 +110,20 @@ TEST_F(SerialPortTest, TakesBytesInOrderAndEndsAtCtrlZ) {
 TEST_F(SerialPortTest, ClosingSendsOneCtrlZ) {
   ::close(slave_);  // so that the master reads EIO once the port is closed
   slave_ = -1;
-  ports_.Open(1).reset();
+  ports_->Open(1).reset();
   EXPECT_EQ(Received(2), "\x1a");  // just one: the master then reads EIO
 }
 
 TEST_F(SerialPortTest, OpenFailuresNameTheDevice) {
-  ::setenv("GRANULOG_COM2", "/dev/no-such-granulog-port", 1);
   try {
-    ports_.Open(2);
+    ports_->Open(2);
     FAIL() << "opened";
   } catch (const std::system_error& error) {
     EXPECT_EQ(std::string(error.what()), "/dev/no-such-granulog-port: No such file or directory");
   }
-  auto first = ports_.Open(1);
+  auto first = ports_->Open(1);
   try {
-    ports_.Open(1);  // in use
+    ports_->Open(1);  // in use
     FAIL() << "opened twice";
   } catch (const std::system_error& error) {
     EXPECT_EQ(std::string(error.what()).rfind(slave_path_ + ": ", 0), 0u) << error.what();
@@ -133,7 +131,7 @@ TEST_F(SerialPortTest, OpenFailuresNameTheDevice) {
 }
 
 TEST_F(SerialPortTest, APortThatGoesAwayIsReportedWithItsName) {
-  auto line = ports_.Open(1);
+  auto line = ports_->Open(1);
   Send("x");
   EXPECT_EQ(line->Take(), 'x');
   ::close(master_);  // the adaptor unplugged
@@ -147,7 +145,7 @@ TEST_F(SerialPortTest, APortThatGoesAwayIsReportedWithItsName) {
 }
 
 TEST_F(SerialPortTest, TheBreakKeyEndsAWaitForTheInstrument) {
-  auto line = ports_.Open(1);
+  auto line = ports_->Open(1);
   std::thread presser([] {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ::kill(::getpid(), SIGINT);

@@ -1,6 +1,6 @@
 // The instrument's line settings: what the port applies is what it checks,
 // and a line with any one setting off is not the instrument's.
-#include "platform/serial_settings.h"
+#include "ports/serial_settings.h"
 
 #include <gtest/gtest.h>
 #include <termios.h>
@@ -8,7 +8,7 @@
 #include <chrono>
 #include <functional>
 
-namespace platform {
+namespace ports {
 namespace {
 
 struct termios Applied() {
@@ -51,4 +51,4 @@ TEST(SerialSettings, ALineWithOneSettingOffIsNotTheInstruments) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace ports

@@ -15,8 +15,16 @@
 
 namespace {
 
-using rawdata::HeaderReview;
 using rawdata::ReviewOutcome;
+
+// The review as the run takes it: the labels read, the header decoded and
+// the aperture checked, then the screens.
+ReviewOutcome HeaderReview(console::Console& con, console::FileSystem& files,
+                           state::RunState& run) {
+  rawdata::ReadLabels(files, run.MsLabel);
+  rawdata::DecodeHeader(run.MsRaw, run.MsHdr);
+  return rawdata::HeaderReview(con, run, rawdata::ApertureMatches(run.Sample.TubeDia, run.MsRaw));
+}
 
 // A measurement with the 200 um tube: date 11/3/98, automatic sample run,
 // gain 8, 256 channels, counts peaking at channel 90.

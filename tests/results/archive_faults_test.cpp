@@ -38,7 +38,8 @@ results::SaveResult Save(console::FileSystem& files) {
 }
 
 // Archives to start from: none, two samples, two samples with stray bytes
-// past the count (an earlier crash), a header shorter than a record.
+// past the count (a torn entry and record of an earlier crash), a header
+// shorter than a record.
 std::map<std::string, Folder> Starts() {
   const std::string two_ndx = std::string(" 2   WXYZ") + "XY1  O200" + "XY2  O 30";
   const std::string two_dat = std::string(254, 'a') + std::string(254, 'b');
@@ -46,7 +47,7 @@ std::map<std::string, Folder> Starts() {
       {"empty", {}},
       {"two samples", {{"CLTR.NDX", two_ndx}, {"CLTR.DAT", two_dat}}},
       {"stray bytes",
-       {{"CLTR.NDX", two_ndx + "STRAY1234STR"}, {"CLTR.DAT", two_dat + std::string(300, 's')}}},
+       {{"CLTR.NDX", two_ndx + "STRAY12"}, {"CLTR.DAT", two_dat + std::string(200, 's')}}},
       {"short header", {{"CLTR.NDX", " 0 "}}},
   };
 }
@@ -157,20 +158,23 @@ TEST(ArchiveFaults, DiskThatKeepsFailingLeavesAConsistentArchive) {
 TEST(ArchiveLimit, CountAt9999IsRefusedAndNothingWritten) {
   struct Case {
     std::string header;
+    std::size_t samples;  // entries and records the files hold
     SaveOutcome want;
   };
-  const Case cases[] = {{std::string(" 9998\0\0\0\0", 9), SaveOutcome::Saved},
-                        {std::string(" 9999\0\0\0\0", 9), SaveOutcome::Refused},
-                        {"99999ABCD", SaveOutcome::Refused},
-                        {"-3   ABCD", SaveOutcome::Refused}};
+  const Case cases[] = {{std::string(" 9998\0\0\0\0", 9), 9998, SaveOutcome::Saved},
+                        {std::string(" 9999\0\0\0\0", 9), 9999, SaveOutcome::Refused},
+                        {"99999ABCD", 0, SaveOutcome::Refused},
+                        {"-3   ABCD", 0, SaveOutcome::Refused}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.header);
     MemoryFiles files;
-    files.files["CLTR.NDX"] = c.header;
+    files.files["CLTR.NDX"] = c.header + std::string(9 * c.samples, 'e');
+    if (c.samples > 0) files.files["CLTR.DAT"] = std::string(254 * c.samples, 'r');
+    const Folder before = files.files;
     const results::SaveResult r = Save(files);
     EXPECT_EQ(r.Outcome, c.want) << r.Message;
     if (c.want == SaveOutcome::Refused) {
-      EXPECT_EQ(files.files, (Folder{{"CLTR.NDX", c.header}}));
+      EXPECT_EQ(files.files, before);
       EXPECT_TRUE(files.Changes().empty());
       EXPECT_NE(r.Message.find("nothing saved"), std::string::npos);
     } else {

@@ -88,20 +88,19 @@ TEST(ArchiveFiles, KeepsTheHeadersFourBytesAndEarlierRecords) {
   EXPECT_EQ(dir.Read("CLTR.DAT"), old_dat + kRecord200);
 }
 
-// Bytes an earlier program left past what the count covers are overwritten
-// at the record numbers the count gives.
+// What an interrupted save left past what the count covers (an entry and
+// part of a record) is overwritten at the record numbers the count gives.
 TEST(ArchiveFiles, StrayBytesPastTheCountAreWrittenOver) {
   support::TempDir dir;
-  const std::string old_ndx =
-      std::string(" 1   \0\0\0\0", 9) + "XY1  O200" + "STRAY1234" + "STRAY5678";
-  const std::string old_dat = std::string(254, 'a') + std::string(300, 's');
+  const std::string old_ndx = std::string(" 1   \0\0\0\0", 9) + "XY1  O200" + "STRAY1234";
+  const std::string old_dat = std::string(254, 'a') + std::string(200, 's');
   dir.Write("CLTR.NDX", old_ndx);
   dir.Write("CLTR.DAT", old_dat);
   platform::Files files(dir.Path());
   state::RunState run = MakeRun(200);
   ShowAndSave(run, files, "S\r");
-  EXPECT_EQ(dir.Read("CLTR.NDX"), " 2   " + kZeros4 + "XY1  O200" + "AB123O200" + "STRAY5678");
-  EXPECT_EQ(dir.Read("CLTR.DAT"), std::string(254, 'a') + kRecord200 + std::string(46, 's'));
+  EXPECT_EQ(dir.Read("CLTR.NDX"), " 2   " + kZeros4 + "XY1  O200" + "AB123O200");
+  EXPECT_EQ(dir.Read("CLTR.DAT"), std::string(254, 'a') + kRecord200);
 }
 
 TEST(ArchiveFiles, ExitWritesNothing) {
@@ -134,7 +133,7 @@ TEST(ArchiveFiles, ReprintChangesNothingSavedAndPrintsAPageAgain) {
 TEST(ArchiveFiles, FolderWithoutWritePermissionFailsWithAMessage) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   support::TempDir dir;
-  const std::string ndx = std::string(" 1   \0\0\0\0", 9) + "XY1  O200";
+  const std::string ndx = std::string(" 0   \0\0\0\0", 9);
   dir.Write("CLTR.NDX", ndx);
   ASSERT_EQ(chmod(dir.Path().c_str(), 0500), 0);  // CLTR.DAT cannot be created
   platform::Files files(dir.Path());
@@ -154,7 +153,7 @@ TEST(ArchiveFiles, FolderWithoutWritePermissionFailsWithAMessage) {
 // stays as it was, and the operator can clear the way and save again.
 TEST(ArchiveFiles, RecordFileThatCannotBeOpenedLeavesTheIndex) {
   support::TempDir dir;
-  const std::string ndx = std::string(" 1   \0\0\0\0", 9) + "XY1  O200";
+  const std::string ndx = std::string(" 0   \0\0\0\0", 9);
   dir.Write("CLTR.NDX", ndx);
   ASSERT_EQ(mkdir(dir.File("CLTR.DAT").c_str(), 0700), 0);
   platform::Files files(dir.Path());
@@ -168,8 +167,8 @@ TEST(ArchiveFiles, RecordFileThatCannotBeOpenedLeavesTheIndex) {
 
   ASSERT_EQ(rmdir(dir.File("CLTR.DAT").c_str()), 0);
   EXPECT_EQ(results::SaveSample(t.con, files, run).Outcome, results::SaveOutcome::Saved);
-  EXPECT_EQ(dir.Read("CLTR.NDX"), std::string(" 2   \0\0\0\0", 9) + "XY1  O200AB123O200");
-  EXPECT_EQ(dir.Read("CLTR.DAT"), std::string(254, '\0') + kRecord200);
+  EXPECT_EQ(dir.Read("CLTR.NDX"), std::string(" 1   \0\0\0\0", 9) + "AB123O200");
+  EXPECT_EQ(dir.Read("CLTR.DAT"), kRecord200);
 }
 
 // The disk failing under the real file layer: a write refused, a write cut

@@ -1,10 +1,12 @@
 // A described and analysed sample for the results tests: the description,
-// the stamp of 14:05:09 on 7 March 2001 and per-class results for either tube.
+// the stamp of 14:05:09 on 7 March 2001, per-class results for either tube
+// and the result table made from them.
 #pragma once
 
 #include <array>
 #include <cstddef>
 
+#include "analysis/size_analysis.h"
 #include "state/run_state.h"
 
 namespace results_test {
@@ -51,6 +53,9 @@ inline state::RunState MakeRun(int tube) {
       run.TaResPop[k + 3] = kPop30[k];
     }
   }
+  // The result table, as the analysis leaves it for the results.
+  analysis::MakeResultTable(*state::FindTube(s.TubeDia), run.TaResVol, run.TaResPop, run.TaResTable,
+                            run.TotPop);
   run.Stamp = state::DateStamp{"14", "05", "09", 3.0f, "07", "2001"};
   return run;
 }

@@ -67,11 +67,13 @@ TEST(ResultsChoice, PromptAndSavingNotice) {
 TEST(ResultsChoice, FailedSaveShowsTheErrorAndAsksAgain) {
   support::TestConsole t;
   MemoryFiles files;
-  files.fail_at = 6;  // open NDX, size, read, open DAT, size, write DAT
+  // Look at NDX, at DAT (neither there), open NDX, size, read, open DAT,
+  // size, write DAT.
+  files.fail_at = 8;
   state::RunState run = MakeRun(200);
   t.keys.Type("S\rS\r");
   results::ResultsChoice(t.con, files, run);
-  ASSERT_EQ(files.log[5], "write CLTR.DAT 1");
+  ASSERT_EQ(files.log[7], "write CLTR.DAT 1");
   EXPECT_EQ(t.Rows(1, 9), std::string("\n") + kPrompt + "S\n" +
                               "SAVING DATA\n"
                               "The sample was not saved: CLTR.DAT: No space left on device\n"
@@ -87,8 +89,9 @@ TEST(ResultsChoice, FailedSaveShowsTheErrorAndAsksAgain) {
 TEST(ResultsChoice, FullArchiveRefusesAndAsksAgain) {
   support::TestConsole t;
   MemoryFiles files;
-  const std::string ndx = std::string("9999") + std::string(5, '\0');
+  const std::string ndx = std::string(" 9999") + std::string(4, '\0') + std::string(9 * 9999, 'e');
   files.files["CLTR.NDX"] = ndx;
+  files.files["CLTR.DAT"] = std::string(254 * 9999, 'r');
   state::RunState run = MakeRun(200);
   t.keys.Type("\rE\r");
   results::ResultsChoice(t.con, files, run);
@@ -98,7 +101,7 @@ TEST(ResultsChoice, FullArchiveRefusesAndAsksAgain) {
             "Start a new archive folder.\n\n" +
                 std::string(kPrompt) + "E");
   EXPECT_EQ(files.files["CLTR.NDX"], ndx);
-  EXPECT_EQ(files.files.count("CLTR.DAT"), 0u);
+  EXPECT_EQ(files.files["CLTR.DAT"].size(), 254u * 9999);
   EXPECT_TRUE(std::none_of(files.log.begin(), files.log.end(),
                            [](const std::string& l) { return l.rfind("write", 0) == 0; }));
 }

@@ -69,25 +69,22 @@ TEST(ShowResults, BlockFor30TubeHasFourteenRowsAndMarksAnOverflow) {
                                "Total Population =  1.405777E+07");
 }
 
-TEST(ShowResults, FillsTheTableFromRowOneAndClearsTheRest) {
-  for (int tube : {200, 30}) {
-    SCOPED_TRACE(tube);
-    support::TestConsole t;
-    state::RunState run = MakeRun(tube);
-    run.TaResTable.fill({99.0f, 99.0f});  // left over from an earlier sample
-    results::ShowResults(t.con, run);
-    const std::size_t rows = tube == 200 ? 12 : 14;
-    const std::size_t bound0 = tube == 200 ? 14 : 6;  // TaBounds index of class 3
-    for (std::size_t k = 1; k <= 16; ++k) {
-      SCOPED_TRACE(k);
-      if (k <= rows) {
-        EXPECT_EQ(run.TaResTable[k].LowerBound, state::TaBounds[bound0 + k - 1]);
-        EXPECT_EQ(run.TaResTable[k].VolumePct, run.TaResVol[k + 2]);
-      } else {
-        EXPECT_EQ(run.TaResTable[k].LowerBound, 0.0f);
-        EXPECT_EQ(run.TaResTable[k].VolumePct, 0.0f);
-      }
-    }
+TEST(ShowResults, WritesTheTableAsTheAnalysisLeftIt) {
+  support::TestConsole t;
+  state::RunState run = MakeRun(200);
+  run.Options.PrintedOutput = false;
+  // Figures changed after the table was made do not reach the block.
+  run.TaResVol[3] = 77.0f;
+  run.TaResTable[2].VolumePct = 42.0f;
+  run.TotPop = 5.0f;
+  const state::RunState before = run;
+  results::ShowResults(t.con, run);
+  EXPECT_EQ(t.Row(7), "    4.000       3           1.3        1520");
+  EXPECT_EQ(t.Row(8), "    5.040       4          42.0        2211");
+  EXPECT_EQ(t.Row(20), kTotalPad + "Total Population =  5");
+  for (std::size_t k = 1; k <= 16; ++k) {
+    EXPECT_EQ(run.TaResTable[k].LowerBound, before.TaResTable[k].LowerBound);
+    EXPECT_EQ(run.TaResTable[k].VolumePct, before.TaResTable[k].VolumePct);
   }
 }
 

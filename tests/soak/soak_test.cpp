@@ -76,9 +76,10 @@ Memory Measure() {
 class RetryCountingPorts : public console::SerialPorts {
  public:
   // `expected`: the reason of each retry, in order.
-  RetryCountingPorts(const platform::BreakSignal& brk, const support::TestConsole& screen,
-                     soak::Watchdog& dog, const std::vector<std::string>& expected)
-      : real_(brk), screen_(screen), dog_(dog), expected_(expected) {}
+  RetryCountingPorts(const platform::BreakSignal& brk, const std::string& device,
+                     const support::TestConsole& screen, soak::Watchdog& dog,
+                     const std::vector<std::string>& expected)
+      : real_(brk, {.Com1 = device}), screen_(screen), dog_(dog), expected_(expected) {}
   std::unique_ptr<console::SerialLine> Open(int port) override {
     ++attempts;
     dog_.Progress();
@@ -148,17 +149,13 @@ TEST(Soak, AThousandTransfersAtFullSpeed) {
 
   soak::Standin standin(args, dir.File("standin.log"));
   ASSERT_FALSE(standin.SlavePath().empty()) << log();
-  const char* old_com1 = std::getenv("GRANULOG_COM1");
-  const std::optional<std::string> saved =
-      old_com1 ? std::optional<std::string>(old_com1) : std::nullopt;
-  setenv("GRANULOG_COM1", standin.SlavePath().c_str(), 1);
 
   platform::BreakSignal brk;
   support::TestConsole tc;
   state::RunState run;
   platform::Files files{"/nonexistent-granulog-folder"};
   soak::Watchdog dog(30s);
-  RetryCountingPorts ports(brk, tc, dog, expected_reasons);
+  RetryCountingPorts ports(brk, standin.SlavePath(), tc, dog, expected_reasons);
 
   const auto started = std::chrono::steady_clock::now();
   std::optional<Memory> after_100;
@@ -187,10 +184,6 @@ TEST(Soak, AThousandTransfersAtFullSpeed) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   const Memory at_end = Measure();
-  if (saved)
-    setenv("GRANULOG_COM1", saved->c_str(), 1);
-  else
-    unsetenv("GRANULOG_COM1");
 
   const int retried = ports.retries;
   std::printf(

@@ -42,23 +42,12 @@ bool Exists(const std::string& path) {
 
 class StandinTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (const char* old = std::getenv("GRANULOG_COM1")) saved_env_ = old;
-  }
-  void TearDown() override {
-    if (saved_env_)
-      setenv("GRANULOG_COM1", saved_env_->c_str(), 1);
-    else
-      unsetenv("GRANULOG_COM1");
-  }
-
   std::string Log() const { return dir.Read("standin.log").value_or(""); }
 
   // Opens the line as the program does (COM1 through the link) and takes
   // `count` characters; closing it sends the CTRL-Z.
   std::string TakeThroughProgramPort(const std::string& link, std::size_t count) {
-    setenv("GRANULOG_COM1", link.c_str(), 1);
-    platform::SerialPorts ports(brk);
+    platform::SerialPorts ports(brk, {.Com1 = link});
     auto line = ports.Open(1);
     std::string got;
     while (got.size() < count) {
@@ -71,7 +60,6 @@ class StandinTest : public ::testing::Test {
   support::TempDir dir;
   platform::BreakSignal brk;
   soak::Watchdog dog{30s};
-  std::optional<std::string> saved_env_;
 };
 
 struct Delivery {

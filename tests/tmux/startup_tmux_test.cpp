@@ -111,7 +111,8 @@ int RunPlain(const support::TempDir& dir, const std::string& args) {
 TEST(StartUpAtTheTerminal, AnArgumentGetsTheUsage) {
   support::TempDir dir;
   EXPECT_EQ(RunPlain(dir, "--color"), 2);
-  EXPECT_EQ(dir.Read("err.txt").value_or("").rfind("granulog: unknown argument '--color'\n", 0), 0u);
+  EXPECT_EQ(dir.Read("err.txt").value_or("").rfind("granulog: unknown argument '--color'\n", 0),
+            0u);
   EXPECT_EQ(dir.Read("out.txt").value_or("?"), "");
   EXPECT_EQ(RunPlain(dir, "--help"), 0);
   EXPECT_EQ(dir.Read("out.txt").value_or("").rfind("usage: granulog\n", 0), 0u);

@@ -25,7 +25,7 @@ void ShowPleaseWait(console::Console& con);
 // with the volume percent total.
 void ShowTaHeading(console::Output& out, float ApDia, float uDia);
 void ShowTaClass(console::Output& out, int i, const TaClassTrace& c, const state::RawRecord& MsRaw);
-void ShowTaTable(console::Output& out, TaTube tube, const state::ClassTable& TaCount,
+void ShowTaTable(console::Output& out, const state::Tube& tube, const state::ClassTable& TaCount,
                  const state::ClassTable& TaVolPct);
 
 // Tells the operator why the sample has no result: beep, the message, a

@@ -86,14 +86,6 @@ struct Totals {
 Totals CountVolume(const state::RawRecord& MsRaw, const state::ChannelTable& MsSize,
                    state::ChannelTable& MsDiffVol);
 
-// The two aperture tubes and their TA II classes.
-enum class TaTube { Micron30, Micron200 };
-
-// The tube of an aperture diameter: exactly 30 or 200; nullopt otherwise.
-std::optional<TaTube> TubeOf(float ApDia);
-// TaBase: class i spans TaBounds(TaBase + i - 1) to TaBounds(TaBase + i).
-int TaBaseOf(TaTube tube);
-
 // The Multisizer channel (1..256) holding diameter b: the first whose upper
 // margin is strictly greater than b; nullopt when none is.
 std::optional<int> HoldingChannel(const state::ChannelTable& MsSize, float b);
@@ -126,13 +118,15 @@ struct TaTrace {
 };
 
 // The TA II conversion: apportions the channel counts to the 16 classes of
-// the tube and gives each its share of the class volume total. Writes
+// the tube and gives each its share of the class volume total. Classes 3 to
+// 16 are computed for every tube; those above the tube's last reported
+// class are then set to 0. Writes
 // TaCount(1..16) and TaVolPct(1..16) only when it returns None; the trace,
 // when given, receives the working values. BoundaryBeyondSizes when a
 // boundary of classes 3 to 16 has no holding channel, NoClassVolume when the
 // class volume total is 0, ClassesOutOfRange when a figure leaves single
 // precision.
-AbandonCause MakeTaData(TaTube tube, const state::RawRecord& MsRaw,
+AbandonCause MakeTaData(const state::Tube& tube, const state::RawRecord& MsRaw,
                         const state::ChannelTable& MsSize, state::ClassTable& TaCount,
                         state::ClassTable& TaVolPct, TaTrace* trace = nullptr);
 
@@ -144,16 +138,74 @@ AbandonCause PrepareResults(const state::ClassTable& TaCount, const state::Class
                             float TaFirstChan, float TaLastChan, state::ClassTable& TaResVol,
                             state::ClassTable& TaResPop);
 
+// The rows of the result table: row k (from 1) holds the lower boundary and
+// the volume percentage of class TaFirstChan + k - 1 of the tube, for the
+// tube's reported classes; every other row 0 and 0. TotPop is the sum of
+// TaResPop over the reported classes, added in class order from 0 in single
+// precision.
+void MakeResultTable(const state::Tube& tube, const state::ClassTable& TaResVol,
+                     const state::ClassTable& TaResPop, state::ResultTable& TaResTable,
+                     float& TotPop);
+
+// The step of the size analysis at which a sample without a result stopped.
+enum class AnalysisStage {
+  Margins,      // SizeMargins: the header gives no channel sizes
+  Volumes,      // CountVolume: no volume, or figures beyond range
+  Conversion,   // MakeTaData
+  Preparation,  // the result preparation
+};
+
+// Everything the size analysis computes for one sample, for the screens,
+// the results and the tools to show. Pure data: filled by AnalyseSizes.
+struct SizeResult {
+  HeaderSettings Settings;       // Kc, NumChan, ApCurrent, Gain
+  state::ChannelTable MsSize{};  // all 0 when the settings give no sizes
+  Totals Volumes;                // TotCount and TotVol
+  state::ChannelTable MsDiffVol{};
+  float ApDia = 0.0f;                   // read back from the decoded header, entry 2
+  const state::Tube* ApTube = nullptr;  // the tube of ApDia; nullptr: no tube has it
+  TaTrace Trace;                        // MakeTaData's working values
+  state::ClassTable TaCount{};
+  state::ClassTable TaVolPct{};
+  state::ClassTable TaResVol{};
+  state::ClassTable TaResPop{};
+  state::ResultTable TaResTable{};
+  float TotPop = 0.0f;
+
+  // Why there is no result (None: there is one), and the step that found it.
+  AbandonCause Cause = AbandonCause::None;
+  AnalysisStage StoppedAt = AnalysisStage::Preparation;
+  // The aperture diameter of the header is no tube's: the run halts.
+  bool ApertureError = false;
+
+  bool Done() const { return Cause == AbandonCause::None && !ApertureError; }
+};
+
+// The whole size analysis of a record whose header is decoded: margins,
+// volumes, MakeTaData on the tube of the header's aperture diameter, the
+// result preparation and the result table over the classes reported for
+// `tube` (the tube entered). Stops at the first step without a defined
+// result; the later figures then stay 0. No I/O.
+SizeResult AnalyseSizes(const state::RawRecord& MsRaw, const state::TextTable& MsHdr,
+                        const state::Tube& tube);
+
+// Copies the shared tables of a result into the run: MsSize, MsDiffVol, the
+// TA arrays, TaResTable and TotPop.
+void KeepSizes(const SizeResult& result, state::RunState& run);
+
 enum class AnalysisOutcome {
-  Done,       // TaCount, TaVolPct, TaResVol, TaResPop ready for the results
+  Done,       // the results are ready to show
   Abandoned,  // no defined result; the operator was told; nothing to save
 };
 
-// The whole size analysis step with its screens: margins, volumes, summary,
-// the optional channel listing, MakeTaData and the result preparation.
-// Abandoned after a message, a beep and a key (and a form feed closing the
-// printed page when printed output is on). An aperture diameter other than
-// 30 or 200 halts the program: throws state::ProgramEnd::Ordinary().
-AnalysisOutcome SizeAnalysis(console::Console& con, state::RunState& run);
+// The screens of the size analysis step for a computed result, in the
+// order the step takes them: the stages, the summary, the optional channel
+// listing (from run.MsRaw), the notice, the 2-second pause and with
+// diagnostics MakeTaData's lines. Abandoned after a message, a beep and a
+// key (and a form feed closing the printed page when printed output is
+// on). An aperture diameter of no tube halts the program: throws
+// state::ProgramEnd::Ordinary().
+AnalysisOutcome SizeAnalysis(console::Console& con, const state::RunState& run,
+                             const SizeResult& result);
 
 }  // namespace analysis

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "console/ports.h"
+#include "settings/settings.h"
 
 namespace platform {
 
@@ -54,23 +55,26 @@ class Terminal : public console::DisplayPort, public console::KeyboardPort {
   std::unique_ptr<Impl> impl_;
 };
 
-// COM1 and COM2 from GRANULOG_COM1 / GRANULOG_COM2 (defaults /dev/ttyS0,
-// /dev/ttyS1), 9600 8N1 raw, exclusive; reads end at the break key.
+// COM1 and COM2 on the devices of the settings, 9600 8N1 raw, exclusive;
+// reads end at the break key.
 class SerialPorts : public console::SerialPorts {
  public:
-  explicit SerialPorts(const BreakSignal& brk);
+  explicit SerialPorts(const BreakSignal& brk, settings::SerialDevices devices = {});
   std::unique_ptr<console::SerialLine> Open(int port) override;
   std::string DeviceName(int port) const override;
 
  private:
   const BreakSignal& brk_;
+  settings::SerialDevices devices_;
 };
 
-// LPT1: GRANULOG_PRINTER (a file or device, bytes appended); unset, one
-// `lp` job per page when lp is on the PATH; else LPT1.PRN in the folder.
+// LPT1, as the settings choose: a file or device (bytes appended), or one
+// `lp` job per page (to the queue chosen, or lp's own choice); by default
+// through lp when it is on the PATH, else LPT1.PRN in the folder. A failed
+// printer leaves the page in LPT1.PRN.
 class Printer : public console::PrinterPort {
  public:
-  explicit Printer(std::string folder = ".");
+  explicit Printer(std::string folder = ".", settings::PrinterChoice choice = {});
   ~Printer() override;
   std::optional<std::string> Write(std::string_view bytes) override;
   std::optional<std::string> Finish() override;
@@ -113,6 +117,11 @@ class Files : public console::FileSystem {
   std::unique_ptr<console::ByteReader> OpenForReading(std::string_view name) override;
   std::unique_ptr<console::RecordFile> OpenRecordFile(std::string_view name,
                                                       std::size_t record_length) override;
+  // Read-only (O_RDONLY, O_NONBLOCK): a file that is not a regular one is
+  // refused from its status before it is opened ("CLTR.NDX: not a regular
+  // file"), so no device is touched.
+  std::unique_ptr<console::RecordFile> OpenRecordFileForReading(std::string_view name,
+                                                                std::size_t record_length) override;
 
  private:
   std::string folder_;

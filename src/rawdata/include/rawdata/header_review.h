@@ -29,13 +29,18 @@ enum class ReviewOutcome {
   Mismatch,  // back to the description: EntryPass 1, TubeDia 0
 };
 
-// The header review of one sample: ReadLabels, with diagnostic listings the
-// raw record (header and counts screens), "   Reading header file  - Please
-// Wait", DecodeHeader, with diagnostic listings the decoded entries 1..40 on
-// two screens, then the aperture check: SampleInfo.TubeDia must equal
-// MsRaw(4) exactly. On a mismatch: beep, the error box, EntryPass 1,
-// TubeDia 0, Mismatch. Throws what ReadLabels throws, and what the console's
-// waits throw (the break key).
-ReviewOutcome HeaderReview(console::Console& con, console::FileSystem& files, state::RunState& run);
+// The aperture check: the orifice diameter the instrument reports, MsRaw(4),
+// equals the tube diameter entered exactly (single precision, no tolerance).
+bool ApertureMatches(float TubeDia, const state::RawRecord& MsRaw);
+
+// The header review screens of one sample whose labels were read
+// (ReadLabels) and header decoded into run.MsLabel and run.MsHdr: with
+// diagnostic listings the raw record (header and counts screens), then
+// "   Reading header file  - Please Wait", with diagnostic listings the
+// decoded entries 1..40 on two screens, then the outcome of the aperture
+// check. On a mismatch (tube_matches false): beep, the error box,
+// EntryPass 1, TubeDia 0, Mismatch. Throws what the console's waits throw
+// (the break key).
+ReviewOutcome HeaderReview(console::Console& con, state::RunState& run, bool tube_matches);
 
 }  // namespace rawdata

@@ -11,19 +11,20 @@
 #include <string>
 #include <string_view>
 
+#include "archive/layout.h"
 #include "console/console.h"
 #include "console/ports.h"
 #include "state/run_state.h"
 
 namespace results {
 
-inline constexpr std::string_view kIndexFileName = "CLTR.NDX";
-inline constexpr std::string_view kRecordFileName = "CLTR.DAT";
-inline constexpr std::size_t kIndexRecordLength = 9;
-inline constexpr std::size_t kSampleRecordLength = 254;
-inline constexpr std::size_t kClassEntryLength = 9;
-// The count field holds five characters; the number text of 10000 has six.
-inline constexpr long long kArchiveLimit = 9999;
+// The layout itself is archive/layout.h; these name it for the writer.
+inline constexpr std::string_view kIndexFileName = archive::kIndexFileName;
+inline constexpr std::string_view kRecordFileName = archive::kRecordFileName;
+inline constexpr std::size_t kIndexRecordLength = archive::IndexEntryLayout::Length;
+inline constexpr std::size_t kSampleRecordLength = archive::SampleRecordLayout::Length;
+inline constexpr std::size_t kClassEntryLength = archive::ClassEntryLayout::Length;
+inline constexpr long long kArchiveLimit = archive::kArchiveLimit;
 
 // --- Field rules -----------------------------------------------------------
 
@@ -86,11 +87,15 @@ struct SaveResult {
 // record count + 1, the entry to CLTR.NDX as record count + 2, the raised
 // count to the index header last, each made durable in that order, so that
 // a stop at any moment leaves an archive whose count matches its records.
-// Missing files are created. At the limit (or with a count that is not
-// 0..9998) nothing is written (Refused). When a file operation throws
-// std::system_error, both files are given back their earlier bytes and
-// lengths and the outcome is Failed with a message naming the error; if even
-// that fails, the message says so. Other exceptions pass through.
+// Missing files are created. Before anything is opened for writing the
+// count is checked against both files' lengths (archive::CheckCount): a
+// count that is not a number, or that disagrees with the files, refuses the
+// save with the disagreement named, as does a file that is not a regular
+// one; so does the limit. A refused save writes and creates nothing. When a
+// file operation throws std::system_error, each file is given back its
+// earlier bytes and length, independently of the other, and the outcome is
+// Failed with a message naming the error and each file that could not be
+// put back. Other exceptions pass through.
 SaveResult ArchiveSample(console::FileSystem& files, const state::SampleInfo& sample,
                          const state::DateStamp& stamp, const state::ResultTable& table);
 

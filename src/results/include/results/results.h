@@ -14,8 +14,13 @@ void TakeDateStamp(console::ClockPort& clock, state::DateStamp& stamp);
 // The seven-line report header: printer first (printed output on), then screen.
 void PrintReportHeader(console::Console& con, const state::RunState& run);
 
-// The result block on the screen (and printer); fills TaResTable and TotPop.
-void ShowResults(console::Console& con, state::RunState& run);
+// The result block, written from what the analysis left in TaResTable,
+// TaResPop and TotPop for the classes TaFirstChan..TaLastChan of the
+// sample: on the screen and, when printer is given, the printed block
+// closed by a form feed. Computes nothing, so a reprint shows the same.
+void WriteResults(console::Output& screen, console::Output* printer, const state::RunState& run);
+// The result block on the screen, and on the printer with printed output on.
+void ShowResults(console::Console& con, const state::RunState& run);
 
 // Save, reprint or exit; returns once the sample is saved or discarded.
 void ResultsChoice(console::Console& con, console::FileSystem& files, state::RunState& run);

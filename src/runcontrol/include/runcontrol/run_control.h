@@ -24,11 +24,11 @@ void StartUp(RunPorts ports, state::RunState& run);
 [[noreturn]] void SampleCycle(RunPorts ports, state::RunState& run);
 
 // One pass of the sample description; throws ProgramEnd::Ordinary() on "Q".
-// Returns with a valid sample identifier, lab number and tube diameter (30
-// or 200) and the TA II range set and shown.
+// Returns with a valid sample identifier, lab number and tube diameter (one
+// of the tube table's) and the TA II range set and shown.
 void DescribeSample(console::Console& con, state::RunState& run);
 // The TA II range from the tube diameter, and its four lines. A diameter
-// other than 30 or 200 leaves the range and the screen as they were.
+// of no tube leaves the range and the screen as they were.
 void SetTaRange(console::Console& con, state::SampleInfo& sample);
 // The TaBounds index (1..38) holding exactly this diameter; 0 when none does.
 int TaBoundsIndex(float diameter);

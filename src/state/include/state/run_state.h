@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "state/ta_classes.h"
+
 namespace state {
 
 // Options chosen once at start-up and fixed for the whole run.
@@ -30,9 +32,9 @@ struct SampleInfo {
   std::string SampleId = "PLEASE ENTER";
   std::string LabLetters = "PLEASE ";
   std::string LabDigits = "ENTER";
-  float TubeDia = 200.0f;  // micrometres, 30 or 200; 0 after an aperture mismatch
+  float TubeDia = DefaultTube.Diameter;  // micrometres, a tube of the table; 0 after a mismatch
 
-  // Derived by SetTaRange; whole numbers except TaTopBound.
+  // Copied from the tube's row by SetTaRange; whole numbers except TaTopBound.
   float TaTopBound = 0.0f;
   float TaFirstChan = 0.0f;
   float TaLastChan = 0.0f;
@@ -70,10 +72,6 @@ struct DateStamp {
   std::string Day = "01";
   std::string Year = "2000";
 };
-
-// The 38 TA II boundary diameters, index 1..38 (element 0 unused), each the
-// single-precision value nearest the decimal.
-extern const std::array<float, 39> TaBounds;
 
 // Month names, index 1..12 (element 0 empty).
 extern const std::array<std::string_view, 13> MonthNames;

@@ -49,6 +49,15 @@ class MemoryFolder : public console::FileSystem {
     return std::make_unique<Records>(*this, std::move(n), record_length);
   }
 
+  // An existing file only; nothing is created.
+  std::unique_ptr<console::RecordFile> OpenRecordFileForReading(
+      std::string_view name, std::size_t record_length) override {
+    std::string n(name);
+    Step("open " + n + " for reading", n);
+    if (files.count(n) == 0) return nullptr;
+    return std::make_unique<Records>(*this, std::move(n), record_length);
+  }
+
   // Counts and logs operation `what` on file `name`; throws when it is the
   // one planned to fail (telling a write how much to put down first).
   void Step(const std::string& what, const std::string& name, std::size_t* partial_out = nullptr) {

@@ -1,7 +1,8 @@
 // How the instrument's serial line is set: speed, framing and flow control,
 // written once for the port (which applies and checks them) and for the
 // instrument stand-in (which paces its characters by them). Header only, so
-// that a tool can use it without linking the platform library.
+// that a tool can use it without linking the platform library; the one
+// header of this library that names termios.
 #pragma once
 
 #include <termios.h>
@@ -9,7 +10,7 @@
 #include <chrono>
 #include <string>
 
-namespace platform {
+namespace ports {
 
 struct SerialSettings {
   int Baud;           // bits per second, both ways
@@ -87,4 +88,4 @@ inline bool HasSettings(const SerialSettings& s, const struct termios& t) {
          ::cfgetospeed(&t) == s.Speed;
 }
 
-}  // namespace platform
+}  // namespace ports

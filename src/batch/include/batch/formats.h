@@ -1,0 +1,56 @@
+// A file's result as text, as one CSV row or as one JSON line. The CSV and
+// JSON writers take their fields from the two column lists below, so that
+// a further figure (a statistic, say) is one more entry there.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "batch/capture_analysis.h"
+
+namespace batch {
+
+// A field's value: nothing (an empty CSV field, JSON null), a text, a whole
+// number, or a single or double precision number written as the shortest
+// decimal that reads back to the same value.
+using Value = std::variant<std::monostate, std::string, long long, float, double>;
+
+// A figure of the sample.
+struct Column {
+  std::string_view Name;  // CSV heading and JSON key, with its unit
+  std::function<Value(const FileResult&)> Of;
+};
+// A figure of one row of the result table (row 1 = the first reported class).
+struct ClassColumn {
+  std::string_view Name;
+  std::function<Value(const FileResult&, int row)> Of;
+};
+
+const std::vector<Column>& SampleColumns();
+const std::vector<ClassColumn>& ClassColumns();
+
+// The text output of an analysed file: its name, then the summary and the
+// result block as the screen shows them.
+std::string TextReport(const FileResult& file);
+
+// RFC 4180: the heading row, and one row per analysed file, each ended by
+// CR LF. The class columns repeat for rows 1 to the largest number of
+// reported classes of any tube, suffixed _1, _2, ...; rows a tube does not
+// report are empty.
+std::string CsvHeading();
+std::string CsvRow(const FileResult& file);
+
+// One JSON object on one line, ended by "\n": the sample columns as keys,
+// "classes" an array of one object per reported class, and "header" the
+// 48 decoded settings with their labels.
+std::string JsonLine(const FileResult& file);
+
+// A number as the shortest decimal that reads back to the same value, with
+// "." whatever the locale.
+std::string ShortestText(float v);
+std::string ShortestText(double v);
+
+}  // namespace batch

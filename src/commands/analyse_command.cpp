@@ -1,0 +1,186 @@
+// granulog analyse: capture files through the same analysis as the bench
+// program, without the dialogue and without touching the archive.
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "batch/capture_analysis.h"
+#include "batch/formats.h"
+#include "cli_options.h"
+#include "command_functions.h"
+#include "platform/platform.h"
+#include "rawdata/header_review.h"
+#include "state/program_end.h"
+
+namespace commands {
+
+namespace {
+
+constexpr std::size_t kLongBatch = 100;  // from here on a terminal sees the progress
+
+// The label file named on the command line, found under the name the label
+// reader asks for.
+class LabelFile : public console::FileSystem {
+ public:
+  explicit LabelFile(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    folder_ = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    name_ = slash == std::string::npos ? path : path.substr(slash + 1);
+  }
+  std::unique_ptr<console::ByteReader> OpenForReading(std::string_view) override {
+    return platform::Files(folder_).OpenForReading(name_);
+  }
+  std::unique_ptr<console::RecordFile> OpenRecordFile(std::string_view, std::size_t) override {
+    throw std::logic_error("the label file is read only");
+  }
+
+ private:
+  std::string folder_;
+  std::string name_;
+};
+
+// The whole of a file; false with the reason when it cannot be read.
+bool ReadFile(const std::string& path, std::string& bytes, std::string& reason) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  bytes.clear();
+  char buf[8192];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+  const bool failed = std::ferror(f) != 0;
+  const int error = errno;
+  std::fclose(f);
+  if (failed) reason = std::strerror(error);
+  return !failed;
+}
+
+// A line of progress on standard error, when that is a terminal and the
+// batch is long; cleared before any other message and at the end.
+class Progress {
+ public:
+  explicit Progress(std::size_t total)
+      : total_(total), shown_(total >= kLongBatch && isatty(STDERR_FILENO) == 1) {}
+  void Done(std::size_t n) {
+    if (!shown_ || (n % (total_ / 100) != 0 && n != total_)) return;
+    std::fprintf(stderr, "\rgranulog: analysed %zu of %zu files", n, total_);
+    std::fflush(stderr);
+    dirty_ = true;
+  }
+  void Clear() {
+    if (!dirty_) return;
+    std::fputs("\r\033[K", stderr);
+    dirty_ = false;
+  }
+
+ private:
+  std::size_t total_;
+  bool shown_;
+  bool dirty_ = false;
+};
+
+bool ReadLabelTexts(const std::string& labels_path, state::TextTable& MsLabel) {
+  try {
+    if (labels_path.empty()) {
+      platform::Files here;
+      rawdata::ReadLabels(here, MsLabel);
+    } else {
+      LabelFile file(labels_path);
+      if (!file.OpenForReading("")) {
+        std::fprintf(stderr, "granulog: File not found: %s\n", labels_path.c_str());
+        return false;
+      }
+      rawdata::ReadLabels(file, MsLabel);
+    }
+  } catch (const state::ProgramEnd& end) {
+    std::fprintf(stderr, "granulog: %s%s%s\n", end.Report().c_str(),
+                 labels_path.empty() ? "" : " in ", labels_path.c_str());
+    return false;
+  } catch (const std::system_error& e) {
+    std::fprintf(stderr, "granulog: %s\n", e.what());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunAnalyse(const Args& args) {
+  CLI::App app(
+      "Analyses capture files of the Multisizer II as the bench program does, without the\n"
+      "dialogue and without writing the archive. Each FILE holds one raw data record (as\n"
+      "MSII.DAT does). A file that cannot be analysed is reported on standard error and\n"
+      "the others are analysed; the exit status is then 1.",
+      "granulog analyse");
+  double tube_dia = 0;
+  std::string labels_path;
+  std::string format = "text";
+  std::vector<std::string> files;
+  app.add_option("--tube", tube_dia,
+                 "the aperture tube the records were measured with, " + state::TubeChoices() +
+                     " (micrometres)")
+      ->required()
+      ->check([](const std::string& text) {
+        char* end = nullptr;
+        const double d = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() || *end != '\0' || state::FindTube(d) == nullptr)
+          return "must be " + state::TubeChoices();
+        return std::string();
+      });
+  app.add_option("--labels", labels_path, "the header labels (default MS_LABEL.DAT here)");
+  app.add_option("--format", format, "text (the screen's summary and result block), csv or json")
+      ->check(CLI::IsMember({"text", "csv", "json"}));
+  app.add_option("FILE", files, "capture files")->required();
+
+  if (std::optional<int> status = ParseOptions(app, args)) return *status;
+
+  const state::Tube& tube = *state::FindTube(tube_dia);
+  state::TextTable labels{};
+  if (!ReadLabelTexts(labels_path, labels)) return kProblem;
+
+  if (format == "csv") std::fputs(batch::CsvHeading().c_str(), stdout);
+  Progress progress(files.size());
+  bool all_well = true;
+  bool first_text = true;
+  for (std::size_t n = 0; n < files.size(); ++n) {
+    const std::string& path = files[n];
+    std::string bytes, reason;
+    if (!ReadFile(path, bytes, reason)) {
+      progress.Clear();
+      std::fprintf(stderr, "granulog: %s: %s\n", path.c_str(), reason.c_str());
+      all_well = false;
+      continue;
+    }
+    const batch::FileResult result = batch::AnalyseCapture(path, bytes, tube, labels);
+    if (!result.Warning.empty() || !result.Analysed()) progress.Clear();
+    if (!result.Warning.empty())
+      std::fprintf(stderr, "granulog: %s: warning: %s\n", path.c_str(), result.Warning.c_str());
+    if (!result.Analysed()) {
+      std::fprintf(stderr, "granulog: %s: %s\n", path.c_str(), result.Failure.c_str());
+      all_well = false;
+    } else if (format == "csv") {
+      std::fputs(batch::CsvRow(result).c_str(), stdout);
+    } else if (format == "json") {
+      std::fputs(batch::JsonLine(result).c_str(), stdout);
+    } else {
+      if (!first_text) std::fputs("\n", stdout);
+      std::fputs(batch::TextReport(result).c_str(), stdout);
+      first_text = false;
+    }
+    std::fflush(stdout);
+    progress.Done(n + 1);
+  }
+  progress.Clear();
+  return all_well ? kAllWell : kProblem;
+}
+
+}  // namespace commands

@@ -1,0 +1,43 @@
+#include "archive_folders.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "platform/platform.h"
+
+namespace commands {
+
+void Report(const std::string& folder, const archive::Problem& p) {
+  std::fprintf(stderr, "granulog: %s: %s%s\n", folder.c_str(),
+               p.Severity == archive::Problem::Level::Warning ? "warning: " : "", p.Text().c_str());
+}
+
+bool ForEachSample(const std::string& folder,
+                   const std::function<void(const std::string&, archive::SampleValues&&)>& each) {
+  bool well = true;
+  auto note = [&](const archive::Problem& p) {
+    Report(folder, p);
+    if (p.Severity == archive::Problem::Level::Error) well = false;
+  };
+  try {
+    platform::Files files(folder);
+    archive::ArchiveReader reader(files);
+    if (!reader.Exists()) {
+      std::fprintf(stderr, "granulog: %s: no archive here (neither CLTR.NDX nor CLTR.DAT)\n",
+                   folder.c_str());
+      return false;
+    }
+    for (const archive::Problem& p : reader.Problems()) note(p);
+    for (long long n = 1; n <= reader.Count(); ++n) {
+      archive::SampleValues s = reader.Sample(n);
+      for (const archive::Problem& p : s.Problems) note(p);
+      each(folder, std::move(s));
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "granulog: %s: %s\n", folder.c_str(), e.what());
+    return false;
+  }
+  return well;
+}
+
+}  // namespace commands

@@ -1,0 +1,23 @@
+// Walking the archives of one or more folders for the tools that read them:
+// each sample in archive order, every problem the reader finds reported on
+// standard error as "granulog: FOLDER: <problem>".
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "archive/reader.h"
+
+namespace commands {
+
+// Calls each(folder, sample) for every sample the archive in folder holds.
+// Returns false when the folder has no archive, or when an error (not a
+// warning) was found in it; the samples that could be read were still
+// passed on.
+bool ForEachSample(const std::string& folder,
+                   const std::function<void(const std::string&, archive::SampleValues&&)>& each);
+
+// Reports a problem of the archive in folder on standard error.
+void Report(const std::string& folder, const archive::Problem& p);
+
+}  // namespace commands

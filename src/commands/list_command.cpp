@@ -1,0 +1,75 @@
+// granulog list: one line per archived sample, in archive order.
+#include <fnmatch.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "archive_folders.h"
+#include "cli_options.h"
+#include "command_functions.h"
+#include "date_filter.h"
+#include "export/sample_text.h"
+
+namespace commands {
+namespace {
+
+// Left-aligned in width columns of the screen: a code page 437 text is
+// padded by its characters, then shown in UTF-8.
+std::string Column(const std::string& cp437, std::size_t width) {
+  std::string padded = cp437;
+  if (padded.size() < width) padded.resize(width, ' ');
+  return exporter::Utf8Text(padded);
+}
+
+std::string RightAligned(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+}  // namespace
+
+int RunList(const Args& args) {
+  CLI::App app{"Lists the archived samples, one line each, in archive order.", "granulog list"};
+  std::vector<std::string> folders;
+  std::string pattern, since, until;
+  app.add_option("--folder", folders,
+                 "archive folder (default: the current one); may be given more than once");
+  app.add_option("--lab", pattern,
+                 "only lab numbers matching PATTERN (* any text, ? one character, [..] a set;"
+                 " letters in either case)");
+  app.add_option("--since", since, "only samples dated on or after DATE (YYYY-MM-DD)");
+  app.add_option("--until", until, "only samples dated on or before DATE (YYYY-MM-DD)");
+  if (std::optional<int> status = ParseOptions(app, args)) return *status;
+  if (folders.empty()) folders.push_back(".");
+
+  DateRange range;
+  for (auto [text, into] : {std::pair{&since, &range.Since}, std::pair{&until, &range.Until}}) {
+    if (text->empty()) continue;
+    *into = ParseIsoDate(*text);
+    if (!*into) return UsageError(app, "'" + *text + "' is not a date of the form YYYY-MM-DD");
+  }
+
+  const bool with_folder = folders.size() > 1;
+  std::string heading = "  No.  Lab    Tube  Sample ID         Date        Time";
+  if (with_folder) heading = "Folder  " + heading;
+  std::printf("%s\n", heading.c_str());
+  bool well = true;
+  for (const std::string& folder : folders) {
+    well &= ForEachSample(folder, [&](const std::string& f, archive::SampleValues&& s) {
+      if (!pattern.empty() && fnmatch(pattern.c_str(), s.LabNumber.c_str(), FNM_CASEFOLD) != 0)
+        return;
+      if (!range.Holds(s)) return;
+      std::string line;
+      if (with_folder) line = f + "  ";
+      line += RightAligned(std::to_string(s.Number), 5) + "  " + Column(s.LabNumber, 5) + "  " +
+              RightAligned(s.TubeText, 4) + "  " + Column(s.SampleId, 16) + "  " +
+              Column(exporter::IsoDate(s).empty() ? s.DateText : exporter::IsoDate(s), 10) + "  " +
+              exporter::Utf8Text(exporter::IsoTime(s).empty() ? s.TimeText : exporter::IsoTime(s));
+      std::printf("%s\n", line.c_str());
+    });
+  }
+  return well ? kAllWell : kProblem;
+}
+
+}  // namespace commands

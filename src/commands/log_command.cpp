@@ -1,0 +1,58 @@
+// granulog log verify [--folder DIR]: checks the chain of the event log.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <iostream>
+#include <system_error>
+
+#include "command_functions.h"
+#include "eventlog/chain.h"
+#include "eventlog/event_log.h"
+#include "trail/disk.h"
+
+namespace commands {
+namespace {
+
+int Verify(const std::string& folder) {
+  trail::PosixDisk disk;
+  eventlog::ChainReport report;
+  try {
+    report = eventlog::VerifyLogFile(disk, folder);
+  } catch (const std::system_error& e) {
+    std::fprintf(stderr, "granulog: %s\n", e.what());
+    return kProblem;
+  }
+  const std::string path = eventlog::LogPath(folder);
+  if (!report.Intact()) {
+    std::printf("%s: line %ld: %s\n", path.c_str(), report.BrokenLine, report.What.c_str());
+    return kProblem;
+  }
+  std::printf("%s: %ld %s, chain intact\n", path.c_str(), report.Lines,
+              report.Lines == 1 ? "line" : "lines");
+  return kAllWell;
+}
+
+}  // namespace
+
+int RunLog(const Args& args) {
+  CLI::App app{"The event log GRANULOG.LOG beside the archive.", "granulog log"};
+  app.require_subcommand(1);
+  std::string folder = ".";
+  CLI::App* verify =
+      app.add_subcommand("verify", "check the chain of GRANULOG.LOG, naming the first broken line");
+  verify->footer(
+      "Each line must carry its own number (seq=) and the digest of the line before it\n"
+      "(prev=). Exit status: 0 the chain is whole, 1 it is broken or the log cannot be read.");
+  verify->add_option("--folder", folder, "the archive's folder (default: the current one)")
+      ->type_name("DIR");
+  try {
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    app.parse(reversed);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return app.exit(e, std::cout, std::cerr);
+    std::fprintf(stderr, "granulog: log: %s\nTry 'granulog log --help'.\n", e.what());
+    return kUsage;
+  }
+  return Verify(folder);
+}
+
+}  // namespace commands

@@ -1,0 +1,106 @@
+// granulog show: one archived sample, laid out like its printed page.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "archive_folders.h"
+#include "cli_options.h"
+#include "command_functions.h"
+#include "console/text_rules.h"
+#include "export/sample_text.h"
+#include "state/run_state.h"
+
+namespace commands {
+namespace {
+
+constexpr std::string_view kHeading = "Micron Dia. - Channel - Volume % - Population";
+
+std::string MonthName(int month) {
+  if (month < 1 || month > 12) return {};
+  return std::string(state::MonthNames[static_cast<std::size_t>(month)]);
+}
+
+// The date line of the printed page: 14:05:09 March 07, 2001.
+std::string DateLine(const archive::SampleValues& s) {
+  if (!s.Date || !s.Time) return "Date and time as stored: " + s.DateText + " " + s.TimeText;
+  char text[64];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d %s %02d, %04d", s.Time->Hour, s.Time->Minute,
+                s.Time->Second, MonthName(s.Date->Month).c_str(), s.Date->Day, s.Date->Year);
+  return text;
+}
+
+// The page in UTF-8; the archive's texts are code page 437.
+std::string Page(const archive::SampleValues& s) {
+  std::string p;
+  auto line = [&p](const std::string& cp437) { p += exporter::Utf8Text(cp437) + "\n"; };
+  line("Archived sample " + std::to_string(s.Number));
+  line("");
+  line("Lab Number " + s.LabNumber);
+  line("Operator: " + s.Operator + "   Requested by: " + s.RequestedBy);
+  line("Cruise I.D.      " + s.CruiseId);
+  line("Project I.D.     " + s.ProjectId);
+  line("Sample I.D.      " + s.SampleId);
+  line(DateLine(s));
+  line("");
+  line("Tube Diameter :   " +
+       (s.TubeDia ? console::PrintForm(static_cast<float>(*s.TubeDia)) : s.TubeText));
+  line("");
+  line(std::string(kHeading));
+  line("");
+  for (std::size_t k = 1; k <= s.ReportedClasses; ++k) {
+    const archive::ClassValues& c = s.Classes[k - 1];
+    std::string row = c.Boundary.Value ? console::FormatTemplate(" ####.###  ", *c.Boundary.Value)
+                                       : " " + c.Boundary.Text;
+    const std::optional<int> number = exporter::ClassNumber(s, k);
+    row += number ? console::FormatTemplate("    ##     ", *number) : std::string(11, ' ');
+    // The percentage as the archive cut it, right-aligned under "Volume %".
+    std::string pct = c.Percent.Text;
+    if (pct.size() < 7) pct.insert(0, 7 - pct.size(), ' ');
+    row += "   " + pct + "   ";
+    line(row);
+  }
+  line("");
+  line("The archive keeps each class's volume % cut to four characters and no");
+  line("populations; the page shows what it keeps.");
+  return p;
+}
+
+}  // namespace
+
+int RunShow(const Args& args) {
+  CLI::App app{"Shows one archived sample as the archive holds it, laid out like its printed page.",
+               "granulog show"};
+  std::string folder = ".";
+  std::string which;
+  app.add_option("--folder", folder, "archive folder (default: the current one)");
+  app.add_option("SAMPLE", which, "archive number (1, 2, ...) or lab number (AB123)")->required();
+  if (std::optional<int> status = ParseOptions(app, args)) return *status;
+
+  const bool by_number = which.find_first_not_of("0123456789") == std::string::npos;
+  const std::string lab = console::UpperCase(which);
+  std::vector<archive::SampleValues> found;
+  const long long number = by_number && which.size() <= 9 ? std::stoll(which) : -1;
+  const bool well = ForEachSample(folder, [&](const std::string&, archive::SampleValues&& s) {
+    if (by_number ? s.Number == number : s.LabNumber == lab) found.push_back(std::move(s));
+  });
+  if (found.empty()) {
+    std::fprintf(stderr, "granulog: %s: no archived sample %s%s\n", folder.c_str(),
+                 by_number ? "number " : "with lab number ", which.c_str());
+    return kProblem;
+  }
+  if (found.size() > 1) {
+    std::string numbers;
+    for (const archive::SampleValues& s : found)
+      numbers += (numbers.empty() ? "" : ", ") + std::to_string(s.Number);
+    std::fprintf(stderr, "granulog: lab number %s is archived %zu times (samples %s); all shown\n",
+                 lab.c_str(), found.size(), numbers.c_str());
+  }
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    if (i > 0) std::fputs("\f", stdout);  // one page each, as printed
+    std::fputs(Page(found[i]).c_str(), stdout);
+  }
+  return well ? kAllWell : kProblem;
+}
+
+}  // namespace commands

@@ -1,0 +1,108 @@
+// granulog stats: the grain-size statistics of binned distributions given as
+// CSV files.
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "cli_options.h"
+#include "command_functions.h"
+#include "sample_source.h"
+#include "statistics/number_format.h"
+#include "statistics/statistics_columns.h"
+#include "statistics/statistics_report.h"
+
+namespace commands {
+namespace {
+
+// A CSV field, quoted when it must be.
+std::string CsvField(const std::string& s) {
+  if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
+  std::string q = "\"";
+  for (char c : s) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return q + "\"";
+}
+
+std::string ValueText(const statistics::Column& c) {
+  if (const double* v = std::get_if<double>(&c.Value)) return statistics::ExactText(*v);
+  if (const std::string* t = std::get_if<std::string>(&c.Value)) return *t;
+  return "";
+}
+
+void WriteCsvRow(const std::string& source, const std::vector<statistics::Column>& cols,
+                 bool header) {
+  std::string line;
+  if (header) {
+    line = "source";
+    for (const auto& c : cols) line += "," + c.Name;
+    std::printf("%s\r\n", line.c_str());
+  }
+  line = CsvField(source);
+  for (const auto& c : cols) line += "," + CsvField(ValueText(c));
+  std::printf("%s\r\n", line.c_str());
+}
+
+void WriteJson(const std::string& source, const statistics::GrainStatistics& st) {
+  nlohmann::ordered_json values = nlohmann::ordered_json::object();
+  nlohmann::ordered_json units = nlohmann::ordered_json::object();
+  for (const statistics::Column& c : statistics::StatisticsColumns(st)) {
+    if (const double* v = std::get_if<double>(&c.Value))
+      values[c.Name] = *v;
+    else if (const std::string* t = std::get_if<std::string>(&c.Value))
+      values[c.Name] = *t;
+    else
+      values[c.Name] = nullptr;
+    if (!c.Unit.empty()) units[c.Name] = c.Unit;
+  }
+  nlohmann::ordered_json j;
+  j["source"] = source;
+  j["statistics"] = values;
+  j["units"] = units;
+  j["conventions"] = statistics::ConventionNotes();
+  // Texts from file names may hold any bytes: replace what is not UTF-8.
+  std::printf("%s\n", j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+}
+
+}  // namespace
+
+int RunStats(const Args& args) {
+  CLI::App app{"The grain-size statistics of binned distributions (CSV: lower_um,upper_um,amount).",
+               "stats"};
+  std::string basis = "volume", format = "text";
+  std::vector<std::string> files;
+  app.add_option("--basis", basis, "what the amounts measure: volume (default) or number")
+      ->check(CLI::IsMember({"volume", "number"}));
+  app.add_option("--format", format,
+                 "text (default), csv (a header row, a row per file) or json (an object per line)")
+      ->check(CLI::IsMember({"text", "csv", "json"}));
+  app.add_option("FILE", files, "CSV files with a header row lower_um,upper_um,amount")->required();
+  if (std::optional<int> done = ParseOptions(app, args)) return *done;
+
+  const statistics::Basis kind =
+      basis == "number" ? statistics::Basis::Number : statistics::Basis::Volume;
+  int status = kAllWell;
+  bool first = true;
+  for (const std::string& file : files) {
+    const std::optional<plot::Sample> s = LoadSample(file, kind, std::nullopt);
+    if (!s) {
+      status = kProblem;
+      continue;
+    }
+    if (format == "csv") {
+      WriteCsvRow(file, statistics::StatisticsColumns(s->Stats), first);
+    } else if (format == "json") {
+      WriteJson(file, s->Stats);
+    } else {
+      std::printf("%s%s", first ? "" : "\n", statistics::StatisticsText(s->Stats, file).c_str());
+    }
+    first = false;
+    std::fflush(stdout);
+  }
+  if (std::ferror(stdout)) {
+    std::fputs("granulog: stats: cannot write the output\n", stderr);
+    return kProblem;
+  }
+  return status;
+}
+
+}  // namespace commands

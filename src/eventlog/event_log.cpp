@@ -1,0 +1,67 @@
+#include "eventlog/event_log.h"
+
+#include <algorithm>
+#include <exception>
+#include <system_error>
+
+#include "chain_fields.h"
+#include "trail/digest.h"
+#include "trail/durable_files.h"
+
+namespace eventlog {
+namespace {
+
+// The number of lines in the file the tail belongs to, a cut-off last line included.
+long CountLines(const trail::FileTail& tail) {
+  const std::string text = trail::ReadWhole(*tail.File);
+  const long ends = static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+  return ends + (tail.Terminated ? 0 : 1);
+}
+
+// The chain fields of the line that follows `tail`.
+ChainLink NextLink(const trail::FileTail& tail) {
+  if (tail.Size == 0) return {1, std::string(trail::kZeroDigest)};
+  ChainLink next;
+  next.Prev = LineDigest(tail.LastLine);
+  const trail::ParsedLine last = trail::ParseLine(tail.LastLine);
+  std::optional<ChainLink> link;
+  if (last.Error.empty() && tail.Terminated) link = LinkOf(last.Value);
+  // A last line that is not one of ours (cut off, or changed) is counted
+  // instead; the check of the chain will name it.
+  next.Seq = link ? link->Seq + 1 : CountLines(tail) + 1;
+  return next;
+}
+
+}  // namespace
+
+std::string LogPath(std::string_view folder) { return trail::PathIn(folder, kLogName); }
+
+EventLog::EventLog(trail::Disk& disk, std::string folder, trail::NowText now)
+    : disk_(disk), folder_(std::move(folder)), path_(LogPath(folder_)), now_(std::move(now)) {}
+
+std::optional<std::string> EventLog::Append(const Event& event) {
+  try {
+    if (missed_ > 0) {
+      Write({"log-resumed", {{"missed", std::to_string(missed_)}}});
+      missed_ = 0;
+    }
+    Write(event);
+    return std::nullopt;
+  } catch (const std::exception& e) {
+    if (++missed_ > 1) return std::nullopt;
+    return "Event log " + std::string(kLogName) + " not written: " + trail::FailureReason(e);
+  }
+}
+
+void EventLog::Write(const Event& event) {
+  trail::AppendLine(disk_, folder_.empty() ? "." : folder_, path_,
+                    [&](const trail::FileTail& tail) {
+                      const ChainLink link = NextLink(tail);
+                      trail::Line line{now_(), event.Name, event.Fields};
+                      line.Fields.push_back({std::string(kSeqKey), std::to_string(link.Seq)});
+                      line.Fields.push_back({std::string(kPrevKey), link.Prev});
+                      return trail::FormatLine(line);
+                    });
+}
+
+}  // namespace eventlog

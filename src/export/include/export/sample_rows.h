@@ -1,0 +1,34 @@
+// The rows an archived sample becomes in a table: the wide form (one row
+// per sample: its fields, then each class's lower boundary and volume %)
+// and the long form (one row per sample and class, for R and pandas). The
+// header names carry the units. Texts are UTF-8; numbers are the archived
+// texts exactly as stored.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "archive/reader.h"
+
+namespace exporter {
+
+// Where a sample comes from: the archive folder as given, and the sample.
+struct ArchivedSample {
+  std::string Folder;
+  archive::SampleValues Sample;
+};
+
+std::vector<std::string> WideHeader();
+std::vector<std::string> WideRow(const ArchivedSample& s);
+
+std::vector<std::string> LongHeader();
+std::vector<std::vector<std::string>> LongRows(const ArchivedSample& s);
+
+// One JSON object on one line (no line end): the fields and a "classes"
+// array of {class, lower_um, lower_um_text, volume_pct, volume_pct_text}:
+// each number as a JSON number (null when its archived text is not a plain
+// decimal) and as the archived text itself, so that nothing is lost
+// ("3.50" stays "3.50").
+std::string JsonLine(const ArchivedSample& s);
+
+}  // namespace exporter

@@ -1,0 +1,120 @@
+#include "export/sample_rows.h"
+
+#include <nlohmann/json.hpp>
+
+#include "archive/layout.h"
+#include "export/sample_text.h"
+
+namespace exporter {
+namespace {
+
+// The sample's own fields, in the order both forms give them.
+std::vector<std::string> FieldHeader() {
+  return {"folder",    "archive_number", "lab_number", "tube_um", "sample_id", "project_id",
+          "cruise_id", "requested_by",   "operator",   "date",    "time"};
+}
+
+std::vector<std::string> Fields(const ArchivedSample& a) {
+  const archive::SampleValues& s = a.Sample;
+  return {a.Folder,
+          std::to_string(s.Number),
+          Utf8Text(s.LabNumber),
+          Utf8Text(s.TubeText.empty() || s.TubeText[0] != ' ' ? s.TubeText : s.TubeText.substr(1)),
+          Utf8Text(s.SampleId),
+          Utf8Text(s.ProjectId),
+          Utf8Text(s.CruiseId),
+          Utf8Text(s.RequestedBy),
+          Utf8Text(s.Operator),
+          IsoDate(s),
+          IsoTime(s)};
+}
+
+std::string ClassText(const ArchivedSample& a, std::size_t k) {
+  const std::optional<int> c = ClassNumber(a.Sample, k);
+  return c ? std::to_string(*c) : std::string();
+}
+
+nlohmann::json Number(const archive::ArchivedNumber& n) {
+  if (n.Value) return *n.Value;
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<std::string> WideHeader() {
+  std::vector<std::string> h = FieldHeader();
+  for (std::size_t k = 1; k <= archive::SampleRecordLayout::ClassCount; ++k) {
+    h.push_back("row" + std::to_string(k) + "_lower_um");
+    h.push_back("row" + std::to_string(k) + "_volume_pct");
+  }
+  return h;
+}
+
+std::vector<std::string> WideRow(const ArchivedSample& a) {
+  std::vector<std::string> row = Fields(a);
+  for (std::size_t k = 1; k <= archive::SampleRecordLayout::ClassCount; ++k) {
+    if (k <= a.Sample.ReportedClasses) {
+      row.push_back(a.Sample.Classes[k - 1].Boundary.Text);
+      row.push_back(a.Sample.Classes[k - 1].Percent.Text);
+    } else {
+      row.emplace_back();
+      row.emplace_back();
+    }
+  }
+  return row;
+}
+
+std::vector<std::string> LongHeader() {
+  std::vector<std::string> h = FieldHeader();
+  h.insert(h.end(), {"row", "class", "lower_um", "volume_pct"});
+  return h;
+}
+
+std::vector<std::vector<std::string>> LongRows(const ArchivedSample& a) {
+  std::vector<std::vector<std::string>> rows;
+  const std::vector<std::string> fields = Fields(a);
+  for (std::size_t k = 1; k <= a.Sample.ReportedClasses; ++k) {
+    std::vector<std::string> row = fields;
+    row.push_back(std::to_string(k));
+    row.push_back(ClassText(a, k));
+    row.push_back(a.Sample.Classes[k - 1].Boundary.Text);
+    row.push_back(a.Sample.Classes[k - 1].Percent.Text);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::string JsonLine(const ArchivedSample& a) {
+  const std::vector<std::string> names = FieldHeader();
+  const std::vector<std::string> values = Fields(a);
+  nlohmann::ordered_json j;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == "archive_number") {
+      j[names[i]] = a.Sample.Number;
+    } else if (names[i] == "tube_um" && a.Sample.TubeDia) {
+      j[names[i]] = *a.Sample.TubeDia;
+    } else if ((names[i] == "date" || names[i] == "time") && values[i].empty()) {
+      j[names[i]] = nullptr;
+    } else {
+      j[names[i]] = values[i];
+    }
+  }
+  if (!a.Sample.Date) j["date_stored"] = Utf8Text(a.Sample.DateText);
+  if (!a.Sample.Time) j["time_stored"] = Utf8Text(a.Sample.TimeText);
+  nlohmann::ordered_json classes = nlohmann::ordered_json::array();
+  for (std::size_t k = 1; k <= a.Sample.ReportedClasses; ++k) {
+    const archive::ClassValues& c = a.Sample.Classes[k - 1];
+    nlohmann::ordered_json e;
+    const std::optional<int> number = ClassNumber(a.Sample, k);
+    e["class"] = number ? nlohmann::ordered_json(*number) : nlohmann::ordered_json(nullptr);
+    e["lower_um"] = Number(c.Boundary);
+    e["lower_um_text"] = c.Boundary.Text;
+    e["volume_pct"] = Number(c.Percent);
+    e["volume_pct_text"] = c.Percent.Text;
+    classes.push_back(std::move(e));
+  }
+  j["classes"] = std::move(classes);
+  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace exporter

@@ -1,0 +1,184 @@
+#include "export/sqlite_export.h"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+#include "export/sample_text.h"
+
+namespace exporter {
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS samples (
+  id             INTEGER PRIMARY KEY,
+  record         BLOB NOT NULL UNIQUE,
+  folder         TEXT NOT NULL,
+  archive_number INTEGER NOT NULL,
+  lab_number     TEXT NOT NULL,
+  tube_um        INTEGER,
+  sample_id      TEXT NOT NULL,
+  project_id     TEXT NOT NULL,
+  cruise_id      TEXT NOT NULL,
+  requested_by   TEXT NOT NULL,
+  operator       TEXT NOT NULL,
+  date           TEXT,
+  time           TEXT,
+  date_stored    TEXT NOT NULL,
+  time_stored    TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS samples_by_lab_number ON samples (lab_number);
+CREATE INDEX IF NOT EXISTS samples_by_date ON samples (date, time);
+CREATE TABLE IF NOT EXISTS classes (
+  sample          INTEGER NOT NULL REFERENCES samples (id),
+  row             INTEGER NOT NULL,
+  class           INTEGER,
+  lower_um        REAL,
+  lower_um_text   TEXT NOT NULL,
+  volume_pct      REAL,
+  volume_pct_text TEXT NOT NULL,
+  PRIMARY KEY (sample, row)
+) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS classes_by_lower_um ON classes (lower_um);
+PRAGMA user_version = 1;
+)sql";
+
+// A prepared statement, finalised with its owner.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) {
+    if (sqlite3_prepare_v2(db, sql, -1, &st_, nullptr) != SQLITE_OK)
+      throw std::runtime_error(sqlite3_errmsg(db));
+  }
+  ~Statement() { sqlite3_finalize(st_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  sqlite3_stmt* get() const { return st_; }
+
+ private:
+  sqlite3_stmt* st_ = nullptr;
+};
+
+void BindText(sqlite3_stmt* st, int i, const std::string& text) {
+  sqlite3_bind_text(st, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+void BindTextOrNull(sqlite3_stmt* st, int i, const std::string& text) {
+  if (text.empty()) {
+    sqlite3_bind_null(st, i);
+  } else {
+    BindText(st, i, text);
+  }
+}
+void BindNumber(sqlite3_stmt* st, int i, const archive::ArchivedNumber& n) {
+  if (n.Value) {
+    sqlite3_bind_double(st, i, *n.Value);
+  } else {
+    sqlite3_bind_null(st, i);
+  }
+}
+
+}  // namespace
+
+struct SqliteExport::Statements {
+  Statements(sqlite3* db)
+      : insert_sample(db,
+                      "INSERT OR IGNORE INTO samples (record, folder, archive_number, lab_number,"
+                      " tube_um, sample_id, project_id, cruise_id, requested_by, operator, date,"
+                      " time, date_stored, time_stored)"
+                      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)"),
+        insert_class(db,
+                     "INSERT INTO classes (sample, row, class, lower_um, lower_um_text,"
+                     " volume_pct, volume_pct_text) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)") {}
+  Statement insert_sample;
+  Statement insert_class;
+};
+
+SqliteExport::SqliteExport(const std::string& path) : path_(path) {
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+      SQLITE_OK) {
+    const std::string what = db_ ? sqlite3_errmsg(db_) : "cannot open";
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw std::runtime_error(path + ": " + what);
+  }
+  sqlite3_busy_timeout(db_, 5000);
+  Exec("PRAGMA foreign_keys = ON");
+  Exec("BEGIN IMMEDIATE");
+  open_transaction_ = true;
+  Exec(kSchema);
+  try {
+    st_ = std::make_unique<Statements>(db_);
+  } catch (const std::runtime_error& e) {
+    Fail(e.what());
+  }
+}
+
+SqliteExport::~SqliteExport() {
+  st_.reset();
+  // Nothing that was not committed stays: a failed export adds nothing.
+  if (open_transaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(db_);
+}
+
+void SqliteExport::Exec(const char* sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    const std::string what = message ? message : sqlite3_errmsg(db_);
+    sqlite3_free(message);
+    Fail(what);
+  }
+}
+
+void SqliteExport::Fail(const std::string& what) { throw std::runtime_error(path_ + ": " + what); }
+
+bool SqliteExport::Add(const ArchivedSample& a) {
+  const archive::SampleValues& s = a.Sample;
+  sqlite3_stmt* st = st_->insert_sample.get();
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
+  sqlite3_bind_blob(st, 1, s.Raw.data(), static_cast<int>(s.Raw.size()), SQLITE_TRANSIENT);
+  BindText(st, 2, a.Folder);
+  sqlite3_bind_int64(st, 3, s.Number);
+  BindText(st, 4, Utf8Text(s.LabNumber));
+  if (s.TubeDia) {
+    sqlite3_bind_int(st, 5, *s.TubeDia);
+  } else {
+    sqlite3_bind_null(st, 5);
+  }
+  BindText(st, 6, Utf8Text(s.SampleId));
+  BindText(st, 7, Utf8Text(s.ProjectId));
+  BindText(st, 8, Utf8Text(s.CruiseId));
+  BindText(st, 9, Utf8Text(s.RequestedBy));
+  BindText(st, 10, Utf8Text(s.Operator));
+  BindTextOrNull(st, 11, IsoDate(s));
+  BindTextOrNull(st, 12, IsoTime(s));
+  BindText(st, 13, Utf8Text(s.DateText));
+  BindText(st, 14, Utf8Text(s.TimeText));
+  if (sqlite3_step(st) != SQLITE_DONE) Fail(sqlite3_errmsg(db_));
+  if (sqlite3_changes(db_) == 0) return false;  // the record is there already
+  const sqlite3_int64 id = sqlite3_last_insert_rowid(db_);
+
+  sqlite3_stmt* cl = st_->insert_class.get();
+  for (std::size_t k = 1; k <= s.ReportedClasses; ++k) {
+    const archive::ClassValues& c = s.Classes[k - 1];
+    sqlite3_reset(cl);
+    sqlite3_clear_bindings(cl);
+    sqlite3_bind_int64(cl, 1, id);
+    sqlite3_bind_int64(cl, 2, static_cast<sqlite3_int64>(k));
+    if (const std::optional<int> number = ClassNumber(s, k)) sqlite3_bind_int(cl, 3, *number);
+    BindNumber(cl, 4, c.Boundary);
+    BindText(cl, 5, c.Boundary.Text);
+    BindNumber(cl, 6, c.Percent);
+    BindText(cl, 7, c.Percent.Text);
+    if (sqlite3_step(cl) != SQLITE_DONE) Fail(sqlite3_errmsg(db_));
+  }
+  return true;
+}
+
+void SqliteExport::Commit() {
+  st_.reset();
+  Exec("COMMIT");
+  open_transaction_ = false;
+}
+
+}  // namespace exporter

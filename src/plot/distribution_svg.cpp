@@ -1,0 +1,189 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "chart_axes.h"
+#include "plot/plot.h"
+#include "statistics/number_format.h"
+
+namespace plot {
+namespace {
+
+using statistics::FixedText;
+using statistics::SignificantText;
+
+// The drawing area inside a 760 x 440 picture.
+constexpr double kWidth = 760, kHeight = 440;
+constexpr double kLeft = 80, kRight = 680, kTop = 90, kBottom = 370;
+
+std::string N(double v) { return FixedText(v, 1); }
+
+// A tick value as short as it reads: 0.5, 2, 10, 1.2.
+std::string Tick(double v) { return statistics::ExactText(std::round(v * 1e6) / 1e6); }
+
+struct Frame {
+  double LogFrom, LogTo;  // log10 of the measured range in um
+  double Top;             // value at the top of the bar axis
+  double X(double um) const {
+    return kLeft + (std::log10(um) - LogFrom) / (LogTo - LogFrom) * (kRight - kLeft);
+  }
+  double BarY(double v) const { return kBottom - v / Top * (kBottom - kTop); }
+  static double CumY(double pct) { return kBottom - pct / 100.0 * (kBottom - kTop); }
+};
+
+// Classes of one width in phi (to 2 %: the TA II boundaries are rounded)
+// show their share; others show their share per phi.
+bool EqualWidths(const statistics::Distribution& d, double& width_phi) {
+  width_phi = std::log2(d.Classes.front().UpperUm / d.Classes.front().LowerUm);
+  for (const auto& c : d.Classes)
+    if (std::fabs(std::log2(c.UpperUm / c.LowerUm) - width_phi) > 0.02 * width_phi) return false;
+  return true;
+}
+
+std::string Text(double x, double y, const std::string& anchor, const std::string& cls,
+                 const std::string& body) {
+  return "<text x=\"" + N(x) + "\" y=\"" + N(y) + "\" text-anchor=\"" + anchor + "\" class=\"" +
+         cls + "\">" + EscapeMarkup(body) + "</text>\n";
+}
+
+std::string Line(double x1, double y1, double x2, double y2, const std::string& cls) {
+  return "<line x1=\"" + N(x1) + "\" y1=\"" + N(y1) + "\" x2=\"" + N(x2) + "\" y2=\"" + N(y2) +
+         "\" class=\"" + cls + "\"/>\n";
+}
+
+std::string Style() {
+  return "<style>\n"
+         "text{font-family:sans-serif;font-size:12px;fill:#222}\n"
+         ".title{font-size:16px;font-weight:bold}\n"
+         ".axis{stroke:#222;stroke-width:1}\n"
+         ".grid{stroke:#ccc;stroke-width:0.5}\n"
+         ".bar{fill:#8fb3d9;stroke:#2f5f8f;stroke-width:0.8}\n"
+         ".cumulative{fill:none;stroke:#b03a2e;stroke-width:2}\n"
+         ".mark{stroke:#333;stroke-width:1;stroke-dasharray:4 3}\n"
+         ".marklabel{font-size:11px}\n"
+         "</style>\n";
+}
+
+}  // namespace
+
+std::string TitleText(const SampleTitle& t) {
+  std::string s = t.Name;
+  if (t.TubeDia) s += ", tube " + statistics::ExactText(*t.TubeDia) + " \xC2\xB5m";
+  return s;
+}
+
+Sample MakeSample(SampleTitle title, statistics::Distribution data) {
+  Sample s{std::move(title), std::move(data), {}};
+  s.Stats = statistics::ComputeStatistics(s.Data);
+  return s;
+}
+
+std::string DistributionSvg(const Sample& s) {
+  const statistics::Distribution& d = s.Data;
+  const statistics::GrainStatistics& st = s.Stats;
+  double total = d.BelowRange + d.AboveRange;
+  for (const auto& c : d.Classes) total += c.Amount;
+
+  double width_phi = 0;
+  const bool equal = EqualWidths(d, width_phi);
+  std::vector<double> bar;
+  double highest = 0;
+  for (const auto& c : d.Classes) {
+    const double pct = 100.0 * c.Amount / total;
+    bar.push_back(equal ? pct : pct / std::log2(c.UpperUm / c.LowerUm));
+    highest = std::max(highest, bar.back());
+  }
+  const detail::ValueScale scale = detail::RoundScale(highest);
+  const Frame f{std::log10(st.RangeFromUm), std::log10(st.RangeToUm), scale.Top};
+  const std::string basis = d.Kind == statistics::Basis::Volume ? "Volume" : "Number";
+  const std::string bar_axis =
+      basis + (equal ? " % per class (" + FixedText(width_phi, 3) + " phi)" : " % per phi");
+
+  std::string o;
+  o += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + N(kWidth) + "\" height=\"" +
+       N(kHeight) + "\" viewBox=\"0 0 " + N(kWidth) + " " + N(kHeight) +
+       "\" role=\"img\" class=\"distribution\">\n";
+  o += "<title>" + EscapeMarkup(TitleText(s.Title)) + "</title>\n";
+  o += Style();
+  o += "<rect x=\"0\" y=\"0\" width=\"" + N(kWidth) + "\" height=\"" + N(kHeight) +
+       "\" fill=\"#fff\"/>\n";
+  o += Text(kWidth / 2, 24, "middle", "title", TitleText(s.Title));
+
+  // Value grid and the two vertical axes.
+  for (int k = 0; k * scale.Step <= scale.Top * (1 + 1e-9); ++k) {
+    const double v = k * scale.Step;
+    const double y = f.BarY(v);
+    o += Line(kLeft, y, kRight, y, "grid");
+    o += Text(kLeft - 6, y + 4, "end", "tick", Tick(v));
+  }
+  for (int p = 0; p <= 100; p += 20)
+    o += Text(kRight + 6, Frame::CumY(p) + 4, "start", "tick", std::to_string(p));
+
+  // Bars, finest class on the left.
+  for (std::size_t k = 0; k < d.Classes.size(); ++k) {
+    const double x0 = f.X(d.Classes[k].LowerUm), x1 = f.X(d.Classes[k].UpperUm);
+    const double y = f.BarY(bar[k]);
+    o += "<rect class=\"bar\" x=\"" + N(x0) + "\" y=\"" + N(y) + "\" width=\"" + N(x1 - x0) +
+         "\" height=\"" + N(kBottom - y) + "\"><title>" +
+         EscapeMarkup(SignificantText(d.Classes[k].LowerUm, 4) + " - " +
+                      SignificantText(d.Classes[k].UpperUm, 4) +
+                      " \xC2\xB5m: " + FixedText(100.0 * d.Classes[k].Amount / total, 2) + " %") +
+         "</title></rect>\n";
+  }
+
+  // The cumulative curve, straight between class edges (it is linear in phi).
+  o += "<polyline class=\"cumulative\" points=\"";
+  double finer = 100.0 * d.BelowRange / total;
+  o += N(f.X(d.Classes.front().LowerUm)) + "," + N(Frame::CumY(finer));
+  for (const auto& c : d.Classes) {
+    finer += 100.0 * c.Amount / total;
+    o += " " + N(f.X(c.UpperUm)) + "," + N(Frame::CumY(finer));
+  }
+  o += "\"/>\n";
+
+  // Size axis below (um), phi axis above.
+  o += Line(kLeft, kBottom, kRight, kBottom, "axis");
+  o += Line(kLeft, kTop, kRight, kTop, "axis");
+  o += Line(kLeft, kTop, kLeft, kBottom, "axis");
+  o += Line(kRight, kTop, kRight, kBottom, "axis");
+  for (double um : detail::SizeTicks(st.RangeFromUm, st.RangeToUm, 12)) {
+    const double x = f.X(um);
+    o += Line(x, kBottom, x, kBottom + 5, "axis");
+    o += Text(x, kBottom + 18, "middle", "tick", Tick(um));
+  }
+  const double phi_fine = statistics::PhiOf(st.RangeFromUm),
+               phi_coarse = statistics::PhiOf(st.RangeToUm);
+  for (double phi : detail::PhiTicks(phi_coarse, phi_fine)) {
+    const double x = f.X(statistics::UmOf(phi));
+    o += Line(x, kTop - 5, x, kTop, "axis");
+    o += Text(x, kTop - 9, "middle", "tick", FixedText(phi, phi == std::floor(phi) ? 0 : 2));
+  }
+  o += Text((kLeft + kRight) / 2, kBottom + 38, "middle", "axislabel", "Size (\xC2\xB5m)");
+  o += Text((kLeft + kRight) / 2, kTop - 28, "middle", "axislabel", "Size (phi)");
+  o += "<text transform=\"translate(22," + N((kTop + kBottom) / 2) +
+       ") rotate(-90)\" text-anchor=\"middle\" class=\"axislabel\">" + EscapeMarkup(bar_axis) +
+       "</text>\n";
+  o += "<text transform=\"translate(" + N(kWidth - 22) + "," + N((kTop + kBottom) / 2) +
+       ") rotate(90)\" text-anchor=\"middle\" class=\"axislabel\">Cumulative % finer</text>\n";
+
+  // D10, D50, D90.
+  int row = 0;
+  for (int p : {10, 50, 90}) {
+    const statistics::Percentile* at = statistics::FindPercentile(st, p);
+    if (!at->Um) continue;
+    const double x = f.X(*at->Um);
+    o += Line(x, kTop, x, kBottom, "mark");
+    const bool right_half = x > (kLeft + kRight) / 2;
+    o += Text(right_half ? x - 3 : x + 3, kTop + 14 + 14 * row++, right_half ? "end" : "start",
+              "marklabel",
+              "D" + std::to_string(p) + " " + SignificantText(*at->Um, 3) + " \xC2\xB5m");
+  }
+  if (st.BelowRangePct > 0 || st.AboveRangePct > 0)
+    o += Text(kLeft, kHeight - 8, "start", "note",
+              "Outside the measured range: " + FixedText(st.BelowRangePct, 2) + " % finer, " +
+                  FixedText(st.AboveRangePct, 2) + " % coarser");
+  o += "</svg>\n";
+  return o;
+}
+
+}  // namespace plot

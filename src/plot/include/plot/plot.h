@@ -1,0 +1,53 @@
+// Pictures of a distribution: an SVG chart (bars per class on a size axis in
+// micrometres and phi, the cumulative curve, D10/D50/D90 marked) and HTML
+// pages that carry it inline with the class table and the statistics. Text
+// in, text out; no I/O.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "statistics/distribution.h"
+#include "statistics/grain_statistics.h"
+
+namespace plot {
+
+// Whose distribution it is: the sample's name and, when known, the tube.
+struct SampleTitle {
+  std::string Name;
+  std::optional<float> TubeDia;  // micrometres
+};
+
+// "NAME, tube 200 µm" (or the name alone).
+std::string TitleText(const SampleTitle& title);
+
+// One sample: its distribution, statistics and title.
+struct Sample {
+  SampleTitle Title;
+  statistics::Distribution Data;
+  statistics::GrainStatistics Stats;
+};
+
+Sample MakeSample(SampleTitle title, statistics::Distribution data);
+
+// A standalone SVG document.
+std::string DistributionSvg(const Sample& s);
+
+// A self-contained HTML page: the chart inline, the class table, the
+// statistics and their conventions; CSS inline, no script, nothing fetched.
+std::string SampleHtml(const Sample& s);
+
+// The index of a batch: a row per sample linking to its page (href, a file
+// name in the same folder).
+struct IndexEntry {
+  const Sample* Of = nullptr;
+  std::string Href;
+};
+std::string IndexHtml(const std::vector<IndexEntry>& entries);
+
+// Text made safe inside XML or HTML elements and attribute values.
+std::string EscapeMarkup(std::string_view text);
+
+}  // namespace plot

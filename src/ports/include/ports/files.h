@@ -1,0 +1,63 @@
+// Files of the current folder, as the program reaches them.
+// Failures of a real device or file are thrown as std::system_error whose
+// message names the file or device. The real implementations live in the
+// platform library; tests use fakes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace ports {
+
+// A file read byte by byte.
+class ByteReader {
+ public:
+  virtual ~ByteReader() = default;
+  // The next byte 0..255, or -1 at the physical end of the file.
+  // Throws std::system_error on a read error.
+  virtual int Next() = 0;
+};
+
+// A file of fixed-length records; record n (from 1) at offset (n-1) * length.
+class RecordFile {
+ public:
+  virtual ~RecordFile() = default;
+  // Record n; bytes beyond the end of the file read as zero bytes.
+  virtual std::string Read(std::int64_t n) = 0;
+  // Writes record n (exactly one record length of bytes), lengthening the
+  // file where needed. Throws std::system_error (ENOSPC, EIO, ...).
+  virtual void Write(std::int64_t n, std::string_view bytes) = 0;
+  virtual std::int64_t SizeInBytes() = 0;
+  // Cuts the file back to a length (to undo a partial save).
+  virtual void Truncate(std::int64_t bytes) = 0;
+  // Makes what was written durable (and the folder entry of a new file).
+  virtual void Sync() = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // Opens a file of the current folder for reading; when the exact name is
+  // absent, a file whose name differs only in case is used. nullopt (no
+  // reader) when there is none; std::system_error for any other failure.
+  virtual std::unique_ptr<ByteReader> OpenForReading(std::string_view name) = 0;
+  // Opens a record file for reading and writing, creating it (upper-case
+  // name) when missing. Throws std::system_error naming the file.
+  virtual std::unique_ptr<RecordFile> OpenRecordFile(std::string_view name,
+                                                     std::size_t record_length) = 0;
+  // Opens an existing record file for reading only, the name matched as by
+  // OpenForReading; nullptr when there is none. Nothing is created, and
+  // writing through it fails. Throws std::system_error naming the file when
+  // it cannot be opened or is not a regular file (a device, a FIFO). The
+  // default serves in-memory folders: an existing file opened as above.
+  virtual std::unique_ptr<RecordFile> OpenRecordFileForReading(std::string_view name,
+                                                               std::size_t record_length) {
+    if (!OpenForReading(name)) return nullptr;
+    return OpenRecordFile(name, record_length);
+  }
+};
+
+}  // namespace ports

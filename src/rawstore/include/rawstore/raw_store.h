@@ -1,0 +1,77 @@
+// The raw store: every record the program accepts, kept exactly as it was
+// received (the bytes from the start character to the end of the record)
+// in the folder RAW beside the archive, as RAW/<sha256>.raw, and the
+// manifest RAW/MANIFEST.TXT, one line per event:
+//
+//   <time> kept sha256=<hex> bytes=<n> port=COM1 device=/dev/ttyS0 line="9600 8N1"
+//   <time> kept sha256=<hex> bytes=<n> file=MSII.DAT
+//   <time> tied sha256=<hex> archive=<N> lab=<lab number>
+//   <time> discarded sha256=<hex>
+//
+// The archive files are never touched. A record file appears under its
+// name complete or not at all; a manifest line is durable before the
+// call returns. Nothing here throws for a disk failure: it comes back as a
+// message for the operator, and the sample goes on.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "trail/disk.h"
+#include "trail/iso_time.h"
+#include "trail/record_source.h"
+
+namespace rawstore {
+
+inline constexpr std::string_view kFolderName = "RAW";
+inline constexpr std::string_view kManifestName = "MANIFEST.TXT";
+
+// GRANULOG_RAW_STORE: "off", "no", "false" or "0" (any case) turns the
+// store off; unset or anything else leaves it on.
+bool EnabledBySetting(std::optional<std::string_view> value);
+
+// A record handed to the store, for the later calls about the same sample.
+struct Kept {
+  std::string Digest;                  // SHA-256 of the record, always set
+  bool Stored = false;                 // the record and its kept line are on disk
+  std::optional<std::string> Failure;  // a message to show once, when it could not be kept
+};
+
+class RawStore {
+ public:
+  // `folder` is the archive's folder. A store that is not `enabled` writes
+  // nothing and reports nothing; it still gives the records' digests.
+  RawStore(trail::Disk& disk, std::string folder, bool enabled,
+           trail::NowText now = trail::IsoLocalNow);
+
+  // Keeps a record as received. The same record received again is written
+  // once and gets a kept line each time.
+  Kept Keep(std::string_view record, const trail::RecordSource& source);
+
+  // The sample of a kept record was saved as archive record
+  // `archive_number`, with lab number `lab_number` (the archive's code page
+  // 437 text). Returns a message when the tie could not be written;
+  // nothing when the record was not stored in the first place (its failure
+  // was reported then).
+  std::optional<std::string> TieToArchive(const Kept& kept, long archive_number,
+                                          std::string_view lab_number);
+
+  // The sample of a kept record was discarded; the record stays.
+  std::optional<std::string> MarkDiscarded(const Kept& kept);
+
+ private:
+  std::optional<std::string> AppendManifest(const trail::Line& line, const char* what);
+
+  trail::Disk& disk_;
+  std::string folder_;
+  std::string raw_folder_;
+  bool enabled_;
+  trail::NowText now_;
+};
+
+// Where a record of digest `digest` lives, relative to the archive folder.
+std::string RecordPath(std::string_view folder, std::string_view digest);
+std::string ManifestPath(std::string_view folder);
+
+}  // namespace rawstore

@@ -1,0 +1,156 @@
+// Configuration files through inih. Each line is looked at here before
+// inih splits it, so that every line keeps its number in the reports, an
+// indented line is a line of its own (never the continuation of the one
+// before) and a line too long for inih is refused rather than cut.
+#include "config_file.h"
+
+#include <ini.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+namespace settings {
+namespace {
+
+struct Reading {
+  const std::string& path;
+  std::istringstream in;
+  int line = 0;
+  FileText& out;
+
+  void Problem(const std::string& what) {
+    out.Problems.push_back({line, path + ":" + std::to_string(line) + ": " + what});
+  }
+};
+
+// Why a line that is neither blank nor a comment cannot be an assignment;
+// empty when it can be.
+std::string NotAnAssignment(const std::string& text) {
+  if (text.empty() || text[0] == '#' || text[0] == ';') return "";
+  if (text[0] == '[') return "sections are not used in this file: write key = value lines";
+  const std::size_t equals = text.find('=');
+  // inih would also split at a colon before the equals sign.
+  if (equals == std::string::npos || text.find(':') < equals)
+    return "not a key = value line: " + Quoted(text);
+  return "";
+}
+
+// inih's line reader (as fgets): hands over the lines it may parse, and an
+// empty line in place of each one reported here.
+char* NextLine(char* buffer, int size, void* stream) {
+  auto& r = *static_cast<Reading*>(stream);
+  std::string text;
+  if (!std::getline(r.in, text)) return nullptr;
+  ++r.line;
+  if (r.line == 1 && text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);  // a UTF-8 mark
+  const std::size_t start = text.find_first_not_of(" \t");
+  text.erase(0, std::min(start, text.size()));
+  while (!text.empty() && (text.back() == '\r' || text.back() == ' ' || text.back() == '\t'))
+    text.pop_back();
+  std::string why;
+  if (text.size() + 2 > static_cast<std::size_t>(size))
+    why = "line longer than " + std::to_string(size - 2) + " characters";
+  else
+    why = NotAnAssignment(text);
+  if (!why.empty()) {
+    r.Problem(why);
+    text.clear();
+  }
+  text += '\n';
+  std::memcpy(buffer, text.c_str(), text.size() + 1);
+  return buffer;
+}
+
+std::string Value(std::string value) {
+  for (std::size_t at = value.find('#'); at != std::string::npos; at = value.find('#', at + 1)) {
+    if (at > 0 && (value[at - 1] == ' ' || value[at - 1] == '\t')) {
+      value.erase(at);
+      break;
+    }
+  }
+  while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.pop_back();
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+    value = value.substr(1, value.size() - 2);
+  return value;
+}
+
+int OnAssignment(void* user, const char* /*section*/, const char* name, const char* value) {
+  auto& r = *static_cast<Reading*>(user);
+  std::string key(name);
+  if (key.empty()) {
+    r.Problem("no key before the =");
+    return 1;
+  }
+  std::transform(key.begin(), key.end(), key.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  r.out.Assignments.push_back({r.line, std::move(key), Value(value)});
+  return 1;
+}
+
+// The whole file; nullopt when it does not exist or cannot be read (then
+// `error` holds the errno).
+std::optional<std::string> Contents(const std::string& path, int& error) {
+  error = 0;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!f) {
+    if (errno != ENOENT && errno != ENOTDIR) error = errno;
+    return std::nullopt;
+  }
+  std::string bytes;
+  char chunk[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) bytes.append(chunk, n);
+  if (std::ferror(f.get())) {
+    error = errno != 0 ? errno : EIO;
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::string Quoted(const std::string& text) {
+  std::string s = "'";
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7F) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      s += hex;
+    } else {
+      s += static_cast<char>(c);
+    }
+  }
+  return s + "'";
+}
+
+FileText ReadConfigFile(const std::string& path) {
+  FileText out;
+  int error = 0;
+  const std::optional<std::string> bytes = Contents(path, error);
+  if (error != 0) {
+    out.Found = true;
+    out.Problems.push_back({0, path + ": " + std::strerror(error)});
+    return out;
+  }
+  if (!bytes) return out;
+  out.Found = true;
+  if (bytes->find('\0') != std::string::npos) {
+    out.Problems.push_back({0, path + ": not a text file"});
+    return out;
+  }
+  Reading r{path, std::istringstream(*bytes), 0, out};
+  const int failed = ini_parse_stream(NextLine, &r, OnAssignment, &r);
+  if (failed > 0) {
+    r.line = failed;
+    r.Problem("not a key = value line");
+  }
+  return out;
+}
+
+}  // namespace settings

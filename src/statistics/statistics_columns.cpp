@@ -1,0 +1,77 @@
+#include "statistics/statistics_columns.h"
+
+namespace statistics {
+namespace {
+
+class Columns {
+ public:
+  void Add(std::string name, std::string unit, std::optional<double> v) {
+    Column c{std::move(name), std::move(unit), {}};
+    if (v) c.Value = *v;
+    out_.push_back(std::move(c));
+  }
+  void Add(std::string name, std::string unit, bool computed, double v) {
+    Add(std::move(name), std::move(unit), computed ? std::optional<double>(v) : std::nullopt);
+  }
+  void Text(std::string name, bool computed, const std::string& v) {
+    Column c{std::move(name), "", {}};
+    if (computed) c.Value = v;
+    out_.push_back(std::move(c));
+  }
+  std::vector<Column> Take() { return std::move(out_); }
+
+ private:
+  std::vector<Column> out_;
+};
+
+}  // namespace
+
+std::vector<Column> StatisticsColumns(const GrainStatistics& s) {
+  Columns c;
+  c.Text("basis", true, BasisName(s.Kind));
+  c.Add("range_from_um", "um", s.RangeFromUm);
+  c.Add("range_to_um", "um", s.RangeToUm);
+  c.Add("finer_than_range_pct", "%", s.BelowRangePct);
+  c.Add("coarser_than_range_pct", "%", s.AboveRangePct);
+  for (const Percentile& p : s.Percentiles) {
+    const std::string n = "d" + std::to_string(p.Percent);
+    c.Add(n + "_um", "um", p.Um);
+    c.Add(n + "_phi", "phi", p.Phi);
+  }
+  c.Add("d90_d10", "", s.D90OverD10);
+  c.Add("d75_d25", "", s.D75OverD25);
+
+  const GraphicMeasures& g = s.Graphic;
+  c.Add("fw_mean_phi", "phi", g.Computed, g.MeanPhi);
+  c.Add("fw_mean_um", "um", g.Computed, g.MeanUm);
+  c.Add("fw_sorting_phi", "phi", g.Computed, g.SortingPhi);
+  c.Add("fw_sorting_geometric", "", g.Computed, g.SortingGeometric);
+  c.Add("fw_skewness", "", g.Computed, g.Skewness);
+  c.Add("fw_kurtosis", "", g.Computed, g.Kurtosis);
+  c.Text("fw_sorting_term", g.Computed, g.SortingTerm);
+  c.Text("fw_skewness_term", g.Computed, g.SkewnessTerm);
+  c.Text("fw_kurtosis_term", g.Computed, g.KurtosisTerm);
+
+  const Moments& m = s.Moment;
+  c.Add("moment_mean_phi", "phi", m.Computed, m.MeanPhi);
+  c.Add("moment_sorting_phi", "phi", m.Computed, m.SortingPhi);
+  c.Add("moment_skewness_phi", "", m.Computed, m.SkewnessPhi);
+  c.Add("moment_kurtosis_phi", "", m.Computed, m.KurtosisPhi);
+  c.Add("moment_mean_um", "um", m.Computed, m.MeanUm);
+  c.Add("moment_sorting_geometric", "", m.Computed, m.SortingGeometric);
+  c.Add("moment_skewness_geometric", "", m.Computed, m.SkewnessGeometric);
+  c.Add("moment_kurtosis_geometric", "", m.Computed, m.KurtosisGeometric);
+
+  c.Add("iso_d1_0_um", "um", s.Iso.Computed, s.Iso.D10);
+  c.Add("iso_d3_2_um", "um", s.Iso.Computed, s.Iso.D32);
+  c.Add("iso_d4_3_um", "um", s.Iso.Computed, s.Iso.D43);
+
+  c.Add("mode_lower_um", "um", s.Mode.Found, s.Mode.LowerUm);
+  c.Add("mode_upper_um", "um", s.Mode.Found, s.Mode.UpperUm);
+  c.Add("mode_pct", "%", s.Mode.Found, s.Mode.Percent);
+
+  for (const Fraction& f : s.Fractions) c.Add(f.Name + "_pct", "%", f.Percent);
+  return c.Take();
+}
+
+}  // namespace statistics

@@ -1,0 +1,105 @@
+// Writing the key=value lines, with the escapes that keep a line one line.
+#include "trail/line_format.h"
+
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+
+#include "line_chars.h"
+
+namespace trail {
+namespace {
+
+std::string Hex2(unsigned char c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "\\x%02X", c);
+  return text;
+}
+
+std::string Hex4(char32_t u) {
+  char text[12];
+  std::snprintf(text, sizeof text, "\\u%04X", static_cast<unsigned>(u));
+  return text;
+}
+
+void Check(bool ok, const char* what, std::string_view text) {
+  if (!ok)
+    throw std::invalid_argument(std::string("trail line: bad ") + what + " '" + std::string(text) +
+                                "'");
+}
+
+}  // namespace
+
+const std::string* Line::Find(std::string_view key) const {
+  for (const Field& f : Fields)
+    if (f.Key == key) return &f.Value;
+  return nullptr;
+}
+
+std::string QuoteValue(std::string_view value) {
+  if (IsBare(value)) return std::string(value);
+  std::string out = "\"";
+  std::size_t i = 0;
+  while (i < value.size()) {
+    const unsigned char c = static_cast<unsigned char>(value[i]);
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        ++i;
+        continue;
+      case '\\':
+        out += "\\\\";
+        ++i;
+        continue;
+      case '\n':
+        out += "\\n";
+        ++i;
+        continue;
+      case '\r':
+        out += "\\r";
+        ++i;
+        continue;
+      case '\t':
+        out += "\\t";
+        ++i;
+        continue;
+      default:
+        break;
+    }
+    if (c < 0x20 || c == 0x7F) {
+      out += Hex2(c);
+      ++i;
+      continue;
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    const std::optional<Utf8Char> u = DecodeUtf8(value.substr(i));
+    if (!u) {
+      out += Hex2(c);
+      ++i;
+    } else {
+      if (NeedsUnicodeEscape(u->CodePoint))
+        out += Hex4(u->CodePoint);
+      else
+        out.append(value.substr(i, u->Length));
+      i += u->Length;
+    }
+  }
+  return out + "\"";
+}
+
+std::string FormatLine(const Line& line) {
+  Check(IsTimeToken(line.Time), "time", line.Time);
+  Check(IsEventName(line.Event), "event", line.Event);
+  std::string out = line.Time + " " + line.Event;
+  for (const Field& f : line.Fields) {
+    Check(IsKey(f.Key), "key", f.Key);
+    out += " " + f.Key + "=" + QuoteValue(f.Value);
+  }
+  return out;
+}
+
+}  // namespace trail

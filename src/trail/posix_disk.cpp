@@ -1,0 +1,153 @@
+// The one file of the trail that touches the operating system.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "trail/disk.h"
+
+namespace trail {
+namespace {
+
+std::system_error Failure(int error, const std::string& path) {
+  return std::system_error(error, std::generic_category(), path);
+}
+
+class PosixFile : public DiskFile {
+ public:
+  PosixFile(int fd, std::string path, bool durable)
+      : fd_(fd), path_(std::move(path)), durable_(durable) {}
+  // Closing after a sync cannot lose data; an error here has nothing left to report.
+  ~PosixFile() override { ::close(fd_); }
+  PosixFile(const PosixFile&) = delete;
+  PosixFile& operator=(const PosixFile&) = delete;
+
+  void Write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw Failure(errno, path_);
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+  void Sync() override {
+    if (durable_ && ::fdatasync(fd_) != 0) throw Failure(errno, path_);
+  }
+  std::int64_t Size() override {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) throw Failure(errno, path_);
+    return st.st_size;
+  }
+  std::string ReadAt(std::int64_t offset, std::size_t count) override {
+    std::string out(count, '\0');
+    std::size_t got = 0;
+    while (got < count) {
+      const ssize_t n = ::pread(fd_, out.data() + got, count - got, offset + got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw Failure(errno, path_);
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    out.resize(got);
+    return out;
+  }
+  void Truncate(std::int64_t length) override {
+    if (::ftruncate(fd_, length) != 0) throw Failure(errno, path_);
+  }
+
+ private:
+  int fd_;
+  std::string path_;
+  bool durable_;
+};
+
+int OpenChecked(const std::string& path, int flags, mode_t mode = 0) {
+  int fd;
+  do fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, mode);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+}  // namespace
+
+bool PosixDisk::MakeFolder(const std::string& path) {
+  if (::mkdir(path.c_str(), 0755) == 0) return true;
+  if (errno != EEXIST) throw Failure(errno, path);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) throw Failure(errno, path);
+  if (!S_ISDIR(st.st_mode)) throw Failure(ENOTDIR, path);
+  return false;
+}
+
+std::unique_ptr<DiskFile> PosixDisk::CreateNew(const std::string& path) {
+  const int fd = OpenChecked(path, O_WRONLY | O_CREAT | O_EXCL, 0644);
+  if (fd < 0) throw Failure(errno, path);
+  return std::make_unique<PosixFile>(fd, path, durable_);
+}
+
+OpenedForAppend PosixDisk::OpenAppending(const std::string& path) {
+  OpenedForAppend out;
+  int fd = OpenChecked(path, O_RDWR | O_APPEND);
+  if (fd < 0 && errno == ENOENT) {
+    fd = OpenChecked(path, O_RDWR | O_APPEND | O_CREAT | O_EXCL, 0644);
+    out.Created = fd >= 0;
+    if (fd < 0 && errno == EEXIST) fd = OpenChecked(path, O_RDWR | O_APPEND);
+  }
+  if (fd < 0) throw Failure(errno, path);
+  out.File = std::make_unique<PosixFile>(fd, path, durable_);
+  // Two runs in one folder take turns; the lock goes with the descriptor.
+  int locked;
+  do locked = ::flock(fd, LOCK_EX);
+  while (locked != 0 && errno == EINTR);
+  if (locked != 0) throw Failure(errno, path);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) throw Failure(errno, path);
+  if (!S_ISREG(st.st_mode)) throw Failure(EISDIR, path);
+  return out;
+}
+
+std::unique_ptr<DiskFile> PosixDisk::OpenReading(const std::string& path) {
+  const int fd = OpenChecked(path, O_RDONLY);
+  if (fd < 0 && errno == ENOENT) return nullptr;
+  if (fd < 0) throw Failure(errno, path);
+  auto file = std::make_unique<PosixFile>(fd, path, durable_);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) throw Failure(errno, path);
+  if (S_ISDIR(st.st_mode)) throw Failure(EISDIR, path);
+  return file;
+}
+
+void PosixDisk::Rename(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) throw Failure(errno, to);
+}
+
+void PosixDisk::Remove(const std::string& path) {
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) throw Failure(errno, path);
+}
+
+void PosixDisk::SyncFolder(const std::string& path) {
+  if (!durable_) return;
+  const int fd = OpenChecked(path.empty() ? "." : path, O_RDONLY | O_DIRECTORY);
+  if (fd < 0) throw Failure(errno, path);
+  const int synced = ::fsync(fd);
+  const int error = errno;
+  ::close(fd);
+  if (synced != 0) throw Failure(error, path);
+}
+
+std::string FailureReason(const std::exception& e) {
+  if (const auto* s = dynamic_cast<const std::system_error*>(&e)) return s->code().message();
+  return e.what();
+}
+
+std::string PathIn(std::string_view folder, std::string_view name) {
+  if (folder.empty() || folder == ".") return std::string(name);
+  std::string out(folder);
+  if (out.back() != '/') out += '/';
+  return out.append(name);
+}
+
+}  // namespace trail

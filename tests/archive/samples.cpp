@@ -1,0 +1,51 @@
+#include "samples.h"
+
+namespace archive_test {
+
+Written MakeSample(int k) {
+  Written w;
+  state::SampleInfo& s = w.Sample;
+  const bool small = k % 2 == 0;
+  s.Operator = "OPERATOR NUMBER " + std::to_string(k) + " LONG";  // cut to 16
+  s.RequestedBy = "SEDIMENT GROUP";
+  s.CruiseId = "CR-2001-0" + std::to_string(k % 10);
+  s.ProjectId = k % 3 == 0 ? "" : "SHELF MUD";
+  s.SampleId = "CORE " + std::to_string(k) + " \x82T\x90";  // CP437 letters
+  s.LabLetters = "AB";
+  s.LabDigits = std::to_string(k);
+  s.TubeDia = small ? 30.0f : 200.0f;
+  w.Stamp = {k % 24 < 10 ? "0" + std::to_string(k % 24) : std::to_string(k % 24),
+             "05",
+             "09",
+             static_cast<float>(1 + (k - 1) % 12),
+             k % 28 + 1 < 10 ? "0" + std::to_string(k % 28 + 1) : std::to_string(k % 28 + 1),
+             "2001"};
+  const int first = small ? 6 : 14;  // TaBounds index of class 3's lower boundary
+  const int classes = small ? 14 : 12;
+  for (int j = 1; j <= classes; ++j) {
+    const float pct = j == 1 ? 100.0f - 7.125f * static_cast<float>(classes - 1) : 7.125f;
+    w.Table[static_cast<std::size_t>(j)] = {
+        state::TaBounds[static_cast<std::size_t>(first + j - 1)], pct};
+  }
+  return w;
+}
+
+Files MakeArchive(int n) {
+  Files f;
+  f.Index = results::IndexHeader(n, "");
+  for (int k = 1; k <= n; ++k) {
+    const Written w = MakeSample(k);
+    f.Index += results::IndexEntry(w.Sample);
+    f.Records += results::SampleRecord(w.Sample, w.Stamp, w.Table);
+  }
+  return f;
+}
+
+std::string RecordWith(int k, std::size_t offset, const std::string& bytes) {
+  const Written w = MakeSample(k);
+  std::string r = results::SampleRecord(w.Sample, w.Stamp, w.Table);
+  r.replace(offset, bytes.size(), bytes);
+  return r;
+}
+
+}  // namespace archive_test

@@ -1,0 +1,113 @@
+// A file's result as text, CSV and JSON.
+#include "batch/formats.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "batch/text_output.h"
+#include "demo_records.h"
+
+namespace {
+
+batch::FileResult Analysed(const demo::Tube& generated, const std::string& name) {
+  state::TextTable labels{};
+  labels[1] = "Analysis date";
+  labels[2] = "Orifice \x81";  // code page 437: u with diaeresis
+  return batch::AnalyseCapture(name, demo::Capture(generated), *state::FindTube(generated.orifice),
+                               labels);
+}
+
+std::vector<std::string> Split(const std::string& line, char sep) {
+  std::vector<std::string> out(1);
+  for (char c : line) {
+    if (c == sep) {
+      out.emplace_back();
+    } else {
+      out.back() += c;
+    }
+  }
+  return out;
+}
+
+TEST(TextOutput, RowsAsTheScreenShowsThem) {
+  batch::TextOutput out;
+  out.Raw("abc   ");
+  out.LineEnd();
+  out.Raw(std::string(80, 'x') + "yz\a");
+  out.LineEnd();
+  out.Raw("\xb0");  // the shade block
+  out.LineEnd();
+  out.Raw("open");  // not ended: not shown yet
+  EXPECT_EQ(out.Text(), "abc\n" + std::string(80, 'x') + "\nyz\n\u2591\n");
+}
+
+TEST(CsvRow, HeadingAndRowsOfBothTubes) {
+  const std::vector<std::string> heading = Split(batch::CsvHeading(), ',');
+  ASSERT_EQ(heading.size(), 11u + 14 * 4);
+  EXPECT_EQ(heading[0], "file");
+  EXPECT_EQ(heading[11], "class_1");
+  EXPECT_EQ(heading.back(), "population_14\r\n");
+
+  const batch::FileResult f200 = Analysed(demo::Tube200(), "core 12.dat");
+  ASSERT_TRUE(f200.Analysed()) << f200.Failure;
+  const std::string row = batch::CsvRow(f200);
+  ASSERT_EQ(row.substr(row.size() - 2), "\r\n");
+  const std::vector<std::string> f = Split(row.substr(0, row.size() - 2), ',');
+  ASSERT_EQ(f.size(), heading.size());
+  EXPECT_EQ(f[0], "core 12.dat");
+  EXPECT_EQ(f[1], "200");
+  EXPECT_EQ(f[2], "11/ 24/ 98");
+  EXPECT_EQ(f[4], "175.3");
+  EXPECT_EQ(f[5], "256");
+  EXPECT_EQ(f[11], "3");  // the first reported class
+  EXPECT_EQ(f[12], "4");
+  // Every figure reads back to the very float the pipeline computed.
+  for (int row = 1; row <= 12; ++row) {
+    const std::size_t at = 11 + (row - 1) * 4;
+    EXPECT_EQ(std::stof(f[at + 2]), f200.Sample.Sizes.TaResTable[row].VolumePct) << row;
+    EXPECT_EQ(std::stof(f[at + 3]), f200.Sample.Sizes.TaResPop[row + 2]) << row;
+  }
+  // Rows 13 and 14 only the 30 micron tube reports.
+  for (std::size_t at = 11 + 12 * 4; at < f.size(); ++at) EXPECT_EQ(f[at], "") << heading[at];
+
+  const batch::FileResult f30 = Analysed(demo::Tube30(), "a,\"b\".dat");
+  const std::string row30 = batch::CsvRow(f30);
+  EXPECT_EQ(row30.substr(0, 17), "\"a,\"\"b\"\".dat\",30,");
+  EXPECT_EQ(row30.find(",,"), std::string::npos);  // all 14 rows filled
+}
+
+TEST(JsonLine, OneObjectPerLineThatReadsBack) {
+  const batch::FileResult f = Analysed(demo::Tube30(), "x\xff.dat");  // not UTF-8
+  ASSERT_TRUE(f.Analysed()) << f.Failure;
+  const std::string line = batch::JsonLine(f);
+  ASSERT_EQ(line.back(), '\n');
+  EXPECT_EQ(line.find('\n'), line.size() - 1);
+  const nlohmann::json j = nlohmann::json::parse(line);
+  EXPECT_EQ(j["file"], "x\xef\xbf\xbd.dat");
+  EXPECT_EQ(j["tube_um"], 30.0);
+  EXPECT_EQ(j["kc"], 27.5);
+  ASSERT_EQ(j["classes"].size(), 14u);
+  for (std::size_t k = 1; k <= 14; ++k) {
+    const nlohmann::json& c = j["classes"][k - 1];
+    EXPECT_EQ(c["class"], k + 2);
+    EXPECT_EQ(static_cast<float>(c["lower_um"].get<double>()), state::TaBounds[k + 5]);
+    EXPECT_EQ(static_cast<float>(c["volume_pct"].get<double>()),
+              f.Sample.Sizes.TaResTable[k].VolumePct);
+  }
+  EXPECT_EQ(j["total_population"].get<double>(),
+            std::stod(batch::ShortestText(f.Sample.Sizes.TotPop)));
+  ASSERT_EQ(j["header"].size(), 48u);
+  EXPECT_EQ(j["header"][1]["label"], "Orifice \u00fc");
+  EXPECT_EQ(j["header"][1]["value"], " 30");
+}
+
+TEST(ShortestText, RoundTripsWithAPoint) {
+  EXPECT_EQ(batch::ShortestText(0.1f), "0.1");
+  EXPECT_EQ(batch::ShortestText(50.8f), "50.8");
+  EXPECT_EQ(batch::ShortestText(1e-7f), "1e-07");
+  EXPECT_EQ(batch::ShortestText(43521755.24614716), "43521755.24614716");
+}
+
+}  // namespace

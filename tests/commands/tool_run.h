@@ -1,0 +1,24 @@
+// Runs a program to its end with its output caught, as a shell user would.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tooltest {
+
+struct Ran {
+  int Status = -1;  // the exit status; -1 when it did not exit normally
+  std::string Out, Err;
+};
+
+// argv[0] is the program's path; `dir` the working folder.
+Ran RunProgram(const std::vector<std::string>& argv, const std::string& dir = ".");
+
+// The built granulog with these arguments.
+Ran Granulog(const std::vector<std::string>& args, const std::string& dir = ".");
+
+// The first program of that name on PATH, or empty.
+std::string FindOnPath(const std::string& name);
+
+}  // namespace tooltest

@@ -1,0 +1,157 @@
+// The check of the chain against each kind of change to a log: the first
+// broken line is named, with what is wrong.
+#include "eventlog/chain.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "eventlog/event_log.h"
+#include "eventlog/events.h"
+#include "memory_disk.h"
+#include "trail/digest.h"
+
+namespace {
+
+// Five lines written by the log itself.
+std::vector<std::string> FiveLines() {
+  trail_test::MemoryDisk disk;
+  eventlog::EventLog log(disk, ".", [] { return std::string("2025-03-07T14:05:09+01:00"); });
+  const std::string d = trail::Sha256Hex("record");
+  state::RunOptions options;
+  log.Append(eventlog::RunStarted(options, trail::FileSource("MSII.DAT"), "1.0.0"));
+  log.Append(eventlog::RecordReceived(trail::FileSource("MSII.DAT"), d, 2871));
+  log.Append(eventlog::SampleSaved(1, "AB123", d));
+  log.Append(eventlog::SampleDiscarded("AB124", d));
+  log.Append(eventlog::RunEnded(0, "quit"));
+  std::vector<std::string> lines;
+  const std::string& text = disk.files.at("GRANULOG.LOG");
+  for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(text.substr(at, end - at));
+  return lines;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return out;
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  return text.replace(text.find(from), from.size(), to);
+}
+
+TEST(VerifyChain, AWholeLogIsIntact) {
+  const eventlog::ChainReport report = eventlog::VerifyChain(Join(FiveLines()));
+  EXPECT_TRUE(report.Intact()) << report.What;
+  EXPECT_EQ(report.Lines, 5);
+  EXPECT_TRUE(eventlog::VerifyChain("").Intact());
+}
+
+TEST(VerifyChain, NamesTheFirstBrokenLine) {
+  const std::vector<std::string> l = FiveLines();
+  const std::string seq6 = " seq=6 prev=";
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::string tail;  // bytes after the lines
+    long broken;
+    std::string what;
+  } cases[] = {
+      {"a value edited",
+       {l[0], l[1], Replace(l[2], "AB123", "AB128"), l[3], l[4]},
+       "",
+       4,
+       "prev= is not the digest of line 3: line 3 was changed, or this line was"},
+      {"the time edited",
+       {l[0], Replace(l[1], "14:05", "13:05"), l[2], l[3], l[4]},
+       "",
+       3,
+       "prev= is not the digest of line 2: line 2 was changed, or this line was"},
+      {"a line removed",
+       {l[0], l[1], l[3], l[4]},
+       "",
+       3,
+       "numbered 4: 1 line is missing before it (removed)"},
+      {"two lines removed",
+       {l[0], l[3], l[4]},
+       "",
+       2,
+       "numbered 4: 2 lines are missing before it (removed)"},
+      {"the first line removed",
+       {l[1], l[2], l[3], l[4]},
+       "",
+       1,
+       "numbered 2: 1 line is missing before it (removed)"},
+      {"a line moved down",
+       {l[0], l[2], l[3], l[1], l[4]},
+       "",
+       2,
+       "numbered 3: line 2 of the chain is at line 4 (lines were moved)"},
+      {"a line moved up",
+       {l[0], l[3], l[1], l[2], l[4]},
+       "",
+       2,
+       "numbered 4: line 2 of the chain is at line 3 (lines were moved)"},
+      {"the last two swapped",
+       {l[0], l[1], l[2], l[4], l[3]},
+       "",
+       4,
+       "numbered 5: line 4 of the chain is at line 5 (lines were moved)"},
+      {"a line copied to the end",
+       {l[0], l[1], l[2], l[3], l[4], l[1]},
+       "",
+       6,
+       "numbered 2: it belongs at line 2 (moved or copied here)"},
+      {"a line added without the right digest",
+       {l[0], l[1], l[2], l[3], l[4],
+        "2025-03-07T15:00:00+01:00 sample-saved archive=2 lab=ZZ1 seq=6 prev=" +
+            trail::Sha256Hex(l[3])},
+       "",
+       6,
+       "prev= is not the digest of line 5: line 5 was changed, or this line was"},
+      {"a line added without a chain",
+       {l[0], l[1], l[2], l[3], l[4], "2025-03-07T15:00:00+01:00 sample-saved archive=2"},
+       "",
+       6,
+       "not a log line: it does not end in seq=<n> prev=<digest>"},
+      {"text that is not a log line",
+       {l[0], l[1], "hello", l[3], l[4]},
+       "",
+       3,
+       "not a log line: no time at the start of the line"},
+      {"the chain's start changed",
+       {Replace(l[0], "prev=0000", "prev=1000"), l[1], l[2], l[3], l[4]},
+       "",
+       1,
+       "prev= is not zeros: the first line does not begin the chain"},
+      {"the last line cut off",
+       {l[0], l[1], l[2], l[3]},
+       l[4].substr(0, 40),
+       5,
+       "no line end: the line was cut off while it was written"},
+      {"line ends turned into CR LF",
+       {l[0] + "\r", l[1] + "\r"},
+       "",
+       1,
+       "not a log line: a value that needs quotes in field prev"},
+  };
+  for (const Case& c : cases) {
+    const eventlog::ChainReport report = eventlog::VerifyChain(Join(c.lines) + c.tail);
+    EXPECT_EQ(report.BrokenLine, c.broken) << c.name;
+    EXPECT_EQ(report.What, c.what) << c.name;
+  }
+}
+
+TEST(VerifyLogFile, AMissingLogIsAnError) {
+  trail_test::MemoryDisk disk;
+  try {
+    eventlog::VerifyLogFile(disk, "/lab");
+    FAIL();
+  } catch (const std::system_error& e) {
+    EXPECT_STREQ(e.what(), "/lab/GRANULOG.LOG: No such file or directory");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// `granulog log verify` through the built program, on a log written by the
+// event log on real files.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "eventlog/event_log.h"
+#include "eventlog/events.h"
+#include "support/tmux_session.h"
+#include "trail/disk.h"
+
+namespace {
+
+struct Outcome {
+  int Status = -1;
+  std::string Out, Err;
+};
+
+// Runs the program with `args` in the folder `in` (the test's own by default).
+Outcome Granulog(const support::TempDir& dir, const std::string& args,
+                 const std::string& in = ".") {
+  const std::string command = "cd '" + in + "' && '" + support::ProgramPath() + "' " + args +
+                              " > '" + dir.File("out") + "' 2> '" + dir.File("err") + "'";
+  const int raw = std::system(command.c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, dir.Read("out").value_or(""),
+          dir.Read("err").value_or("")};
+}
+
+// A log of three lines in the folder "lab".
+std::string WriteLog(const support::TempDir& dir) {
+  std::system(("mkdir -p '" + dir.File("lab") + "'").c_str());
+  trail::PosixDisk disk;
+  eventlog::EventLog log(disk, dir.File("lab"));
+  state::RunOptions options;
+  EXPECT_EQ(log.Append(eventlog::RunStarted(options, trail::FileSource("MSII.DAT"), "1.0.0")),
+            std::nullopt);
+  EXPECT_EQ(log.Append(eventlog::SampleDiscarded("AB123", std::string(64, 'a'))), std::nullopt);
+  EXPECT_EQ(log.Append(eventlog::RunEnded(0, "quit")), std::nullopt);
+  return dir.File("lab");
+}
+
+TEST(LogVerifyCommand, AWholeLogPasses) {
+  support::TempDir dir;
+  const std::string lab = WriteLog(dir);
+  const Outcome r = Granulog(dir, "log verify --folder '" + lab + "'");
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out, lab + "/GRANULOG.LOG: 3 lines, chain intact\n");
+  EXPECT_EQ(r.Err, "");
+}
+
+TEST(LogVerifyCommand, AnEditedLogFailsNamingTheLine) {
+  support::TempDir dir;
+  const std::string lab = WriteLog(dir);
+  std::string text = *dir.Read("lab/GRANULOG.LOG");
+  text.replace(text.find("AB123"), 5, "AB999");
+  dir.Write("lab/GRANULOG.LOG", text);
+  const Outcome r = Granulog(dir, "log verify --folder '" + lab + "'");
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Out, lab +
+                       "/GRANULOG.LOG: line 3: prev= is not the digest of line 2: line 2 was "
+                       "changed, or this line was\n");
+}
+
+TEST(LogVerifyCommand, TheCurrentFolderByDefault) {
+  support::TempDir dir;
+  WriteLog(dir);
+  const Outcome r = Granulog(dir, "log verify", dir.File("lab"));
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out, "GRANULOG.LOG: 3 lines, chain intact\n");
+}
+
+TEST(LogVerifyCommand, NoLogOrAWrongCommandLine) {
+  support::TempDir dir;
+  struct Case {
+    std::string args;
+    int status;
+    std::string err_starts;
+  } cases[] = {
+      {"log verify --folder '" + dir.Path() + "'", 1,
+       "granulog: " + dir.Path() + "/GRANULOG.LOG: No such file or directory\n"},
+      {"log", 2, "granulog: log: A subcommand is required\n"},
+      {"log verify --folder", 2, "granulog: log: "},
+      {"log check", 2, "granulog: log: "},
+      {"log verify extra", 2, "granulog: log: "},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = Granulog(dir, c.args);
+    EXPECT_EQ(r.Status, c.status) << c.args;
+    EXPECT_EQ(r.Err.substr(0, c.err_starts.size()), c.err_starts) << c.args;
+    EXPECT_EQ(r.Out, "") << c.args;
+  }
+}
+
+TEST(LogVerifyCommand, HelpIsOnStandardOutput) {
+  support::TempDir dir;
+  for (const char* args : {"log --help", "log verify --help", "help log"}) {
+    const Outcome r = Granulog(dir, args);
+    EXPECT_EQ(r.Status, 0) << args;
+    EXPECT_NE(r.Out.find("verify"), std::string::npos) << args;
+    EXPECT_EQ(r.Err, "") << args;
+  }
+  const Outcome top = Granulog(dir, "--help");
+  EXPECT_NE(top.Out.find("check the event log GRANULOG.LOG"), std::string::npos) << top.Out;
+}
+
+}  // namespace

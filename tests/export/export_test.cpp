@@ -1,0 +1,179 @@
+// The export formats and the tools' handling of archives they cannot fully
+// read. The whole path from a save at the terminal to each export is in
+// tests/tmux/archive_tools_tmux_test.cpp.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "archive/reader.h"
+#include "export/csv.h"
+#include "export/sample_rows.h"
+#include "export/sqlite_export.h"
+#include "samples.h"
+#include "support/tmux_session.h"
+
+namespace {
+
+TEST(Csv, QuotesOnlyWhatMustBeQuoted) {
+  const struct {
+    std::string text, field;
+  } cases[] = {
+      {"CORE 12", "CORE 12"},
+      {"", ""},
+      {"CR-42, leg 2", "\"CR-42, leg 2\""},
+      {"the \"A\" core", "\"the \"\"A\"\" core\""},
+      {"two\nlines", "\"two\nlines\""},
+      {"cr\r", "\"cr\r\""},
+      {" padded ", " padded "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(exporter::CsvField(c.text), c.field) << c.text;
+  EXPECT_EQ(exporter::CsvRecord({"a", "b,c", ""}), "a,\"b,c\",\r\n");
+}
+
+archive::SampleValues Sample(int k) {
+  const archive_test::Files f = archive_test::MakeArchive(k);
+  return archive::ReadSample(k, f.Records.substr(254 * (k - 1), 254));
+}
+
+TEST(SampleRows, WideAndLongFormsHoldTheArchivedTextsInUtf8) {
+  const exporter::ArchivedSample a{"bench 2", Sample(2)};  // 30 micron tube: 14 classes
+  const std::vector<std::string> wide = exporter::WideRow(a);
+  ASSERT_EQ(wide.size(), exporter::WideHeader().size());
+  EXPECT_EQ(wide[0], "bench 2");
+  EXPECT_EQ(wide[2], "AB2");
+  EXPECT_EQ(wide[3], "30");
+  EXPECT_EQ(wide[4], "CORE 2 \u00e9T\u00c9");  // CP437 0x82 and 0x90
+  EXPECT_EQ(wide[9], "2001-02-03");
+  EXPECT_EQ(wide[11], ".63");  // the archived text, not re-formatted
+  EXPECT_EQ(wide[11 + 2 * 13], "12.7");
+  EXPECT_EQ(wide[11 + 2 * 14], "");  // rows beyond the reported classes are empty
+  const auto rows = exporter::LongRows(a);
+  ASSERT_EQ(rows.size(), 14u);
+  EXPECT_EQ(rows[0][11], "1");  // row
+  EXPECT_EQ(rows[0][12], "3");  // TA II class
+  EXPECT_EQ(rows[13][12], "16");
+  EXPECT_EQ(rows[13][13], "12.7");
+}
+
+TEST(SampleRows, APercentageThatIsNotADecimalIsNullWithItsText) {
+  std::string record = archive_test::RecordWith(1, 110 + 5, "1.5E");
+  exporter::ArchivedSample a{".", archive::ReadSample(1, record)};
+  const std::string json = exporter::JsonLine(a);
+  EXPECT_NE(json.find("\"volume_pct\":null,\"volume_pct_text\":\"1.5E\""), std::string::npos)
+      << json;
+}
+
+struct Db {
+  explicit Db(const std::string& path) { sqlite3_open(path.c_str(), &db); }
+  ~Db() { sqlite3_close(db); }
+  long long Count(const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    long long n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+    sqlite3_finalize(st);
+    return n;
+  }
+  sqlite3* db = nullptr;
+};
+
+TEST(SqliteExport, AddsEachRecordOnceAndNothingUncommitted) {
+  support::TempDir dir;
+  const std::string path = dir.File("lab.db");
+  {
+    exporter::SqliteExport db(path);
+    EXPECT_TRUE(db.Add({"a", Sample(1)}));
+    EXPECT_TRUE(db.Add({"a", Sample(2)}));
+    EXPECT_FALSE(db.Add({"b", Sample(1)}));  // the same record from another folder
+    db.Commit();
+  }
+  {
+    exporter::SqliteExport db(path);
+    EXPECT_FALSE(db.Add({"a", Sample(2)}));
+    EXPECT_TRUE(db.Add({"a", Sample(3)}));
+    // Not committed: an export that fails half-way adds nothing.
+  }
+  Db check(path);
+  EXPECT_EQ(check.Count("SELECT count(*) FROM samples"), 2);
+  EXPECT_EQ(check.Count("SELECT count(*) FROM classes"), 12 + 14);
+  EXPECT_EQ(check.Count("SELECT count(*) FROM samples WHERE folder = 'b'"), 0);
+  EXPECT_EQ(check.Count("SELECT class FROM classes JOIN samples ON sample = id "
+                        "WHERE archive_number = 1 AND row = 12"),
+            14);
+}
+
+TEST(SqliteExport, AFileThatIsNotADatabaseIsNamed) {
+  support::TempDir dir;
+  dir.Write("notes.db", "these are notes, not a database\n");
+  try {
+    exporter::SqliteExport db(dir.File("notes.db"));
+    ADD_FAILURE() << "opened";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("notes.db: "), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(dir.Read("notes.db"), "these are notes, not a database\n");
+}
+
+struct ToolRun {
+  int status;
+  std::string out, err;
+};
+ToolRun Tool(const support::TempDir& dir, const std::string& args) {
+  const std::string cmd = "cd '" + dir.Path() + "' && '" + support::ProgramPath() + "' " + args +
+                          " </dev/null >out.txt 2>err.txt";
+  const int s = std::system(cmd.c_str());
+  return {WIFEXITED(s) ? WEXITSTATUS(s) : -1, dir.Read("out.txt").value_or(""),
+          dir.Read("err.txt").value_or("")};
+}
+
+// A damaged archive: what can be read is listed and exported, each damage
+// is named on stderr, the status says a problem was found, nothing written.
+TEST(ArchiveTools, ReadWhatCanBeReadAndNameTheDamage) {
+  support::TempDir dir;
+  archive_test::Files f = archive_test::MakeArchive(3);
+  f.Records.replace(254 + 94, 8, "13322001");  // sample 2: month 13
+  dir.Write("CLTR.NDX", f.Index);
+  dir.Write("CLTR.DAT", f.Records);
+  const ToolRun list = Tool(dir, "list");
+  EXPECT_EQ(list.status, 1);
+  EXPECT_NE(list.out.find("    3  AB3"), std::string::npos) << list.out;
+  EXPECT_NE(list.err.find("granulog: .: CLTR.DAT record 2 (sample 2), date: "), std::string::npos)
+      << list.err;
+  const ToolRun csv = Tool(dir, "export --format csv -o all.csv");
+  EXPECT_EQ(csv.status, 1);
+  const std::string exported = dir.Read("all.csv").value_or("");
+  EXPECT_EQ(std::count(exported.begin(), exported.end(), '\n'), 4);
+  EXPECT_EQ(dir.Read("CLTR.NDX"), f.Index);
+  EXPECT_EQ(dir.Read("CLTR.DAT"), f.Records);
+}
+
+TEST(ArchiveTools, UsageErrorsAndMissingArchives) {
+  support::TempDir dir;
+  const struct {
+    std::string args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"list", 1, "granulog: .: no archive here"},
+      {"list --folder nowhere", 1, "granulog: nowhere: no archive here"},
+      {"list --since yesterday", 2, "'yesterday' is not a date"},
+      {"show", 2, "SAMPLE is required"},
+      {"export", 2, "--format is required"},
+      {"export --format xml", 2, "xml"},
+      {"export --format sqlite", 2, "--format sqlite needs -o FILE"},
+      {"export --format json --long", 2, "--long goes with --format csv"},
+      {"export --format csv -o cltr.ndx", 2, "the archive is never written"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun r = Tool(dir, c.args);
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << "\n" << r.err;
+  }
+  EXPECT_FALSE(dir.Read("cltr.ndx"));
+  EXPECT_EQ(Tool(dir, "help export").status, 0);
+}
+
+}  // namespace

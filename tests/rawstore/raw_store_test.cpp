@@ -1,0 +1,268 @@
+// The raw store on the in-memory disk: what it writes and in which order,
+// the manifest's lines, the lookups, and a failure at each call.
+#include "rawstore/raw_store.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "memory_disk.h"
+#include "rawstore/stored_records.h"
+#include "trail/digest.h"
+
+namespace {
+
+using rawstore::Kept;
+using rawstore::RawStore;
+using rawstore::RecordState;
+using rawstore::StoredRecords;
+using trail_test::MemoryDisk;
+
+constexpr const char* kTime = "2025-03-07T14:05:09+01:00";
+
+// Three records as the instrument sends them (the start character, values
+// and line ends); the store never looks inside.
+const std::string kRecordA =
+    "\x02"
+    "3;7;2001;200;1;0\r\n12.5;0;;4\r\n";
+const std::string kRecordB =
+    "\x02"
+    "3;8;2001;30;1;0\r\n";
+const std::string kRecordC = std::string(
+    "\x02"
+    "binary\0\x1a\xff",
+    11);
+
+trail::RecordSource Com1() { return trail::SerialSource("COM1", "/dev/ttyS0", "9600 8N1"); }
+
+struct Store {
+  MemoryDisk disk;
+  RawStore store{disk, ".", true, [] { return std::string(kTime); }};
+};
+
+std::string RecordFile(const std::string& record) {
+  return "RAW/" + trail::Sha256Hex(record) + ".raw";
+}
+
+TEST(RawStore, KeepsTheRecordAsReceivedUnderItsDigest) {
+  Store s;
+  const Kept kept = s.store.Keep(kRecordA, Com1());
+  EXPECT_EQ(kept.Digest, trail::Sha256Hex(kRecordA));
+  EXPECT_TRUE(kept.Stored);
+  EXPECT_FALSE(kept.Failure.has_value());
+  EXPECT_EQ(s.disk.files.at(RecordFile(kRecordA)), kRecordA);
+  EXPECT_EQ(s.disk.files.at("RAW/MANIFEST.TXT"),
+            std::string(kTime) + " kept sha256=" + kept.Digest +
+                " bytes=30 port=COM1 device=/dev/ttyS0 line=\"9600 8N1\"\n");
+  const std::string temp = "RAW/." + kept.Digest + "." + std::to_string(::getpid()) + ".tmp";
+  const std::vector<std::string> want = {
+      "mkdir RAW",
+      "syncdir .",
+      "remove " + temp,
+      "create " + temp,
+      "write " + temp,
+      "sync " + temp,
+      "rename " + temp + " " + RecordFile(kRecordA),
+      "syncdir RAW",
+      "append RAW/MANIFEST.TXT",
+      "write RAW/MANIFEST.TXT",
+      "sync RAW/MANIFEST.TXT",
+      "syncdir RAW",
+  };
+  EXPECT_EQ(s.disk.Changes(), want);
+}
+
+TEST(RawStore, TiesSavedSamplesAndMarksDiscardedOnes) {
+  Store s;
+  const Kept a = s.store.Keep(kRecordA, trail::FileSource("MSII.DAT"));
+  EXPECT_EQ(s.store.TieToArchive(a, 1, "AB123"), std::nullopt);
+  const Kept b = s.store.Keep(kRecordB, Com1());
+  EXPECT_EQ(s.store.MarkDiscarded(b), std::nullopt);
+  const Kept c = s.store.Keep(kRecordC, Com1());
+  EXPECT_EQ(s.store.TieToArchive(c, 2,
+                                 "X\x82"
+                                 "7"),
+            std::nullopt);  // code page 437 e-acute
+
+  const std::string t = kTime;
+  EXPECT_EQ(s.disk.files.at("RAW/MANIFEST.TXT"),
+            t + " kept sha256=" + a.Digest + " bytes=30 file=MSII.DAT\n" +     //
+                t + " tied sha256=" + a.Digest + " archive=1 lab=AB123\n" +    //
+                t + " kept sha256=" + b.Digest +                               //
+                " bytes=18 port=COM1 device=/dev/ttyS0 line=\"9600 8N1\"\n" +  //
+                t + " discarded sha256=" + b.Digest + "\n" +                   //
+                t + " kept sha256=" + c.Digest +                               //
+                " bytes=11 port=COM1 device=/dev/ttyS0 line=\"9600 8N1\"\n" +  //
+                t + " tied sha256=" + c.Digest +
+                " archive=2 lab=\"X\xc3\xa9"
+                "7\"\n");
+  // The discarded sample's record stays.
+  EXPECT_EQ(s.disk.files.at(RecordFile(kRecordB)), kRecordB);
+
+  const StoredRecords stored = StoredRecords::Load(s.disk, ".");
+  EXPECT_TRUE(stored.Problems().empty());
+  ASSERT_EQ(stored.Saved().size(), 2u);
+  const auto second = stored.ByArchiveNumber(2);
+  ASSERT_TRUE(second.has_value());
+  EXPECT_EQ(second->Digest, c.Digest);
+  EXPECT_EQ(second->LabNumber,
+            "X\xc3\xa9"
+            "7");
+  EXPECT_EQ(second->Source.Port, "COM1");
+  EXPECT_EQ(second->Source.LineSettings, "9600 8N1");
+  EXPECT_EQ(second->KeptAt, kTime);
+  EXPECT_FALSE(stored.ByArchiveNumber(3).has_value());
+  const auto by_lab = stored.ByLabNumber("AB123  ");
+  ASSERT_EQ(by_lab.size(), 1u);
+  EXPECT_EQ(by_lab[0].ArchiveNumber, 1);
+  EXPECT_EQ(by_lab[0].Source.File, "MSII.DAT");
+
+  const rawstore::RecordCheck check = stored.Check(c.Digest);
+  EXPECT_EQ(check.State, RecordState::Intact);
+  EXPECT_EQ(check.Bytes, kRecordC);
+}
+
+TEST(RawStore, TheSameRecordIsWrittenOnceAndKeptEachTime) {
+  Store s;
+  const Kept first = s.store.Keep(kRecordA, Com1());
+  const Kept again = s.store.Keep(kRecordA, trail::FileSource("MSII.DAT"));
+  EXPECT_EQ(first.Digest, again.Digest);
+  EXPECT_TRUE(again.Stored);
+  int creates = 0;
+  for (const auto& op : s.disk.log) creates += op.rfind("create ", 0) == 0;
+  EXPECT_EQ(creates, 1);
+  const std::string& manifest = s.disk.files.at("RAW/MANIFEST.TXT");
+  EXPECT_EQ(std::count(manifest.begin(), manifest.end(), '\n'), 2);
+}
+
+TEST(RawStore, AChangedRecordIsFoundAndKeepingItAgainRepairsIt) {
+  Store s;
+  const Kept kept = s.store.Keep(kRecordA, Com1());
+  s.store.TieToArchive(kept, 1, "AB123");
+  std::string& bytes = s.disk.files.at(RecordFile(kRecordA));
+  bytes[5] = static_cast<char>(bytes[5] ^ 1);  // one bit of one value
+
+  const StoredRecords stored = StoredRecords::Load(s.disk, ".");
+  rawstore::RecordCheck check = stored.Check(kept.Digest);
+  EXPECT_EQ(check.State, RecordState::Changed);
+  EXPECT_EQ(check.Path, RecordFile(kRecordA));
+  EXPECT_NE(check.ActualDigest, kept.Digest);
+
+  EXPECT_TRUE(s.store.Keep(kRecordA, Com1()).Stored);
+  EXPECT_EQ(stored.Check(kept.Digest).State, RecordState::Intact);
+
+  s.disk.files.erase(RecordFile(kRecordA));
+  EXPECT_EQ(stored.Check(kept.Digest).State, RecordState::Missing);
+}
+
+TEST(RawStore, TurnedOffItWritesNothingButStillGivesTheDigest) {
+  MemoryDisk disk;
+  RawStore store(disk, ".", false);
+  const Kept kept = store.Keep(kRecordA, Com1());
+  EXPECT_EQ(kept.Digest, trail::Sha256Hex(kRecordA));
+  EXPECT_FALSE(kept.Stored);
+  EXPECT_FALSE(kept.Failure.has_value());
+  EXPECT_EQ(store.TieToArchive(kept, 1, "AB123"), std::nullopt);
+  EXPECT_EQ(store.MarkDiscarded(kept), std::nullopt);
+  EXPECT_TRUE(disk.log.empty());
+}
+
+TEST(RawStore, EnabledBySetting) {
+  EXPECT_TRUE(rawstore::EnabledBySetting(std::nullopt));
+  for (const char* on : {"on", "1", "yes", "", "of"})
+    EXPECT_TRUE(rawstore::EnabledBySetting(on)) << on;
+  for (const char* off : {"off", "OFF", "Off", "0", "no", "false", "FALSE"})
+    EXPECT_FALSE(rawstore::EnabledBySetting(off)) << off;
+}
+
+TEST(RawStore, AFailureAtAnyCallIsAMessageAndLeavesNoPartRecord) {
+  // Count the calls of one keep, then fail each in turn.
+  Store count;
+  count.store.Keep(kRecordA, Com1());
+  const int calls = count.disk.ops;
+  for (int at = 1; at <= calls; ++at) {
+    for (int error : {ENOSPC, EIO}) {
+      Store s;
+      s.disk.fail_at = at;
+      s.disk.error = error;
+      s.disk.partial = 7;
+      const Kept kept = s.store.Keep(kRecordA, Com1());
+      SCOPED_TRACE("call " + std::to_string(at) + " " + s.disk.log.back());
+      ASSERT_TRUE(kept.Failure.has_value());
+      EXPECT_EQ(*kept.Failure,
+                "Raw record not kept in RAW: " + std::generic_category().message(error));
+      EXPECT_FALSE(kept.Stored);
+      EXPECT_EQ(kept.Digest, trail::Sha256Hex(kRecordA));
+      // The record's name holds the whole record or nothing.
+      if (auto f = s.disk.files.find(RecordFile(kRecordA)); f != s.disk.files.end()) {
+        EXPECT_EQ(f->second, kRecordA);
+      }
+      // No temporary file stays, and the manifest holds whole lines only.
+      for (const std::string& name : s.disk.FilesUnder("RAW/"))
+        EXPECT_EQ(name.find(".tmp"), std::string::npos);
+      if (auto m = s.disk.files.find("RAW/MANIFEST.TXT"); m != s.disk.files.end()) {
+        EXPECT_TRUE(m->second.empty() || m->second.back() == '\n') << m->second;
+      }
+      // Nothing more is reported for the sample.
+      EXPECT_EQ(s.store.TieToArchive(kept, 1, "AB123"), std::nullopt);
+    }
+  }
+}
+
+TEST(RawStore, AFolderThatCannotBeMadeOrIsAFileIsAMessage) {
+  Store s;
+  s.disk.fail_at = 1;  // mkdir RAW
+  s.disk.error = EACCES;
+  EXPECT_EQ(s.store.Keep(kRecordA, Com1()).Failure,
+            "Raw record not kept in RAW: Permission denied");
+
+  Store file;
+  file.disk.files["RAW"] = "";
+  EXPECT_EQ(file.store.Keep(kRecordA, Com1()).Failure,
+            "Raw record not kept in RAW: Not a directory");
+}
+
+TEST(RawStore, AFailedTieOrDiscardIsAMessageAndTheManifestStaysWhole) {
+  for (bool tie : {true, false}) {
+    Store s;
+    const Kept kept = s.store.Keep(kRecordA, Com1());
+    const std::string before = s.disk.files.at("RAW/MANIFEST.TXT");
+    s.disk.fail_at = s.disk.ops + 4;  // append, size, read, write
+    s.disk.partial = 10;
+    const std::optional<std::string> message =
+        tie ? s.store.TieToArchive(kept, 3, "AB123") : s.store.MarkDiscarded(kept);
+    EXPECT_EQ(message, tie ? "Raw record not tied to its archive number: No space left on device"
+                           : "Raw record not marked discarded: No space left on device");
+    EXPECT_EQ(s.disk.files.at("RAW/MANIFEST.TXT"), before);
+  }
+}
+
+TEST(StoredRecords, ReadsPastLinesItCannotUse) {
+  MemoryDisk disk;
+  const std::string d = trail::Sha256Hex("x");
+  const std::string t = kTime;
+  disk.files["RAW/MANIFEST.TXT"] = t + " tied sha256=" + d + " archive=4 lab=A1\n" +  //
+                                   "garbage\n" +                                      //
+                                   t + " tied sha256=" + d + " lab=A1\n" +            //
+                                   t + " tied sha256=abc archive=5 lab=A1\n" +        //
+                                   t + " tied sha256=" + d + " archive=5 lab=A2";
+  const StoredRecords stored = StoredRecords::Load(disk, ".");
+  ASSERT_EQ(stored.Saved().size(), 2u);
+  EXPECT_EQ(stored.Saved()[1].ArchiveNumber, 5);
+  EXPECT_EQ(stored.Saved()[1].KeptAt, "");
+  const std::vector<std::string> problems = {
+      "RAW/MANIFEST.TXT line 2: no time at the start of the line",
+      "RAW/MANIFEST.TXT line 3: no archive number",
+      "RAW/MANIFEST.TXT line 4: no sha256 digest",
+  };
+  EXPECT_EQ(stored.Problems(), problems);
+}
+
+TEST(StoredRecords, AStoreNeverWrittenIsEmpty) {
+  MemoryDisk disk;
+  const StoredRecords stored = StoredRecords::Load(disk, "/lab");
+  EXPECT_TRUE(stored.Saved().empty());
+  EXPECT_EQ(stored.Check(trail::Sha256Hex("x")).Path, "/lab/RAW/" + trail::Sha256Hex("x") + ".raw");
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// Crash-safe whole files and durable appends on the disk seam: the order
+// of the calls, and what a failure at each call leaves behind.
+#include "trail/durable_files.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "memory_disk.h"
+
+namespace {
+
+using trail_test::MemoryDisk;
+
+void WriteRecord(MemoryDisk& disk) {
+  trail::WriteWholeFile(disk, "RAW", "RAW/.r.tmp", "RAW/r.raw", "\x02record");
+}
+
+TEST(WriteWholeFile, WritesSyncsRenamesThenSyncsTheFolder) {
+  MemoryDisk disk;
+  WriteRecord(disk);
+  EXPECT_EQ(disk.files.at("RAW/r.raw"), "\x02record");
+  EXPECT_EQ(disk.files.count("RAW/.r.tmp"), 0u);
+  const std::vector<std::string> want = {"create RAW/.r.tmp", "write RAW/.r.tmp", "sync RAW/.r.tmp",
+                                         "rename RAW/.r.tmp RAW/r.raw", "syncdir RAW"};
+  EXPECT_EQ(disk.Changes(), want);
+}
+
+TEST(WriteWholeFile, AFailureAtAnyCallLeavesNoPartFileUnderTheName) {
+  for (int at = 1; at <= 5; ++at) {
+    for (std::size_t partial : {std::size_t{0}, std::size_t{3}}) {
+      MemoryDisk disk;
+      disk.fail_at = at;
+      disk.partial = partial;
+      EXPECT_THROW(WriteRecord(disk), std::system_error) << "call " << at;
+      const auto final_file = disk.files.find("RAW/r.raw");
+      if (at < 5) {
+        EXPECT_EQ(final_file, disk.files.end()) << "call " << at;
+      } else {
+        // Only the folder sync failed: the name holds the whole record.
+        ASSERT_NE(final_file, disk.files.end());
+        EXPECT_EQ(final_file->second, "\x02record");
+      }
+      EXPECT_EQ(disk.files.count("RAW/.r.tmp"), 0u) << "call " << at;
+    }
+  }
+}
+
+std::string Append(MemoryDisk& disk, const std::string& line, trail::FileTail* seen = nullptr) {
+  trail::AppendLine(disk, "RAW", "RAW/M", [&](const trail::FileTail& tail) {
+    if (seen) *seen = tail;
+    return line;
+  });
+  return disk.files.at("RAW/M");
+}
+
+TEST(AppendLine, GivesTheLastLineAndAddsWholeLines) {
+  MemoryDisk disk;
+  trail::FileTail tail;
+  EXPECT_EQ(Append(disk, "one", &tail), "one\n");
+  EXPECT_EQ(tail.Size, 0);
+  EXPECT_EQ(tail.LastLine, "");
+  // Creating the file syncs the folder; later appends do not.
+  EXPECT_EQ(disk.Changes().back(), "syncdir RAW");
+  const std::string long_line(10000, 'x');  // longer than a read block
+  Append(disk, long_line, &tail);
+  EXPECT_EQ(tail.LastLine, "one");
+  EXPECT_EQ(Append(disk, "three", &tail), "one\n" + long_line + "\nthree\n");
+  EXPECT_EQ(tail.LastLine, long_line);
+  EXPECT_TRUE(tail.Terminated);
+  EXPECT_EQ(disk.Changes().back(), "sync RAW/M");
+}
+
+TEST(AppendLine, EndsALineThatWasCutOffBeforeAddingItsOwn) {
+  MemoryDisk disk;
+  disk.files["RAW/M"] = "one\ntw";
+  trail::FileTail tail;
+  EXPECT_EQ(Append(disk, "three", &tail), "one\ntw\nthree\n");
+  EXPECT_EQ(tail.LastLine, "tw");
+  EXPECT_FALSE(tail.Terminated);
+}
+
+TEST(AppendLine, AFailedWriteOrSyncIsCutBack) {
+  // The calls of an append to an existing file: open, size, read, write, sync.
+  for (int at : {4, 5}) {
+    MemoryDisk disk;
+    disk.files["RAW/M"] = "one\n";
+    disk.fail_at = at;
+    disk.partial = 2;
+    EXPECT_THROW(Append(disk, "two"), std::system_error);
+    EXPECT_EQ(disk.files.at("RAW/M"), "one\n") << "call " << at;
+  }
+}
+
+}  // namespace
