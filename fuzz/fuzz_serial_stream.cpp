@@ -49,7 +49,6 @@ const Line& TheLine() {
     char name[256];
     Check(::openpty(&l.master, &l.slave, name, nullptr, nullptr) == 0, "openpty");
     l.slave_path = name;
-    ::setenv("GRANULOG_COM1", name, 1);
     return l;
   }();
   return line;
@@ -75,7 +74,7 @@ std::string Drain(int master) {
 class PlayingPorts : public console::SerialPorts {
  public:
   PlayingPorts(const platform::BreakSignal& brk, std::string stream)
-      : real_(brk), stream_(std::move(stream)) {}
+      : real_(brk, {.Com1 = TheLine().slave_path}), stream_(std::move(stream)) {}
   ~PlayingPorts() override {
     if (player_.joinable()) player_.join();
   }

@@ -1,6 +1,6 @@
-// COM1 and COM2 on a tty device: 9600 8N1 raw, exclusive, DTR and RTS up
-// while open. Waits poll the port, the break pipe and the keyboard, so
-// Ctrl+C ends them and a key press is seen at once.
+// COM1 and COM2 on a tty device: the instrument's line settings, raw,
+// exclusive, DTR and RTS up while open. Waits poll the port, the break pipe
+// and the keyboard, so Ctrl+C ends them and a key press is seen at once.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -14,11 +14,16 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "ports/serial_settings.h"
 #include "posix_util.h"
 #include "state/program_end.h"
 
 namespace platform {
 namespace {
+
+using ports::ApplySettings;
+using ports::HasSettings;
+using ports::kInstrumentLine;
 
 constexpr int kCtrlZ = 26;
 
@@ -28,29 +33,16 @@ bool NoModemLines(int error) { return error == ENOTTY || error == EINVAL; }
 void Configure(int fd, const std::string& device, struct termios& original) {
   if (::tcgetattr(fd, &original) != 0) throw SystemError(errno, device);
   struct termios t = original;
-  ::cfmakeraw(&t);
-  t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK | ISTRIP | PARMRK);
-  t.c_iflag |= IGNBRK;
-  t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
+  if (!ApplySettings(kInstrumentLine, t)) throw SystemError(errno, device);
   // HUPCL: should the program die, the last close still drops DTR.
-  t.c_cflag |= CS8 | CREAD | CLOCAL | HUPCL;
-  t.c_cc[VMIN] = 1;
-  t.c_cc[VTIME] = 0;
-  if (::cfsetispeed(&t, B9600) != 0 || ::cfsetospeed(&t, B9600) != 0)
-    throw SystemError(errno, device);
+  t.c_cflag |= HUPCL;
   if (::tcsetattr(fd, TCSANOW, &t) != 0) throw SystemError(errno, device);
 
-  // tcsetattr succeeds when any one change took: read back and check.
   struct termios got {};
   if (::tcgetattr(fd, &got) != 0) throw SystemError(errno, device);
-  bool ok = (got.c_cflag & CSIZE) == CS8 && (got.c_cflag & (PARENB | CSTOPB | CRTSCTS)) == 0 &&
-            (got.c_cflag & (CREAD | CLOCAL)) == (CREAD | CLOCAL) &&
-            (got.c_iflag & (IXON | IXOFF)) == 0 && (got.c_lflag & (ICANON | ECHO | ISIG)) == 0 &&
-            got.c_cc[VMIN] == 1 && got.c_cc[VTIME] == 0 && ::cfgetispeed(&got) == B9600 &&
-            ::cfgetospeed(&got) == B9600;
-  if (!ok)
+  if (!HasSettings(kInstrumentLine, got))
     throw std::system_error(EINVAL, std::generic_category(),
-                            device + ": 9600 baud 8N1 not accepted");
+                            device + ": " + kInstrumentLine.Describe() + " not accepted");
 }
 
 class TtySerialLine : public console::SerialLine {
