@@ -10,10 +10,20 @@ constexpr std::string_view kCaptureFile = "MSII.DAT";
 
 bool Missing(const state::RawRecord& MsRaw) { return MsRaw[1] == state::RawMissing; }
 
+void Tell(ports::TrailPort* trail, int source, const Receipt& receipt) {
+  if (trail == nullptr) return;
+  if (receipt.Refused) {
+    trail->RecordRefused(source, *receipt.Refused, receipt.Detail);
+  } else if (!receipt.Bytes.empty()) {
+    trail->RecordReceived(source, receipt.Bytes);
+  }
+}
+
 }  // namespace
 
 void AcquireRecord(console::Console& con, console::SerialPorts& ports, console::FileSystem& files,
-                   state::RunState& run, const std::function<void()>& print_report_header) {
+                   state::RunState& run, const std::function<void()>& print_report_header,
+                   ports::TrailPort* trail) {
   run.EntryPass = 0;
   print_report_header();  // once per confirmation, not per attempt
   console::Output& out = con.Out();
@@ -21,13 +31,17 @@ void AcquireRecord(console::Console& con, console::SerialPorts& ports, console::
 
   if (source == 3) {
     out.Line("   Reading Raw Data  - Please Wait");
-    ReadCaptureFile(con, files, kCaptureFile, run.MsRaw);
+    Receipt receipt;
+    ReadCaptureFile(con, files, kCaptureFile, run.MsRaw, &receipt);
+    Tell(trail, source, receipt);
   } else {
     // The instrument is asked again until a record arrives; the operator
     // can always end the wait with the break key.
     for (;;) {
       out.Line("   Please Send Raw Data - Press PRINT on Multisizer-II ");
-      CaptureSerial(con, ports, source, run.MsRaw);
+      Receipt receipt;
+      CaptureSerial(con, ports, source, run.MsRaw, &receipt);
+      Tell(trail, source, receipt);
       if (!Missing(run.MsRaw)) break;
       con.Beep();
       out.LineEnd();

@@ -7,6 +7,7 @@
 #include "char_sources.h"
 #include "messages.h"
 #include "rawdata/record_scan.h"
+#include "recording_source.h"
 
 namespace acquisition {
 namespace {
@@ -24,7 +25,8 @@ struct Attempt {
 };
 
 // Start search and scanning on an open line; prints "Receiving Data".
-Attempt Receive(console::Console& con, console::SerialLine& line, state::RawRecord& MsRaw) {
+Attempt Receive(console::Console& con, console::SerialLine& line, state::RawRecord& MsRaw,
+                std::string& bytes) {
   SerialSource source(con, line);
   int c = -1;
   for (int taken = 0; taken < kStartSearchLimit && c != rawdata::kStx; ++taken) c = source.Take();
@@ -34,8 +36,10 @@ Attempt Receive(console::Console& con, console::SerialLine& line, state::RawReco
 
   // Scanning takes its first character unasked, so an end right after the
   // start character is caught here.
+  bytes.assign(1, static_cast<char>(rawdata::kStx));
+  RecordingSource recorded(source, bytes);
   rawdata::ScanResult scan;
-  if (!source.AtEnd()) scan = rawdata::ScanRecord(source, MsRaw);
+  if (!source.AtEnd()) scan = rawdata::ScanRecord(recorded, MsRaw);
   if (scan.OverflowAt > 0) return {Outcome::Overflow, scan.OverflowAt, {}};
   if (scan.Values < state::kRecordValues) return {Outcome::EndedEarly, scan.Values, {}};
   return {};
@@ -44,7 +48,7 @@ Attempt Receive(console::Console& con, console::SerialLine& line, state::RawReco
 }  // namespace
 
 void CaptureSerial(console::Console& con, console::SerialPorts& ports, int source,
-                   state::RawRecord& MsRaw) {
+                   state::RawRecord& MsRaw, Receipt* receipt) {
   const int port = source == 2 ? 2 : 1;
   console::Output& out = con.Out();
 
@@ -52,16 +56,19 @@ void CaptureSerial(console::Console& con, console::SerialPorts& ports, int sourc
   // console failures pass.
   std::unique_ptr<console::SerialLine> line;
   Attempt attempt;
+  std::string bytes;
   try {
     line = ports.Open(port);
-    attempt = Receive(con, *line, MsRaw);
+    attempt = Receive(con, *line, MsRaw, bytes);
   } catch (const std::system_error& e) {
     line.reset();  // a lost port is closed before the operator is told
     attempt = {Outcome::PortFailed, 0, e.code().message()};
   }
 
+  Receipt told;
   switch (attempt.outcome) {
     case Outcome::Complete:
+      told.Bytes = std::move(bytes);
       break;
     case Outcome::NoStart:
       con.Beep();
@@ -69,14 +76,17 @@ void CaptureSerial(console::Console& con, console::SerialPorts& ports, int sourc
       out.Line(" Check communications setup and retry or restart program.");
       con.Pause(kFailurePauseSeconds);
       MsRaw[1] = state::RawMissing;
+      told.Refused = ports::Refusal::IllegalStart;
       break;
     case Outcome::EndedEarly:
       out.Line(EndedEarlyMessage(attempt.position));
       MsRaw[1] = state::RawMissing;
+      told = {{}, ports::Refusal::Short, attempt.position};
       break;
     case Outcome::Overflow:
       out.Line(OutOfRangeMessage(attempt.position));
       MsRaw[1] = state::RawMissing;
+      told = {{}, ports::Refusal::OutOfRange, attempt.position};
       break;
     case Outcome::PortFailed:
       out.Line(PortFailedMessage(port, ports.DeviceName(port), attempt.reason));
@@ -85,6 +95,7 @@ void CaptureSerial(console::Console& con, console::SerialPorts& ports, int sourc
       MsRaw[1] = state::RawMissing;
       break;
   }
+  if (receipt != nullptr) *receipt = std::move(told);
   // Closing the line sends the one CTRL-Z of the attempt.
 }
 

@@ -3,13 +3,26 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "console/console.h"
 #include "console/ports.h"
+#include "ports/trail.h"
 #include "state/run_state.h"
 
 namespace acquisition {
+
+// What one read came to, for the run's trail: the record as received (the
+// bytes from the start character to the end of the record) when it is
+// used, or why it was refused. Both empty when nothing came (no file, a
+// port that failed).
+struct Receipt {
+  std::string Bytes;
+  std::optional<ports::Refusal> Refused;
+  int Detail = 0;  // values received (Short), the value's position (OutOfRange)
+};
 
 // Fills MsRaw(1..338) from the instrument on COM1 (source 1) or COM2
 // (source 2), or stores RawMissing in MsRaw(1) after a failed attempt.
@@ -19,7 +32,7 @@ namespace acquisition {
 // did not reach keep their contents. Waits for the instrument without
 // limit; only the break key (state::ProgramEnd::Break) ends the wait.
 void CaptureSerial(console::Console& con, console::SerialPorts& ports, int source,
-                   state::RawRecord& MsRaw);
+                   state::RawRecord& MsRaw, Receipt* receipt = nullptr);
 
 // Fills MsRaw from a capture file, or stores RawMissing in MsRaw(1): no
 // file (silently), no start character or an empty file, or a value out of
@@ -27,13 +40,15 @@ void CaptureSerial(console::Console& con, console::SerialPorts& ports, int sourc
 // as it stands, with a warning. A file that exists but cannot be read
 // throws state::ProgramEnd::Error naming the reason and the file.
 void ReadCaptureFile(console::Console& con, console::FileSystem& files, std::string_view name,
-                     state::RawRecord& MsRaw);
+                     state::RawRecord& MsRaw, Receipt* receipt = nullptr);
 
 // The acquisition step: EntryPass 0, the report header (through
 // print_report_header), then a record from the source of
 // RunOptions.DataSource. Returns with a valid record in MsRaw; without a
 // capture file the program ends (throws state::ProgramEnd::Ordinary()).
+// Each record received or refused is told to `trail` when one is given.
 void AcquireRecord(console::Console& con, console::SerialPorts& ports, console::FileSystem& files,
-                   state::RunState& run, const std::function<void()>& print_report_header);
+                   state::RunState& run, const std::function<void()>& print_report_header,
+                   ports::TrailPort* trail = nullptr);
 
 }  // namespace acquisition
