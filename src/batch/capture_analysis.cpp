@@ -27,7 +27,8 @@ class BytesSource : public rawdata::CharSource {
   std::size_t pos_ = 0;
 };
 
-// The run's tables as the results screen reads them for this sample.
+}  // namespace
+
 state::RunState ShownRun(const FileResult& file) {
   state::RunState run;
   run.Sample.TubeDia = file.Tube->Diameter;
@@ -40,8 +41,6 @@ state::RunState ShownRun(const FileResult& file) {
   run.TotPop = file.Sample.Sizes.TotPop;
   return run;
 }
-
-}  // namespace
 
 CaptureRecord ReadCapture(std::string_view bytes) {
   CaptureRecord r;
