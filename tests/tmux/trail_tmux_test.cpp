@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -196,6 +197,108 @@ TEST(TrailAtTheTerminal, FileSamplesSavedDiscardedSavedKeepTheOneRecordOnce) {
                           " bytes=" + std::to_string(record.size()) + " file=MSII.DAT\n"),
             std::string::npos)
       << manifest;
+}
+
+// A folder with one saved sample, written by the bench program from the
+// capture file; `env` for the run.
+void SaveOneSample(const support::TempDir& dir, const std::map<std::string, std::string>& env) {
+  dir.Write("MS_LABEL.DAT", wholerun::DemoFile("MS_LABEL.DAT"));
+  dir.Write("MSII.DAT", wholerun::DemoFile("MSII.DAT"));
+  wholerun::Run run(dir, env);
+  ASSERT_NO_FATAL_FAILURE(run.StartUp({"3", "", ""}));
+  run.Describe({}, {"bench tech", "curator", "CR-42", "P7", "CORE 1", "AB1", ""});
+  ASSERT_NO_FATAL_FAILURE(run.WaitPrompt(kDecision));
+  run.Session().Key("Enter");
+  ASSERT_NO_FATAL_FAILURE(run.Answer("Operator Name: [bench tech]", "Q"));
+  EXPECT_EQ(run.ExitStatus(), 0);
+}
+
+void Edit(const support::TempDir& dir, const std::string& name,
+          const std::function<void(std::string&)>& change) {
+  std::string bytes = dir.Read(name).value_or("");
+  change(bytes);
+  dir.Write(name, bytes);
+}
+
+TEST(TrailAtTheTerminal, TamperingWithTheRecordTheArchiveOrTheLogIsFoundAndNamed) {
+  support::TempDir pristine;
+  ASSERT_NO_FATAL_FAILURE(SaveOneSample(pristine, {}));
+  const std::string digest = trail::Sha256Hex(RecordPart(wholerun::DemoFile("MSII.DAT")));
+  struct Case {
+    const char* what;
+    const char* tool;
+    std::function<void(const support::TempDir&)> tamper;
+    std::string named;  // in the tool's output
+  };
+  const std::vector<Case> cases = {
+      {"a byte of the stored record", "rederive all",
+       [&](const support::TempDir& d) {
+         Edit(d, "RAW/" + digest + ".raw", [](std::string& b) { b[200] ^= 1; });
+       },
+       "problem: sample 1 (AB1): its raw record RAW/" + digest + ".raw no longer matches"},
+      {"a volume % in the archive", "rederive 1",
+       [](const support::TempDir& d) {
+         Edit(d, "CLTR.DAT", [](std::string& b) { b[110 + 9 * 2 + 5] = '9'; });
+       },
+       "problem: sample 1 (AB1): class 3 volume %: archived '9"},
+      {"a line of the log edited", "log verify",
+       [](const support::TempDir& d) {
+         Edit(d, "GRANULOG.LOG",
+              [](std::string& b) { b.replace(b.find("lab=AB1"), 7, "lab=AB2"); });
+       },
+       "line 4"},
+      {"a line of the log removed", "log verify",
+       [](const support::TempDir& d) {
+         Edit(d, "GRANULOG.LOG", [](std::string& b) {
+           const std::size_t second = b.find('\n') + 1;
+           b.erase(second, b.find('\n', second) + 1 - second);
+         });
+       },
+       "line 2"},
+      {"two lines of the log swapped", "log verify",
+       [](const support::TempDir& d) {
+         Edit(d, "GRANULOG.LOG", [](std::string& b) {
+           const std::size_t second = b.find('\n') + 1;
+           const std::size_t third = b.find('\n', second) + 1;
+           const std::size_t fourth = b.find('\n', third) + 1;
+           b = b.substr(0, second) + b.substr(third, fourth - third) +
+               b.substr(second, third - second) + b.substr(fourth);
+         });
+       },
+       "line 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    support::TempDir copy;
+    fs::copy(pristine.Path(), copy.Path(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    EXPECT_EQ(Tool(copy.Path(), c.tool).status, 0);
+    c.tamper(copy);
+    const Output found = Tool(copy.Path(), c.tool);
+    EXPECT_EQ(found.status, 1);
+    EXPECT_NE((found.out + found.err).find(c.named), std::string::npos) << found.out << found.err;
+  }
+}
+
+TEST(TrailAtTheTerminal, AnUnwritableRawStoreIsShownOnceAndTheSampleIsStillSavedAndLogged) {
+  support::TempDir dir;
+  dir.Write("RAW", "a file where the store's folder should be");
+  ASSERT_NO_FATAL_FAILURE(SaveOneSample(dir, {}));
+  EXPECT_EQ(dir.Read("RAW"), "a file where the store's folder should be");
+  EXPECT_EQ(dir.Read("CLTR.DAT").value_or("").size(), 254u);
+  const std::string log = dir.Read("GRANULOG.LOG").value_or("");
+  EXPECT_EQ(Events(log),
+            (std::vector<std::string>{"run-start", "record-received", "sample-saved", "run-end"}))
+      << log;
+  EXPECT_EQ(Tool(dir.Path(), "log verify").status, 0);
+}
+
+TEST(TrailAtTheTerminal, TheRawStoreTurnedOffKeepsNothingAndTheLogGoesOn) {
+  support::TempDir dir;
+  ASSERT_NO_FATAL_FAILURE(SaveOneSample(dir, {{"GRANULOG_RAW_STORE", "off"}}));
+  EXPECT_FALSE(fs::exists(dir.File("RAW")));
+  EXPECT_EQ(Events(dir.Read("GRANULOG.LOG").value_or("")),
+            (std::vector<std::string>{"run-start", "record-received", "sample-saved", "run-end"}));
 }
 
 }  // namespace
