@@ -11,7 +11,8 @@ constexpr std::string_view kChoicePrompt =
 
 }  // namespace
 
-void ResultsChoice(console::Console& con, console::FileSystem& files, state::RunState& run) {
+Decision ResultsChoice(console::Console& con, console::FileSystem& files, state::RunState& run,
+                       const std::function<void(const SaveResult&)>& not_saved) {
   for (;;) {
     con.Out().LineEnd();
     con.Out().Text(kChoicePrompt);
@@ -22,12 +23,14 @@ void ResultsChoice(console::Console& con, console::FileSystem& files, state::Run
     const std::string& a = run.Answer;
     if (a.empty() || a == "s" || a == "S") {
       // A refused or failed save leaves the archive as it was; ask again.
-      if (SaveSample(con, files, run).Outcome == SaveOutcome::Saved) return;
+      const SaveResult saved = SaveSample(con, files, run);
+      if (saved.Outcome == SaveOutcome::Saved) return {true, saved.ArchiveNumber};
+      if (not_saved) not_saved(saved);
     } else if (a == "R" || a == "r") {
       PrintReportHeader(con, run);
       ShowResults(con, run);
     } else if (a == "e" || a == "E") {
-      return;
+      return {};
     }
   }
 }

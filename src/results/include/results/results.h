@@ -2,6 +2,8 @@
 // and the date and time stamp.
 #pragma once
 
+#include <functional>
+
 #include "console/console.h"
 #include "console/ports.h"
 #include "state/run_state.h"
@@ -22,7 +24,18 @@ void WriteResults(console::Output& screen, console::Output* printer, const state
 // The result block on the screen, and on the printer with printed output on.
 void ShowResults(console::Console& con, const state::RunState& run);
 
+struct SaveResult;
+
+// What the operator's decision did with the sample.
+struct Decision {
+  bool Saved = false;      // saved; otherwise discarded
+  long ArchiveNumber = 0;  // the sample's record number in CLTR.DAT, when saved
+};
+
 // Save, reprint or exit; returns once the sample is saved or discarded.
-void ResultsChoice(console::Console& con, console::FileSystem& files, state::RunState& run);
+// Each save that wrote nothing is told to `not_saved`, when given, before
+// the decision is asked again.
+Decision ResultsChoice(console::Console& con, console::FileSystem& files, state::RunState& run,
+                       const std::function<void(const SaveResult&)>& not_saved = {});
 
 }  // namespace results
