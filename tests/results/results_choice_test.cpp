@@ -24,7 +24,8 @@ struct ChoiceCase {
   const char* answer;
   bool saved;
   bool reprinted;
-  bool asked_again;  // the choice went on to the "E" typed after it
+  bool asked_again;  // the choice went on to the "E" typed after it; otherwise
+                     // that "E" ended the closing pause and was dropped
 };
 
 class ResultsChoiceAnswers : public testing::TestWithParam<ChoiceCase> {};
@@ -43,7 +44,7 @@ TEST_P(ResultsChoiceAnswers, ActOnExactAnswersOnly) {
   }
   EXPECT_EQ(std::count(t.printer.Bytes().begin(), t.printer.Bytes().end(), '\f'),
             c.reprinted ? 1 : 0);
-  EXPECT_EQ(t.keys.KeysLeft(), c.asked_again ? 0u : 2u);
+  EXPECT_EQ(t.keys.KeysLeft(), c.asked_again ? 0u : 1u);
   EXPECT_EQ(run.Answer, c.asked_again ? "E" : c.answer);
 }
 
@@ -61,25 +62,28 @@ TEST(ResultsChoice, PromptAndSavingNotice) {
   state::RunState run = MakeRun(200);
   t.keys.Type("x\r\r");
   results::ResultsChoice(t.con, files, run);
-  EXPECT_EQ(t.Rows(1, 6), std::string("\n") + kPrompt + "x\n\n" + kPromptRow + "\nSAVING DATA\n");
+  EXPECT_EQ(t.Rows(1, 6), std::string("\n") + kPrompt + "x\n\n" + kPromptRow +
+                              "\nSAVING DATA\n"
+                              "Saved as sample 1 of the archive (lab number AB123).");
 }
 
 TEST(ResultsChoice, FailedSaveShowsTheErrorAndAsksAgain) {
   support::TestConsole t;
   MemoryFiles files;
-  // Look at NDX, at DAT (neither there), open NDX, size, read, open DAT,
-  // size, write DAT.
-  files.fail_at = 8;
+  // The duplicate check and the save each look at NDX and at DAT (neither
+  // there), then open NDX, size, read, open DAT, size, write DAT.
+  files.fail_at = 10;
   state::RunState run = MakeRun(200);
   t.keys.Type("S\rS\r");
   results::ResultsChoice(t.con, files, run);
-  ASSERT_EQ(files.log[7], "write CLTR.DAT 1");
+  ASSERT_EQ(files.log[9], "write CLTR.DAT 1");
   EXPECT_EQ(t.Rows(1, 9), std::string("\n") + kPrompt + "S\n" +
                               "SAVING DATA\n"
                               "The sample was not saved: CLTR.DAT: No space left on device\n"
                               "The archive is unchanged.\n"
                               "\n" +
-                              kPrompt + "S\nSAVING DATA\n");
+                              kPrompt + "S\nSAVING DATA\n" +
+                              "Saved as sample 1 of the archive (lab number AB123).");
   EXPECT_GE(t.display.bells, 1);
   // The retry saved the sample once.
   EXPECT_EQ(files.files["CLTR.NDX"].size(), 18u);

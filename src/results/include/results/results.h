@@ -22,7 +22,18 @@ void WriteResults(console::Output& screen, console::Output* printer, const state
 // The result block on the screen, and on the printer with printed output on.
 void ShowResults(console::Console& con, const state::RunState& run);
 
-// Save, reprint or exit; returns once the sample is saved or discarded.
-void ResultsChoice(console::Console& con, console::FileSystem& files, state::RunState& run);
+// What the operator's decision did with the sample.
+struct DecisionOutcome {
+  enum class Kind { Saved, Discarded };
+  Kind What = Kind::Discarded;
+  long long ArchiveNumber = 0;  // when saved: the sample's record number in CLTR.DAT
+};
+
+// Save, reprint or exit; returns once the sample is saved or discarded. A
+// lab number already in the archive is asked about before it is saved
+// again. What was done is said on the screen for two seconds, or until a
+// key, which is taken and dropped.
+DecisionOutcome ResultsChoice(console::Console& con, console::FileSystem& files,
+                              state::RunState& run);
 
 }  // namespace results

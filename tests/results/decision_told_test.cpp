@@ -1,0 +1,166 @@
+// After the decision the operator is told what became of the sample, and a
+// lab number that is already archived is asked about before it is saved.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+#include "fixture.h"
+#include "memory_files.h"
+#include "results/archive.h"
+#include "results/results.h"
+#include "support/fakes.h"
+
+namespace {
+
+using results::DecisionOutcome;
+using results_test::MakeRun;
+using results_test::MemoryFiles;
+
+constexpr const char* kPrompt = "S - Save the data   R - Reprint  E - Exit (Data no good)   [S] ? ";
+
+// An archive of samples with these lab numbers, written as the program
+// writes it.
+MemoryFiles ArchiveOf(std::initializer_list<const char*> labs) {
+  MemoryFiles files;
+  state::RunState run = MakeRun(200);
+  for (const char* lab : labs) {
+    run.Sample.LabLetters = std::string(lab, 2);
+    run.Sample.LabDigits = std::string(lab + 2);
+    EXPECT_EQ(results::ArchiveSample(files, run.Sample, run.Stamp, run.TaResTable).Outcome,
+              results::SaveOutcome::Saved);
+  }
+  return files;
+}
+
+struct ToldCase {
+  const char* answer;
+  const char* lines;  // the rows after the answer's own
+  int rows;
+  DecisionOutcome::Kind what;
+  long long number;
+};
+
+class DecisionTold : public testing::TestWithParam<ToldCase> {};
+
+TEST_P(DecisionTold, LineStaysTwoSecondsWithNoKey) {
+  const ToldCase& c = GetParam();
+  support::TestConsole t;
+  MemoryFiles files = ArchiveOf({"CD7", "EF999"});
+  state::RunState run = MakeRun(200);
+  t.keys.Type(std::string(c.answer) + "\r");
+  const DecisionOutcome outcome = results::ResultsChoice(t.con, files, run);
+
+  EXPECT_EQ(t.Rows(1, 2 + c.rows), std::string("\n") + kPrompt + c.answer + "\n" + c.lines);
+  EXPECT_EQ(t.Row(3 + c.rows), "");
+  EXPECT_EQ(t.keys.NowMs(), 2000);
+  EXPECT_EQ(outcome.What, c.what);
+  EXPECT_EQ(outcome.ArchiveNumber, c.number);
+}
+
+TEST_P(DecisionTold, KeyEndsThePauseAndIsDropped) {
+  const ToldCase& c = GetParam();
+  support::TestConsole t;
+  MemoryFiles files = ArchiveOf({"CD7", "EF999"});
+  state::RunState run = MakeRun(200);
+  t.keys.Type(std::string(c.answer) + "\r");
+  t.keys.Type("x", 500);   // ends the pause
+  t.keys.Type("q", 5000);  // the next field's, typed later
+  results::ResultsChoice(t.con, files, run);
+
+  EXPECT_EQ(t.keys.NowMs(), 500);
+  ASSERT_EQ(t.keys.KeysLeft(), 1u);
+  t.keys.WaitForKey(std::nullopt);
+  EXPECT_EQ(t.keys.TakeKey(), "q");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DecisionTold,
+    testing::Values(ToldCase{"S",
+                             "SAVING DATA\n"
+                             "Saved as sample 3 of the archive (lab number AB123).",
+                             2, DecisionOutcome::Kind::Saved, 3},
+                    ToldCase{"E", "Discarded - nothing saved.", 1, DecisionOutcome::Kind::Discarded,
+                             0}));
+
+// The question's row with the answer typed after it, as the screen shows
+// it (trailing blanks aside).
+std::string Asked(const std::string& answer) {
+  std::string row = "Lab number AB123 is already archived as sample 3. Save anyway? [N] " + answer;
+  row.erase(row.find_last_not_of(' ') + 1);
+  return row;
+}
+
+TEST(DuplicateLabNumber, AnythingButYesSavesNothing) {
+  for (const char* answer : {"", "N", "n", "x", "yes", "YY"}) {
+    SCOPED_TRACE(answer);
+    support::TestConsole t;
+    // AB123 twice: the latest is named.
+    MemoryFiles files = ArchiveOf({"AB123", "CD7", "AB123", "EF999"});
+    const auto before = files.files;
+    state::RunState run = MakeRun(200);
+    t.keys.Type(std::string("S\r") + answer + "\rE\r");
+    const DecisionOutcome outcome = results::ResultsChoice(t.con, files, run);
+
+    EXPECT_EQ(t.Rows(1, 6), std::string("\n") + kPrompt + "S\n" + Asked(answer) + "\n\n" + kPrompt +
+                                "E\nDiscarded - nothing saved.");
+    EXPECT_EQ(files.files, before);
+    EXPECT_EQ(outcome.What, DecisionOutcome::Kind::Discarded);
+    EXPECT_GE(t.display.bells, 1);
+  }
+}
+
+TEST(DuplicateLabNumber, YesSaves) {
+  for (const char* answer : {"Y", "y"}) {
+    SCOPED_TRACE(answer);
+    support::TestConsole t;
+    MemoryFiles files = ArchiveOf({"AB123", "CD7", "AB123", "EF999"});
+    state::RunState run = MakeRun(200);
+    t.keys.Type(std::string("S\r") + answer + "\r");
+    const DecisionOutcome outcome = results::ResultsChoice(t.con, files, run);
+
+    EXPECT_EQ(t.Rows(1, 5), std::string("\n") + kPrompt + "S\n" + Asked(answer) +
+                                "\nSAVING DATA\n"
+                                "Saved as sample 5 of the archive (lab number AB123).");
+    EXPECT_EQ(outcome.What, DecisionOutcome::Kind::Saved);
+    EXPECT_EQ(outcome.ArchiveNumber, 5);
+    EXPECT_EQ(files.files["CLTR.NDX"].substr(0, 5), " 5   ");
+    EXPECT_EQ(files.files["CLTR.NDX"].substr(45), "AB123O200");
+  }
+}
+
+TEST(DuplicateLabNumber, LatestArchivedAsReadsTheIndexOnly) {
+  MemoryFiles files = ArchiveOf({"AB123", "CD7", "AB12", "AB123", "CD70"});
+  state::RunState run = MakeRun(200);
+  files.log.clear();
+  EXPECT_EQ(results::LatestArchivedAs(files, run.Sample), 4);
+  run.Sample.LabDigits = "12";
+  EXPECT_EQ(results::LatestArchivedAs(files, run.Sample), 3);
+  run.Sample.LabLetters = "CD";
+  run.Sample.LabDigits = "7";
+  EXPECT_EQ(results::LatestArchivedAs(files, run.Sample), 2);
+  run.Sample.LabDigits = "8";
+  EXPECT_EQ(results::LatestArchivedAs(files, run.Sample), std::nullopt);
+  for (const std::string& op : files.log) EXPECT_EQ(op.find("read CLTR.DAT"), std::string::npos);
+}
+
+// A count that disagrees with the files: the save's count check speaks, and
+// no question comes before it.
+TEST(DuplicateLabNumber, DamagedArchiveIsTheSavesToReport) {
+  support::TestConsole t;
+  MemoryFiles files = ArchiveOf({"AB123", "CD7"});
+  files.files["CLTR.DAT"].resize(254);  // sample 2's record lost
+  const auto before = files.files;
+  state::RunState run = MakeRun(200);
+  t.keys.Type("S\rE\r");
+  results::ResultsChoice(t.con, files, run);
+
+  EXPECT_EQ(t.Rows(1, 4), std::string("\n") + kPrompt +
+                              "S\n"
+                              "SAVING DATA\n"
+                              "The archive does not agree with its count - nothing saved.");
+  EXPECT_EQ(files.files, before);
+}
+
+}  // namespace
