@@ -42,33 +42,34 @@ struct ToldCase {
   long long number;
 };
 
-class DecisionTold : public testing::TestWithParam<ToldCase> {};
-
-TEST_P(DecisionTold, LineStaysTwoSecondsWithNoKey) {
-  const ToldCase& c = GetParam();
+// The decision answered on an archive of two other lab numbers.
+class DecisionTold : public testing::TestWithParam<ToldCase> {
+ protected:
+  DecisionOutcome Decide(long key_after_ms = 0) {
+    t.keys.Type(std::string(GetParam().answer) + "\r");
+    if (key_after_ms > 0) t.keys.Type("x", key_after_ms);  // ends the pause
+    t.keys.Type("q", 5000);                                // the next field's, typed later
+    return results::ResultsChoice(t.con, files, run);
+  }
   support::TestConsole t;
   MemoryFiles files = ArchiveOf({"CD7", "EF999"});
   state::RunState run = MakeRun(200);
-  t.keys.Type(std::string(c.answer) + "\r");
-  const DecisionOutcome outcome = results::ResultsChoice(t.con, files, run);
+};
+
+TEST_P(DecisionTold, LineStaysTwoSecondsWithNoKey) {
+  const ToldCase& c = GetParam();
+  const DecisionOutcome outcome = Decide();
 
   EXPECT_EQ(t.Rows(1, 2 + c.rows), std::string("\n") + kPrompt + c.answer + "\n" + c.lines);
   EXPECT_EQ(t.Row(3 + c.rows), "");
   EXPECT_EQ(t.keys.NowMs(), 2000);
+  EXPECT_EQ(t.keys.KeysLeft(), 1u);
   EXPECT_EQ(outcome.What, c.what);
   EXPECT_EQ(outcome.ArchiveNumber, c.number);
 }
 
 TEST_P(DecisionTold, KeyEndsThePauseAndIsDropped) {
-  const ToldCase& c = GetParam();
-  support::TestConsole t;
-  MemoryFiles files = ArchiveOf({"CD7", "EF999"});
-  state::RunState run = MakeRun(200);
-  t.keys.Type(std::string(c.answer) + "\r");
-  t.keys.Type("x", 500);   // ends the pause
-  t.keys.Type("q", 5000);  // the next field's, typed later
-  results::ResultsChoice(t.con, files, run);
-
+  Decide(500);
   EXPECT_EQ(t.keys.NowMs(), 500);
   ASSERT_EQ(t.keys.KeysLeft(), 1u);
   t.keys.WaitForKey(std::nullopt);
