@@ -3,7 +3,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test bench fuzz install package clean bootstrap format
+.PHONY: all build run standin test bench fuzz install package clean bootstrap format
 
 all: build
 
@@ -17,11 +17,16 @@ build: bootstrap $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Runs the program on the demo data in a scratch folder, so that a demo run
-# never writes into the repository.
-run: build
+# never writes into the repository. Builds the program alone, not the tests.
+run: bootstrap $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target granulog
 	rm -rf $(BUILD)/demo-run
 	cp -r demo $(BUILD)/demo-run
 	cd $(BUILD)/demo-run && ../granulog
+
+# The instrument stand-in of tools/, for trying the serial path.
+standin: bootstrap $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target instrument_standin
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -1,10 +1,12 @@
 // Scanning one raw data record as the instrument sends it: 78 header values
-// and 260 counts, one value per line.
+// and 260 counts, one value per line; from a character source (the readers'
+// road) and from memory.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "rawdata/record_scan.h"
 #include "state/run_state.h"
@@ -63,5 +65,20 @@ void BM_ScanRecord(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(record.size()));
 }
 BENCHMARK(BM_ScanRecord);
+
+// The same record already in memory, as a whole-record analysis has it.
+void BM_ScanRecordInMemory(benchmark::State& state) {
+  const std::string record = RealisticRecord();
+  state::RawRecord raw{};
+  for (auto _ : state) {
+    const rawdata::ScanResult result = rawdata::ScanRecord(std::string_view(record), raw);
+    benchmark::DoNotOptimize(result);
+    benchmark::ClobberMemory();
+    if (result.Values != state::kRecordValues) state.SkipWithError("record incomplete");
+  }
+  state.SetItemsProcessed(state.iterations());  // records
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(record.size()));
+}
+BENCHMARK(BM_ScanRecordInMemory);
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "console/text_rules.h"
+#include "rawdata/header_review.h"
+#include "state/run_state.h"
 
 namespace {
 
@@ -56,5 +58,55 @@ void BM_TextToNumber(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_TextToNumber);
+
+// One record's result rows as the results screen lays them out: the lower
+// bound, the class, the volume percentage and the population of 14 classes.
+void BM_ResultRows(benchmark::State& state) {
+  struct Row {
+    float bound;
+    int cls;
+    float vol;
+    float pop;
+  };
+  std::array<Row, 14> rows{};
+  for (int i = 0; i < 14; ++i) {
+    rows[static_cast<std::size_t>(i)] = {0.794f * static_cast<float>(1 << (i / 3)) + 0.01f * i,
+                                         i + 3, 100.0f / 7.0f / static_cast<float>(i + 1),
+                                         12345.0f / static_cast<float>(i + 1)};
+  }
+  for (auto _ : state) {
+    for (const Row& r : rows) {
+      benchmark::DoNotOptimize(console::FormatTemplate(" ####.###  ", r.bound));
+      benchmark::DoNotOptimize(console::FormatTemplate("    ##     ", r.cls));
+      benchmark::DoNotOptimize(console::FormatTemplate("   ####.#   ", r.vol));
+      benchmark::DoNotOptimize(console::FormatTemplate("  #######", r.pop));
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel("records");
+}
+BENCHMARK(BM_ResultRows);
+
+// The header of a record as the instrument sends it: a date, the orifice,
+// flag groups, the calibration, current and gain, and its other settings.
+void BM_DecodeHeader(benchmark::State& state) {
+  constexpr std::array<float, 78> kHeader = {
+      11,   24,    98, 200, 1, 0, 1, 0, 0, 1, 0, 0, 175.3f, 2, 3, 1,  0, 1, 0,  0,
+      1.6f, 0,     1,  0,   0, 0, 0, 1, 0, 0, 0, 1, 0,      0, 0, 60, 1, 5, -1, 0,
+      0,    0,     0,  1,   0, 1, 0, 1, 1, 0, 0, 0, 0,      0, 0, 0,  0, 0, 0,  0,
+      0,    12.5f, 0,  0,   0, 0, 0, 0, 0, 0, 0, 0, 0,      0, 0, 0,  0, 0};
+  state::RawRecord raw{};
+  for (int i = 0; i < 78; ++i)
+    raw[static_cast<std::size_t>(i + 1)] = kHeader[static_cast<std::size_t>(i)];
+  state::TextTable hdr{};
+  for (auto _ : state) {
+    rawdata::DecodeHeader(raw, hdr);
+    benchmark::DoNotOptimize(hdr);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel("records");
+}
+BENCHMARK(BM_DecodeHeader);
 
 }  // namespace

@@ -5,7 +5,9 @@
 //
 // Invariants: no crash; the reader's record is the one the record rules
 // give (worked out independently here: first byte STX, fields between
-// ";", CR and LF up to CTRL-Z or the end, 338 at most); no NaN or infinity
+// ";", CR and LF up to CTRL-Z or the end, 338 at most, refused beyond
+// single precision, for a negative count, beyond 64 characters a field or
+// 65536 a record), by the character road and the in-memory road alike; no NaN or infinity
 // in any figure that reaches a screen, the printer or the archive; every
 // archive record 254 bytes and every index record 9; whenever the analysis
 // is not abandoned, TaResVol over the reported classes sums to 100 within
@@ -51,7 +53,7 @@ bool AllFinite(const Table& table) {
 // The record the capture-file rules give, or nullopt for an illegal start.
 struct Expected {
   std::vector<float> values;  // values 1..n
-  bool overflow = false;      // a value beyond single precision: refused
+  bool refused = false;       // a value out of range, a negative count, a bound passed
 };
 
 std::optional<Expected> RecordRules(std::string_view bytes) {
@@ -60,17 +62,33 @@ std::optional<Expected> RecordRules(std::string_view bytes) {
   data = data.substr(0, data.find('\x1a'));  // CTRL-Z ends the input
   Expected e;
   std::string field;
+  std::size_t taken = 0;
+  // False once the scan is over.
   auto take = [&] {
-    if (field.empty() || e.values.size() == state::kRecordValues) return;
+    if (field.empty()) return true;
     const double v = console::TextToNumber(field);
-    const bool in_range = std::fabs(v) <= 3.4028234663852886e38;
-    e.overflow = e.overflow || !in_range;
-    e.values.push_back(in_range ? static_cast<float>(v) : 0.0f);
+    // Below the halfway point above the largest float, the nearest float
+    // is finite.
+    const bool in_range = std::fabs(v) < 0x1.ffffffp127;
+    const float f = !in_range                       ? 0.0f
+                    : std::fabs(v) > 0x1.fffffep127 ? (v < 0 ? -0x1.fffffep127f : 0x1.fffffep127f)
+                                                    : static_cast<float>(v);
+    const std::size_t n = e.values.size() + 1;
+    e.refused = e.refused || !in_range || (n >= 79 && n <= 334 && f < 0);
+    e.values.push_back(f);
+    field.clear();
+    return e.values.size() < state::kRecordValues;
   };
   for (char c : data) {
+    if (++taken > 65536) {
+      e.refused = true;
+      return e;
+    }
     if (c == ';' || c == '\r' || c == '\n') {
-      take();
-      field.clear();
+      if (!take()) return e;
+    } else if (field.size() == 64) {
+      e.refused = true;
+      return e;
     } else {
       field.push_back(c);
     }
@@ -170,10 +188,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   state::RunState run;
   for (std::size_t i = 1; i <= state::kRecordValues; ++i) run.MsRaw[i] = 7.0f;
   support::TestConsole t;
+  t.keys.Type("x");  // for the warning of a short record
   acquisition::ReadCaptureFile(t.con, folder, "MSII.DAT", run.MsRaw);
 
   const std::optional<Expected> expected = RecordRules(bytes);
-  if (!expected || expected->overflow) {
+  if (!expected || expected->refused) {
     Check(run.MsRaw[1] == state::RawMissing, "a record that must be refused was taken");
     return 0;
   }
@@ -182,8 +201,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ByteSource source(bytes.substr(1));
   rawdata::ScanResult scan;
   if (!source.AtEnd()) scan = rawdata::ScanRecord(source, scanned);
-  Check(scan.OverflowAt == 0 && scan.Values == static_cast<int>(expected->values.size()),
+  Check(scan.Refused == rawdata::Refusal::None &&
+            scan.Values == static_cast<int>(expected->values.size()),
         "ScanRecord's count of values");
+  // The in-memory road gives the same record.
+  state::RawRecord in_memory{};
+  for (std::size_t i = 1; i <= state::kRecordValues; ++i) in_memory[i] = 7.0f;
+  const rawdata::ScanResult memory_scan = rawdata::ScanRecord(bytes.substr(1), in_memory);
+  Check(memory_scan.Values == scan.Values && memory_scan.Refused == scan.Refused,
+        "in-memory scan's count of values");
+  Check(std::memcmp(&in_memory, &scanned, sizeof in_memory) == 0, "in-memory scan's values");
   for (std::size_t i = 1; i <= 500; ++i) {
     const float want = i <= expected->values.size() ? expected->values[i - 1]
                                                     : (i <= state::kRecordValues ? 7.0f : 0.0f);

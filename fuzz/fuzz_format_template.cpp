@@ -104,6 +104,13 @@ void CheckNumber(std::string_view tmpl, double value) {
   // (of the 16-digit expansion): within half a unit there, plus the 16th digit.
   if (f.d <= 300) {
     const double back = console::TextToNumber(field);
+    if (std::isinf(back)) {
+      // From 1.7976931348623155D+308 up, the 16 digits of the largest
+      // doubles round up to 1.797693134862316D+308, past the top of the
+      // double range: a field wide enough to show them reads as infinity.
+      Check(std::fabs(value) >= 1.7976931348623155e308, "field reads back as infinity", out);
+      return;
+    }
     const double unit = std::pow(10.0, -f.d);
     const double slack = 0.5 * unit + std::fabs(value) * 1e-15 + unit * 1e-9;
     Check(std::fabs(back - value) <= slack, "field does not read back as the value", out);

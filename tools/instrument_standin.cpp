@@ -43,14 +43,16 @@
 #include <system_error>
 #include <vector>
 
+#include "ports/serial_settings.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr unsigned char kCtrlZ = 26;
-// 9600 baud, 8N1: ten bit times per character.
-constexpr auto kCharTime = std::chrono::nanoseconds(1'041'667);
+// One character's time on the instrument's line (ten bit times at 9600 baud).
+constexpr auto kCharTime = ports::kInstrumentLine.CharacterTime();
 // At full speed a transfer goes out in pieces of this size, so that the
 // program's close can cut off a transfer it abandons.
 constexpr std::size_t kFastPiece = 1024;
@@ -237,6 +239,13 @@ class Line {
   const std::string& SlavePath() const { return slave_path_; }
   bool Signalled() const { return signalled_; }
   bool Lost() const { return lost_since_ && Clock::now() - *lost_since_ > kLostLimit; }
+  // Whether the program set the line as the instrument's is set (the
+  // slave's settings are the program's).
+  bool SetAsInstrument() const {
+    struct termios t {};
+    return ::tcgetattr(slave_->Get(), &t) == 0 && ports::HasSettings(ports::kInstrumentLine, t);
+  }
+
   // Bytes sent that no reader has taken yet.
   int Waiting() const {
     int n = 0;
@@ -378,9 +387,12 @@ class Player {
   // Sends one transfer; false when the stand-in must stop.
   bool Play(std::size_t k) {
     const std::string bytes = Noise(o_.noise) + transfers_[k];
-    if (o_.verbose)
+    if (o_.verbose) {
       Log("transfer " + std::to_string(k + 1) + " of " + std::to_string(transfers_.size()) + ": " +
           std::to_string(bytes.size()) + " bytes");
+      if (!o_.wait_ms && !line_.SetAsInstrument())
+        Log("the line is not set to " + ports::kInstrumentLine.Describe());
+    }
     const auto t0 = Clock::now();
     std::size_t sent = 0;
     while (sent < bytes.size()) {

@@ -14,43 +14,53 @@ namespace {
 
 constexpr int kIllegalStartPauseSeconds = 4;
 
-// Reads and scans an open file; false when there is no usable record.
-bool ReadRecord(console::Console& con, console::ByteReader& reader, std::string_view name,
-                state::RawRecord& MsRaw) {
+struct FileRecord {
+  bool taken = false;
+  std::optional<std::string> refusal;
+};
+
+// Reads and scans an open file.
+FileRecord ReadRecord(console::Console& con, console::ByteReader& reader, std::string_view name,
+                      state::RawRecord& MsRaw) {
   console::Output& out = con.Out();
+  // A pipe or device may keep the reader waiting: the operator sees why.
+  con.Refresh();
   // An empty file has no start character either.
   if (reader.Next() != rawdata::kStx) {
     con.Beep();
     out.Line(" ILLEGAL START CHARACTER - ABORTING ");
     con.Pause(kIllegalStartPauseSeconds);
-    return false;
+    return {};
   }
   FileSource source(reader);
   rawdata::ScanResult scan;  // nothing to scan when the file ends after the start
   if (!source.AtEnd()) scan = rawdata::ScanRecord(source, MsRaw);
-  if (scan.OverflowAt > 0) {
-    out.Line(OutOfRangeMessage(scan.OverflowAt));
-    return false;
+  if (scan.Refused != rawdata::Refusal::None) return {false, rawdata::RefusalReason(scan)};
+  // A short record is used as it stands, but only once the operator has
+  // seen the warning.
+  if (scan.Values < state::kRecordValues) {
+    out.Line(ShortFileMessage(name, scan.Values));
+    con.DiscardTypeAhead();  // only a key pressed with the warning on the screen
+    con.PressAnyKey();
   }
-  // A short record is used as it stands; the operator is told.
-  if (scan.Values < state::kRecordValues) out.Line(ShortFileMessage(name, scan.Values));
-  return true;
+  return {true, std::nullopt};
 }
 
 }  // namespace
 
-void ReadCaptureFile(console::Console& con, console::FileSystem& files, std::string_view name,
-                     state::RawRecord& MsRaw) {
-  bool read = false;
+std::optional<std::string> ReadCaptureFile(console::Console& con, console::FileSystem& files,
+                                           std::string_view name, state::RawRecord& MsRaw) {
+  FileRecord record;
   try {
     std::unique_ptr<console::ByteReader> reader = files.OpenForReading(name);
-    if (reader) read = ReadRecord(con, *reader, name, MsRaw);
+    if (reader) record = ReadRecord(con, *reader, name, MsRaw);
   } catch (const std::system_error& e) {
     // The file is there but cannot be read (a folder, no permission, a
     // device error): nothing to retry, the run ends with the reason.
     throw state::ProgramEnd::Error(e.code().message() + ": " + std::string(name));
   }
-  if (!read) MsRaw[1] = state::RawMissing;
+  if (!record.taken) MsRaw[1] = state::RawMissing;
+  return record.refusal;
 }
 
 }  // namespace acquisition

@@ -15,36 +15,43 @@ namespace {
 constexpr int kStartSearchLimit = 101;
 constexpr int kFailurePauseSeconds = 4;
 
-enum class Outcome { Complete, NoStart, EndedEarly, Overflow, PortFailed };
+enum class Outcome { Complete, NoStart, EndedEarly, Stalled, Refused, PortFailed, Cancelled };
 
 struct Attempt {
   Outcome outcome = Outcome::Complete;
-  int position = 0;    // values taken (EndedEarly), the value out of range (Overflow)
-  std::string reason;  // why the port failed (PortFailed)
+  rawdata::ScanResult scan;  // values taken, and why the record was refused
+  std::string reason;        // why the port failed (PortFailed)
 };
 
 // Start search and scanning on an open line; prints "Receiving Data".
 Attempt Receive(console::Console& con, console::SerialLine& line, state::RawRecord& MsRaw) {
   SerialSource source(con, line);
   int c = -1;
-  for (int taken = 0; taken < kStartSearchLimit && c != rawdata::kStx; ++taken) c = source.Take();
+  for (int taken = 0; taken < kStartSearchLimit && c != rawdata::kStx; ++taken) {
+    if (!source.Ready()) return {Outcome::Cancelled, {}, {}};
+    c = source.Take();
+  }
   con.Out().Line("Receiving Data");
   source.ScreenChanged();
-  if (c != rawdata::kStx) return {Outcome::NoStart, 0, {}};
+  if (c != rawdata::kStx) return {Outcome::NoStart, {}, {}};
 
   // Scanning takes its first character unasked, so an end right after the
   // start character is caught here.
+  source.Begin();
   rawdata::ScanResult scan;
   if (!source.AtEnd()) scan = rawdata::ScanRecord(source, MsRaw);
-  if (scan.OverflowAt > 0) return {Outcome::Overflow, scan.OverflowAt, {}};
-  if (scan.Values < state::kRecordValues) return {Outcome::EndedEarly, scan.Values, {}};
-  return {};
+  if (source.Interrupted() == Interruption::Cancelled) return {Outcome::Cancelled, {}, {}};
+  // A refusal stands even when the line went silent after it.
+  if (scan.Refused != rawdata::Refusal::None) return {Outcome::Refused, scan, {}};
+  if (source.Interrupted() == Interruption::Stalled) return {Outcome::Stalled, scan, {}};
+  if (scan.Values < state::kRecordValues) return {Outcome::EndedEarly, scan, {}};
+  return {Outcome::Complete, scan, {}};
 }
 
 }  // namespace
 
-void CaptureSerial(console::Console& con, console::SerialPorts& ports, int source,
-                   state::RawRecord& MsRaw) {
+Capture CaptureSerial(console::Console& con, console::SerialPorts& ports, int source,
+                      state::RawRecord& MsRaw) {
   const int port = source == 2 ? 2 : 1;
   console::Output& out = con.Out();
 
@@ -57,35 +64,41 @@ void CaptureSerial(console::Console& con, console::SerialPorts& ports, int sourc
     attempt = Receive(con, *line, MsRaw);
   } catch (const std::system_error& e) {
     line.reset();  // a lost port is closed before the operator is told
-    attempt = {Outcome::PortFailed, 0, e.code().message()};
+    attempt = {Outcome::PortFailed, {}, e.code().message()};
   }
+  // Closing the line sends the one CTRL-Z of the attempt, before anything
+  // else is shown or waited for.
+  line.reset();
 
   switch (attempt.outcome) {
     case Outcome::Complete:
-      break;
+      return Capture::Taken;
+    case Outcome::Cancelled:
+      MsRaw[1] = state::RawMissing;
+      return Capture::Cancelled;
     case Outcome::NoStart:
       con.Beep();
       out.Line(" ILLEGAL START CHARACTER - ABORTING COLLECTION");
       out.Line(" Check communications setup and retry or restart program.");
       con.Pause(kFailurePauseSeconds);
-      MsRaw[1] = state::RawMissing;
       break;
     case Outcome::EndedEarly:
-      out.Line(EndedEarlyMessage(attempt.position));
-      MsRaw[1] = state::RawMissing;
+      out.Line(EndedEarlyMessage(attempt.scan.Values));
       break;
-    case Outcome::Overflow:
-      out.Line(OutOfRangeMessage(attempt.position));
-      MsRaw[1] = state::RawMissing;
+    case Outcome::Stalled:
+      out.Line(StalledMessage(attempt.scan.Values));
+      break;
+    case Outcome::Refused:
+      out.Line(RefusedMessage(attempt.scan));
       break;
     case Outcome::PortFailed:
       out.Line(PortFailedMessage(port, ports.DeviceName(port), attempt.reason));
       con.Beep();
       con.Pause(kFailurePauseSeconds);
-      MsRaw[1] = state::RawMissing;
       break;
   }
-  // Closing the line sends the one CTRL-Z of the attempt.
+  MsRaw[1] = state::RawMissing;
+  return Capture::Failed;
 }
 
 }  // namespace acquisition

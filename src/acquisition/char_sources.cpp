@@ -1,21 +1,42 @@
 #include "char_sources.h"
 
 namespace acquisition {
+namespace {
 
-void SerialSource::ShowScreen() {
-  if (!stale_) return;
-  con_.Refresh();
-  stale_ = false;
+constexpr const char* kEscape = "\x1b";
+
+}  // namespace
+
+bool TakeEscape(console::Console& con) {
+  bool escape = false;
+  for (console::Key key = con.PollKey(); !key.empty(); key = con.PollKey())
+    escape = escape || key == kEscape;
+  return escape;
 }
 
-int SerialSource::Take() {
-  ShowScreen();
-  return line_.Take();
-}
-
-bool SerialSource::AtEnd() {
-  ShowScreen();
-  return line_.AtEnd();
+bool SerialSource::Ready() {
+  if (interrupted_ != Interruption::None) return false;
+  if (stale_) {
+    con_.Refresh();
+    stale_ = false;
+  }
+  for (;;) {
+    const std::optional<std::chrono::milliseconds> limit =
+        begun_ ? std::optional<std::chrono::milliseconds>(kStallLimit) : std::nullopt;
+    switch (line_.Wait(limit)) {
+      case console::LineEvent::Data:
+        return true;
+      case console::LineEvent::Timeout:
+        interrupted_ = Interruption::Stalled;
+        return false;
+      case console::LineEvent::Key:
+        if (TakeEscape(con_)) {
+          interrupted_ = Interruption::Cancelled;
+          return false;
+        }
+        break;
+    }
+  }
 }
 
 int FileSource::Take() {

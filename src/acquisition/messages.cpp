@@ -3,14 +3,26 @@
 #include "state/run_state.h"
 
 namespace acquisition {
+namespace {
 
-std::string EndedEarlyMessage(int values) {
-  return " Transfer ended early after " + std::to_string(values) + " of " +
-         std::to_string(state::kRecordValues) + " values - record incomplete.";
+std::string OfTheRecord(int values) {
+  return std::to_string(values) + " of " + std::to_string(state::kRecordValues) + " values";
 }
 
-std::string OutOfRangeMessage(int position) {
-  return " Value " + std::to_string(position) + " of the record is out of range - record refused.";
+}  // namespace
+
+std::string EndedEarlyMessage(int values) {
+  return " Transfer ended early after " + OfTheRecord(values) + " - record incomplete.";
+}
+
+std::string StalledMessage(int values) {
+  return " Transfer stalled after " + OfTheRecord(values) + " - no data for 10 s.";
+}
+
+std::string RefusedMessage(const rawdata::ScanResult& scan) {
+  std::string reason = rawdata::RefusalReason(scan);
+  reason[0] = static_cast<char>(reason[0] - 'a' + 'A');
+  return " " + reason + " - record refused.";
 }
 
 std::string PortFailedMessage(int port, std::string_view device, std::string_view reason) {
@@ -19,8 +31,7 @@ std::string PortFailedMessage(int port, std::string_view device, std::string_vie
 }
 
 std::string ShortFileMessage(std::string_view name, int values) {
-  return " Warning: " + std::string(name) + " holds only " + std::to_string(values) + " of " +
-         std::to_string(state::kRecordValues) + " values.";
+  return " Warning: " + std::string(name) + " holds only " + OfTheRecord(values) + ".";
 }
 
 }  // namespace acquisition

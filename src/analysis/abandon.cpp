@@ -42,6 +42,7 @@ AnalysisOutcome Abandon(console::Console& con, const state::RunOptions& options,
   console::Output& out = con.Out();
   if (out.Column() != 1) out.LineEnd();
   out.Line(AbandonMessage(cause));
+  con.DiscardTypeAhead();  // only a key pressed with the message on the screen
   con.PressAnyKey();
   // The report header is already on the printed page; close it.
   if (options.PrintedOutput) con.Printer().Raw("\f");

@@ -11,22 +11,6 @@ namespace batch {
 
 namespace {
 
-// The characters after the start character; the end comes at the physical
-// end or at a CTRL-Z, which is taken.
-class BytesSource : public rawdata::CharSource {
- public:
-  explicit BytesSource(std::string_view bytes) : bytes_(bytes) {}
-  int Take() override { return static_cast<unsigned char>(bytes_[pos_++]); }
-  bool AtEnd() override {
-    if (pos_ < bytes_.size() && bytes_[pos_] == rawdata::kCtrlZ) pos_ = bytes_.size();
-    return pos_ >= bytes_.size();
-  }
-
- private:
-  std::string_view bytes_;
-  std::size_t pos_ = 0;
-};
-
 // The run's tables as the results screen reads them for this sample.
 state::RunState ShownRun(const FileResult& file) {
   state::RunState run;
@@ -49,12 +33,10 @@ CaptureRecord ReadCapture(std::string_view bytes) {
     r.Problem = "illegal start character (the file does not begin with STX, code 2)";
     return r;
   }
-  BytesSource source(bytes.substr(1));
-  rawdata::ScanResult scan;
-  if (!source.AtEnd()) scan = rawdata::ScanRecord(source, r.MsRaw);
+  const rawdata::ScanResult scan = rawdata::ScanRecord(bytes.substr(1), r.MsRaw);
   r.Values = scan.Values;
-  if (scan.OverflowAt > 0) {
-    r.Problem = "value " + std::to_string(scan.OverflowAt) + " is out of range";
+  if (scan.Refused != rawdata::Refusal::None) {
+    r.Problem = rawdata::RefusalReason(scan);
   } else if (scan.Values == 0) {
     r.Problem = "no values after the start character";
   }

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "console/cp437.h"
+#include "statistics/statistics_columns.h"
 
 namespace batch {
 
@@ -68,6 +69,12 @@ nlohmann::ordered_json JsonValue(const Value& v) {
     return d;
   }
   return std::get<std::string>(v);
+}
+
+// The grain-size statistics of the file's result table, at the full
+// precision of its volume percentages.
+std::vector<statistics::Column> Statistics(const FileResult& f) {
+  return statistics::ResultTableColumns(Sizes(f).TaResTable);
 }
 
 }  // namespace
@@ -138,6 +145,10 @@ std::string CsvHeading() {
       line += std::to_string(row);
     }
   }
+  for (const statistics::Column& c : statistics::NotComputedColumns()) {
+    line += ',';
+    line += c.Name;
+  }
   line += "\r\n";
   return line;
 }
@@ -155,6 +166,10 @@ std::string CsvRow(const FileResult& file) {
       line += ',';
       line += CsvField(c.Of(file, row));
     }
+  }
+  for (const statistics::Column& c : Statistics(file)) {
+    line += ',';
+    line += CsvField(Value(statistics::CellText(c)));
   }
   line += "\r\n";
   return line;
@@ -179,6 +194,17 @@ std::string JsonLine(const FileResult& file) {
                       {"value", console::Cp437ToUtf8(file.Sample.MsHdr[k])}});
   }
   j["header"] = std::move(header);
+  nlohmann::ordered_json stats;
+  for (const statistics::Column& c : Statistics(file)) {
+    if (const double* x = std::get_if<double>(&c.Value)) {
+      stats[c.Name] = *x;
+    } else if (const std::string* t = std::get_if<std::string>(&c.Value)) {
+      stats[c.Name] = *t;
+    } else {
+      stats[c.Name] = nullptr;
+    }
+  }
+  j["statistics"] = std::move(stats);
   // A file name that is not UTF-8 keeps its place, with replacement marks.
   return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }

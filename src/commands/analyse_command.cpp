@@ -129,13 +129,7 @@ int RunAnalyse(const Args& args) {
                  "the aperture tube the records were measured with, " + state::TubeChoices() +
                      " (micrometres)")
       ->required()
-      ->check([](const std::string& text) {
-        char* end = nullptr;
-        const double d = std::strtod(text.c_str(), &end);
-        if (end == text.c_str() || *end != '\0' || state::FindTube(d) == nullptr)
-          return "must be " + state::TubeChoices();
-        return std::string();
-      });
+      ->check(CheckTube);
   app.add_option("--labels", labels_path, "the header labels (default MS_LABEL.DAT here)");
   app.add_option("--format", format, "text (the screen's summary and result block), csv or json")
       ->check(CLI::IsMember({"text", "csv", "json"}));

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 #include "platform/platform.h"
 
@@ -19,23 +20,34 @@ bool ForEachSample(const std::string& folder,
     Report(folder, p);
     if (p.Severity == archive::Problem::Level::Error) well = false;
   };
-  try {
-    platform::Files files(folder);
-    archive::ArchiveReader reader(files);
-    if (!reader.Exists()) {
-      std::fprintf(stderr, "granulog: %s: no archive here (neither CLTR.NDX nor CLTR.DAT)\n",
-                   folder.c_str());
-      return false;
-    }
-    for (const archive::Problem& p : reader.Problems()) note(p);
-    for (long long n = 1; n <= reader.Count(); ++n) {
-      archive::SampleValues s = reader.Sample(n);
-      for (const archive::Problem& p : s.Problems) note(p);
-      each(folder, std::move(s));
-    }
-  } catch (const std::exception& e) {
+  // Only the reading is caught here: a failure of what each() does (an
+  // output that cannot be written) ends the tool.
+  auto failed = [&](const std::exception& e) {
     std::fprintf(stderr, "granulog: %s: %s\n", folder.c_str(), e.what());
     return false;
+  };
+  platform::Files files(folder);
+  std::optional<archive::ArchiveReader> reader;
+  try {
+    reader.emplace(files);
+  } catch (const std::exception& e) {
+    return failed(e);
+  }
+  if (!reader->Exists()) {
+    std::fprintf(stderr, "granulog: %s: no archive here (neither CLTR.NDX nor CLTR.DAT)\n",
+                 folder.c_str());
+    return false;
+  }
+  for (const archive::Problem& p : reader->Problems()) note(p);
+  for (long long n = 1; n <= reader->Count(); ++n) {
+    archive::SampleValues s;
+    try {
+      s = reader->Sample(n);
+    } catch (const std::exception& e) {
+      return failed(e);
+    }
+    for (const archive::Problem& p : s.Problems) note(p);
+    each(folder, std::move(s));
   }
   return well;
 }

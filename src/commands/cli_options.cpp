@@ -1,6 +1,9 @@
 #include "cli_options.h"
 
 #include <cstdio>
+#include <cstdlib>
+
+#include "state/ta_classes.h"
 
 namespace commands {
 namespace {
@@ -30,6 +33,14 @@ std::optional<int> ParseOptions(CLI::App& app, const Args& args) {
     return UsageError(app, e.what());
   }
   return std::nullopt;
+}
+
+std::string CheckTube(const std::string& text) {
+  char* end = nullptr;
+  const double d = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || *end != '\0' || state::FindTube(d) == nullptr)
+    return "must be " + state::TubeChoices();
+  return {};
 }
 
 int UsageError(const CLI::App& app, const std::string& what) {

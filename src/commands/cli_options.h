@@ -15,6 +15,9 @@ namespace commands {
 // message on stderr.
 std::optional<int> ParseOptions(CLI::App& app, const Args& args);
 
+// Checks a --tube value: one of the diameters of the tube table.
+std::string CheckTube(const std::string& text);
+
 // Reports a wrong command line of the tool ("granulog: TOOL: what", then
 // where its usage is) and returns kUsage.
 int UsageError(const CLI::App& app, const std::string& what);

@@ -10,6 +10,7 @@
 #include "cli_options.h"
 #include "command_functions.h"
 #include "date_filter.h"
+#include "export/sample_statistics.h"
 #include "export/sample_text.h"
 
 namespace commands {
@@ -27,6 +28,24 @@ std::string RightAligned(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
+// The few statistics a listing shows, right-aligned under their headings;
+// "-" where a measure could not be computed.
+std::string StatisticsColumns(const archive::SampleValues& s) {
+  const std::vector<statistics::Column> columns = exporter::SampleStatistics(s);
+  auto cell = [&](const char* name, int decimals, std::size_t width) {
+    for (const statistics::Column& c : columns) {
+      if (c.Name != name) continue;
+      const double* x = std::get_if<double>(&c.Value);
+      char text[32] = "-";
+      if (x) std::snprintf(text, sizeof text, "%.*f", decimals, *x);
+      return "  " + RightAligned(text, width);
+    }
+    return "  " + RightAligned("-", width);
+  };
+  return cell("d50_um", 2, 6) + cell("fw_sorting_phi", 2, 8) + cell("sand_pct", 1, 6) +
+         cell("silt_pct", 1, 6) + cell("clay_pct", 1, 6);
+}
+
 }  // namespace
 
 int RunList(const Args& args) {
@@ -40,6 +59,10 @@ int RunList(const Args& args) {
                  " letters in either case)");
   app.add_option("--since", since, "only samples dated on or after DATE (YYYY-MM-DD)");
   app.add_option("--until", until, "only samples dated on or before DATE (YYYY-MM-DD)");
+  bool with_stats = false;
+  app.add_flag("--stats", with_stats,
+               "add the median (D50, um), the graphic sorting (phi) and the sand, silt and clay"
+               " percentages, from each sample's archived class table");
   if (std::optional<int> status = ParseOptions(app, args)) return *status;
   if (folders.empty()) folders.push_back(".");
 
@@ -53,6 +76,7 @@ int RunList(const Args& args) {
   const bool with_folder = folders.size() > 1;
   std::string heading = "  No.  Lab    Tube  Sample ID         Date        Time";
   if (with_folder) heading = "Folder  " + heading;
+  if (with_stats) heading += "  D50 um   Sorting  Sand %  Silt %  Clay %";
   std::printf("%s\n", heading.c_str());
   bool well = true;
   for (const std::string& folder : folders) {
@@ -66,6 +90,7 @@ int RunList(const Args& args) {
               RightAligned(s.TubeText, 4) + "  " + Column(s.SampleId, 16) + "  " +
               Column(exporter::IsoDate(s).empty() ? s.DateText : exporter::IsoDate(s), 10) + "  " +
               exporter::Utf8Text(exporter::IsoTime(s).empty() ? s.TimeText : exporter::IsoTime(s));
+      if (with_stats) line += StatisticsColumns(s);
       std::printf("%s\n", line.c_str());
     });
   }

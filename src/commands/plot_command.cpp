@@ -11,6 +11,7 @@
 #include "command_functions.h"
 #include "output_files.h"
 #include "sample_source.h"
+#include "state/ta_classes.h"
 
 namespace commands {
 namespace {
@@ -60,6 +61,7 @@ int RunPlot(const Args& args) {
   std::string output, html_dir, basis = "volume";
   std::vector<std::string> sources;
   float tube = 0;
+  std::string folder = ".";
   auto* out_opt = app.add_option("-o,--output", output,
                                  "write the SVG to this file (default: standard output)");
   auto* html_opt =
@@ -67,11 +69,18 @@ int RunPlot(const Args& args) {
                      "write a page per SOURCE and index.html into this folder (made if missing)");
   out_opt->excludes(html_opt);
   auto* tube_opt =
-      app.add_option("--tube", tube, "the aperture tube, 30 or 200 micrometres, for the title")
-          ->check(CLI::IsMember({30, 200}));
+      app.add_option("--tube", tube,
+                     "the aperture tube, " + state::TubeChoices() +
+                         " micrometres: the tube of a capture file, the title's of a CSV")
+          ->check(CheckTube);
+  app.add_option("--folder", folder,
+                 "the archive of an archived sample's number or lab number (default: here)");
   app.add_option("--basis", basis, "what the amounts measure: volume (default) or number")
       ->check(CLI::IsMember({"volume", "number"}));
-  app.add_option("SOURCE", sources, "CSV files of classes: lower_um,upper_um,amount")->required();
+  app.add_option("SOURCE", sources,
+                 "a CSV file of classes (lower_um,upper_um,amount), a capture file (with"
+                 " --tube), or an archived sample's number or lab number")
+      ->required();
   if (std::optional<int> done = ParseOptions(app, args)) return *done;
   if (html_dir.empty() && sources.size() > 1) {
     std::fputs("granulog: plot: one SOURCE for an SVG; give --html DIR for several\n", stderr);
@@ -85,7 +94,7 @@ int RunPlot(const Args& args) {
   std::vector<plot::Sample> samples;
   int status = kAllWell;
   for (const std::string& src : sources) {
-    if (std::optional<plot::Sample> s = LoadSample(src, kind, tube_dia))
+    if (std::optional<plot::Sample> s = LoadSample(src, kind, tube_dia, folder))
       samples.push_back(std::move(*s));
     else
       status = kProblem;

@@ -1,5 +1,6 @@
 #include "sample_source.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,7 +8,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "archive_folders.h"
+#include "batch/capture_analysis.h"
+#include "console/cp437.h"
+#include "console/text_rules.h"
+#include "state/ta_classes.h"
 #include "statistics/distribution_csv.h"
+#include "statistics/result_table_input.h"
 
 namespace commands {
 
@@ -31,10 +38,91 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   return text.str();
 }
 
+namespace {
+
+constexpr char kStartCharacter = '\x02';
+
+// A capture file through the pipeline, for the tube given.
+std::optional<plot::Sample> CaptureSample(const std::string& source, const std::string& bytes,
+                                          std::optional<float> tube) {
+  const state::Tube* t = tube ? state::FindTube(*tube) : nullptr;
+  if (t == nullptr) {
+    std::fprintf(stderr, "granulog: %s: a capture file needs --tube (%s)\n", source.c_str(),
+                 state::TubeChoices().c_str());
+    return std::nullopt;
+  }
+  const state::TextTable no_labels{};  // the distribution needs no label
+  const batch::FileResult r = batch::AnalyseCapture(source, bytes, *t, no_labels);
+  if (!r.Analysed()) {
+    std::fprintf(stderr, "granulog: %s: %s\n", source.c_str(), r.Failure.c_str());
+    return std::nullopt;
+  }
+  if (!r.Warning.empty())
+    std::fprintf(stderr, "granulog: %s: %s\n", source.c_str(), r.Warning.c_str());
+  const std::string name = std::filesystem::path(source).stem().string();
+  return plot::MakeSample({name.empty() ? source : name, t->Diameter},
+                          statistics::FromResultTable(r.Sample.Sizes.TaResTable));
+}
+
+// "12" (an archive number) or "AB123" (a lab number).
+bool NamesAnArchivedSample(const std::string& source) {
+  auto digits = [](std::string_view t) {
+    return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (digits(source)) return true;
+  return source.size() >= 3 && source.size() <= 5 &&
+         std::isalpha(static_cast<unsigned char>(source[0])) &&
+         std::isalpha(static_cast<unsigned char>(source[1])) &&
+         digits(std::string_view(source).substr(2));
+}
+
+// Sample number n, or every sample with lab number `lab`, of the archive.
+std::optional<plot::Sample> ArchivedSample(const std::string& source, const std::string& folder) {
+  const bool by_number = source.find_first_not_of("0123456789") == std::string::npos;
+  const long long n = by_number && source.size() <= 9 ? std::stoll(source) : -1;
+  const std::string lab = console::UpperCase(source);
+  std::optional<archive::SampleValues> found;
+  ForEachSample(folder, [&](const std::string&, archive::SampleValues&& s) {
+    if (by_number ? s.Number == n : s.LabNumber == lab) found = std::move(s);  // the latest
+  });
+  if (!found) {
+    std::fprintf(stderr, "granulog: %s: no file, and no archived sample %s in %s\n", source.c_str(),
+                 source.c_str(), folder.c_str());
+    return std::nullopt;
+  }
+  state::ResultTable table{};
+  for (std::size_t k = 1; k <= found->ReportedClasses; ++k) {
+    const archive::ClassValues& c = found->Classes[k - 1];
+    if (!c.Boundary.Value || !c.Percent.Value) {
+      std::fprintf(stderr, "granulog: %s: sample %lld: class %zu cannot be read\n", folder.c_str(),
+                   found->Number, k);
+      return std::nullopt;
+    }
+    table[k] = {static_cast<float>(*c.Boundary.Value), static_cast<float>(*c.Percent.Value)};
+  }
+  try {
+    const std::string name =
+        console::Cp437ToUtf8(found->LabNumber) + " (sample " + std::to_string(found->Number) + ")";
+    std::optional<float> tube;
+    if (found->TubeDia) tube = static_cast<float>(*found->TubeDia);
+    return plot::MakeSample({name, tube}, statistics::FromResultTable(table));
+  } catch (const statistics::DistributionError& e) {
+    std::fprintf(stderr, "granulog: %s: sample %lld: %s\n", folder.c_str(), found->Number,
+                 e.what());
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
 std::optional<plot::Sample> LoadSample(const std::string& source, statistics::Basis basis,
-                                       std::optional<float> tube) {
+                                       std::optional<float> tube, const std::string& folder) {
+  std::error_code ec;
+  if (!std::filesystem::exists(source, ec) && NamesAnArchivedSample(source))
+    return ArchivedSample(source, folder);
   const std::optional<std::string> text = ReadWholeFile(source);
   if (!text) return std::nullopt;
+  if (!text->empty() && (*text)[0] == kStartCharacter) return CaptureSample(source, *text, tube);
   const statistics::CsvDistribution csv = statistics::ReadDistributionCsv(*text, basis);
   if (!csv.Value) {
     for (const statistics::CsvProblem& p : csv.Problems) {

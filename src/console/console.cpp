@@ -43,17 +43,27 @@ void Console::FinishPrinter() {
   display_.Show(screen_);
 }
 
+void Console::RefreshBeforeKey() {
+  printer_out_->Flush();
+  display_.ShowBeforeKey(screen_);
+}
+
 Key Console::PollKey() { return keyboard_.TakeKey().value_or(Key()); }
 
+void Console::DiscardTypeAhead() { keyboard_.DiscardTyped(); }
+
 void Console::Pause(int seconds) {
-  Refresh();
-  if (seconds <= 0) return;
+  if (seconds <= 0) {
+    Refresh();
+    return;
+  }
+  RefreshBeforeKey();
   // The key that ends the pause early stays in the buffer for the next read.
   keyboard_.WaitForKey(std::chrono::seconds(seconds));
 }
 
 Key Console::WaitKey() {
-  Refresh();
+  RefreshBeforeKey();
   for (;;) {
     keyboard_.WaitForKey(std::nullopt);
     if (std::optional<Key> key = keyboard_.TakeKey()) return *key;

@@ -1,117 +1,196 @@
 #include "decimal.h"
 
 #include <bit>
-#include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <utility>
+#include <string>
+
+#include "wide_integer.h"
 
 namespace console::decimal {
 namespace {
 
-// Parses printf's "d.ddd...e[+-]x" into its significant digits and the
-// power of ten of the first one.
-void ParseScientific(const char* text, std::string& digits, int& power) {
-  digits.clear();
-  const char* p = text;
-  for (; *p != '\0' && *p != 'e'; ++p) {
-    if (*p != '.') digits.push_back(*p);
+template <std::size_t count>
+constexpr std::array<std::uint64_t, count> Powers(std::uint64_t base) {
+  std::array<std::uint64_t, count> powers{};
+  std::uint64_t p = 1;
+  for (auto& x : powers) {
+    x = p;
+    p *= base;
   }
-  power = (*p == 'e') ? std::atoi(p + 1) : 0;
+  return powers;
 }
 
-// Adds one unit in the last place; a carry out prepends a 1.
-void Increment(std::string& digits) {
-  std::size_t i = digits.size();
-  while (i > 0 && digits[i - 1] == '9') {
-    digits[i - 1] = '0';
-    --i;
+constexpr auto kPowersOfTen = Powers<20>(10);
+// 5^0 to 5^27, the largest power of five below 2^63.
+constexpr auto kPowersOfFive = Powers<28>(5);
+
+constexpr std::uint64_t kTen15 = kPowersOfTen[15];
+constexpr std::uint64_t kTen16 = kPowersOfTen[16];
+constexpr std::uint64_t kTen17 = kPowersOfTen[17];
+
+// floor(m x 2^k / 10^q), exactly, for a quotient below 2^61. Written as
+// m x 2^(k - q) x 5^-q: a product shifted right when q <= 0, otherwise a
+// quotient by 5^q. Fits in 128 bits for every float of usual size; wider
+// integers only for the far ends of the double range.
+std::uint64_t ScaledDown(std::uint64_t m, int k, int q) {
+  const int twos = k - q;
+  if (q <= 0) {
+    // m x 5^-q: 64 x 64 bits fits in 128 for 5^-q < 2^64 (-q <= 27).
+    if (-q <= 27) {
+      const unsigned __int128 product =
+          static_cast<unsigned __int128>(m) * kPowersOfFive[static_cast<std::size_t>(-q)];
+      if (twos >= 0) return static_cast<std::uint64_t>(product << twos);
+      if (twos <= -128) return 0;
+      return static_cast<std::uint64_t>(product >> -twos);
+    }
+    WideInteger product(m);
+    product.MultiplyByPowerOfFive(-q);
+    if (twos >= 0) {
+      product.ShiftLeft(twos);
+    } else {
+      product.ShiftRight(-twos);
+    }
+    return product.Low();
   }
-  if (i == 0) {
-    digits.insert(digits.begin(), '1');
+  // q > 0: the value is at least 10^16, so k - q is positive.
+  if (q <= 27 && twos >= 0 && std::bit_width(m) + twos <= 128) {
+    const unsigned __int128 numerator = static_cast<unsigned __int128>(m) << twos;
+    return static_cast<std::uint64_t>(numerator / kPowersOfFive[static_cast<std::size_t>(q)]);
+  }
+  WideInteger numerator(m);
+  WideInteger denominator(1);
+  denominator.MultiplyByPowerOfFive(q);
+  if (twos >= 0) {
+    numerator.ShiftLeft(twos);
   } else {
-    ++digits[i - 1];
+    denominator.ShiftLeft(-twos);
   }
+  return numerator.Divide(denominator, 60);
 }
 
-// Prints every significant digit of the value, so printf rounds nothing
-// (its own rounding breaks ties to even). value = m x 2^k with m odd: for
-// k < 0 the last digit stands at 10^k, for k >= 0 at 10^0 or above, so
-// (power of the first digit) - min(k, 0) digits after the first suffice;
-// an upper bound of that power only adds zeros. At most about 770 digits.
-void PrintExact(double magnitude, std::string& digits, int& power) {
-  int binaryExponent = 0;
-  const double fraction = std::frexp(magnitude, &binaryExponent);  // in [0.5, 1)
-  auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-  int k = binaryExponent - 53;
-  const int zeros = std::countr_zero(mantissa);
-  k += zeros;
-  const int firstPowerBound = binaryExponent * 30103 / 100000 + 2;
-  int precision = firstPowerBound - (k < 0 ? k : 0);
-  if (precision < 17) precision = 17;
-  char buffer[832];
-  std::snprintf(buffer, sizeof buffer, "%.*e", precision, magnitude);
-  ParseScientific(buffer, digits, power);
-}
+// Division by a power of ten without a division instruction: for n < 2^57,
+// n x ceil(2^(57 + L) / 10^k) >> (57 + L), with L = ceil(log2 10^k), is
+// exactly floor(n / 10^k) (Granlund and Montgomery).
+struct Reciprocal {
+  std::uint64_t multiplier = 0;
+  int shift = 0;
+};
+
+constexpr std::array<Reciprocal, 20> kReciprocals = [] {
+  std::array<Reciprocal, 20> table{};
+  for (std::size_t k = 0; k < table.size(); ++k) {
+    const std::uint64_t divisor = kPowersOfTen[k];
+    const int length = static_cast<int>(std::bit_width(divisor - 1));  // ceil(log2 10^k)
+    const int shift = 57 + length;
+    const unsigned __int128 top = static_cast<unsigned __int128>(1) << shift;
+    table[k] = {static_cast<std::uint64_t>((top + divisor - 1) / divisor), shift};
+  }
+  return table;
+}();
 
 }  // namespace
 
-Decimal StripZeros(Decimal value) {
-  const std::size_t last = value.digits.find_last_not_of('0');
-  if (last == std::string::npos) return Decimal{};
-  value.exponent += static_cast<int>(value.digits.size() - 1 - last);
-  value.digits.resize(last + 1);
-  const std::size_t first = value.digits.find_first_not_of('0');
-  value.digits.erase(0, first);
-  return value;
+std::uint64_t DivideByPowerOfTen(std::uint64_t n, int k) {
+  const Reciprocal& r = kReciprocals[static_cast<std::size_t>(k)];
+  return static_cast<std::uint64_t>((static_cast<unsigned __int128>(n) * r.multiplier) >> r.shift);
 }
 
-Decimal ExactDigits(double magnitude) {
-  if (magnitude == 0) return Decimal{};
-  Decimal result;
-  int power = 0;
-  PrintExact(magnitude, result.digits, power);
-  result.exponent = power - static_cast<int>(result.digits.size() - 1);
-  return StripZeros(std::move(result));
+Decimal Leading17(double magnitude) {
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const auto biased = static_cast<int>(bits >> 52);
+  std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+  int k = -1074;
+  if (biased != 0) {
+    m |= std::uint64_t{1} << 52;
+    k = biased - 1075;
+  }
+  // magnitude >= 2^x, so 10^e <= magnitude for e = floor(x log10 2); the
+  // first digit stands at 10^e or 10^(e + 1).
+  const int x = static_cast<int>(std::bit_width(m)) - 1 + k;
+  int q = ((x * 78913) >> 18) - 16;
+  std::uint64_t digits = ScaledDown(m, k, q);
+  while (digits < kTen16) digits = ScaledDown(m, k, --q);
+  if (digits >= kTen17) {
+    digits /= 10;  // floor(floor(y) / 10) == floor(y / 10)
+    ++q;
+  }
+  return Decimal{digits, q};
 }
 
 Decimal Expansion16(double magnitude) {
   if (magnitude == 0) return Decimal{};
-  return RoundSignificant(ExactDigits(magnitude), 16);
-}
-
-Decimal RoundSignificant(const Decimal& value, int n) {
-  const std::size_t keep = static_cast<std::size_t>(n < 1 ? 1 : n);
-  if (value.digits.size() <= keep) return value;
-  Decimal result{value.digits.substr(0, keep),
-                 value.exponent + static_cast<int>(value.digits.size() - keep)};
-  if (value.digits[keep] >= '5') {
-    Increment(result.digits);
-    if (result.digits.size() > keep) {  // 99..9 became 100..0
-      result.digits.pop_back();
-      ++result.exponent;
-    }
+  // RoundSignificant(Leading17(magnitude), 16) with the divisor known.
+  const Decimal leading = Leading17(magnitude);
+  Decimal result{leading.significand / 10, leading.exponent + 1};
+  if (leading.significand % 10 >= 5 && ++result.significand == kTen16) {
+    result.significand = kTen15;
+    ++result.exponent;
   }
   return result;
 }
 
-Decimal RoundAtPlace(const Decimal& value, int place) {
-  if (value.digits.empty() || value.exponent >= place) return value;
-  // Index of the digit at 10^(place - 1), the one that decides.
-  const long long size = static_cast<long long>(value.digits.size());
-  const long long decider = size - (static_cast<long long>(place) - value.exponent);
-  if (decider < 0) return Decimal{};
-  Decimal result{value.digits.substr(0, static_cast<std::size_t>(decider)), place};
-  if (value.digits[static_cast<std::size_t>(decider)] >= '5') Increment(result.digits);
-  return StripZeros(std::move(result));
+int DigitCount(std::uint64_t significand) {
+  // bit_width x log10(2) is the count or one less.
+  const int estimate = static_cast<int>(std::bit_width(significand)) * 1233 >> 12;
+  return estimate + (significand >= kPowersOfTen[static_cast<std::size_t>(estimate)] ? 1 : 0);
 }
 
-char DigitAt(const Decimal& value, int place) {
-  const long long size = static_cast<long long>(value.digits.size());
-  const long long index = size - 1 - (static_cast<long long>(place) - value.exponent);
-  if (index < 0 || index >= size) return '0';
-  return value.digits[static_cast<std::size_t>(index)];
+Decimal StripZeros(Decimal value) {
+  if (value.significand == 0) return Decimal{};
+  // Whole runs of zeros first: round values ("200", "60") end in many.
+  while (value.significand % 10000 == 0) {
+    value.significand /= 10000;
+    value.exponent += 4;
+  }
+  while (value.significand % 10 == 0) {
+    value.significand /= 10;
+    ++value.exponent;
+  }
+  return value;
+}
+
+namespace {
+
+// Drops the last `drop` (1 to 19) digits, rounding half up.
+Decimal DropDigits(Decimal value, int drop) {
+  const std::uint64_t kept = DivideByPowerOfTen(value.significand, drop - 1);
+  return Decimal{kept / 10 + (kept % 10 >= 5 ? 1 : 0), value.exponent + drop};
+}
+
+}  // namespace
+
+Decimal RoundSignificant(Decimal value, int n) {
+  if (n < 1) n = 1;
+  const int drop = DigitCount(value.significand) - n;
+  if (drop <= 0) return value;
+  Decimal result = DropDigits(value, drop);
+  if (result.significand == kPowersOfTen[static_cast<std::size_t>(n)]) {  // 99..9 became 100..0
+    result.significand /= 10;
+    ++result.exponent;
+  }
+  return result;
+}
+
+Decimal RoundAtPlace(Decimal value, int place) {
+  if (value.significand == 0 || value.exponent >= place) return value;
+  const long long drop = static_cast<long long>(place) - value.exponent;
+  if (drop > DigitCount(value.significand)) return Decimal{};
+  return StripZeros(DropDigits(value, static_cast<int>(drop)));
+}
+
+Digits::Digits(std::uint64_t significand) {
+  // Two digits a step: half the chain of dependent divisions.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839404142434445"
+      "46474849"
+      "50515253545556575859606162636465666768697071727374757677787980818283848586878889909192939495"
+      "96979899";
+  for (; significand >= 10; significand /= 100) {
+    const std::size_t pair = 2 * static_cast<std::size_t>(significand % 100);
+    chars_[--begin_] = kPairs[pair + 1];
+    chars_[--begin_] = kPairs[pair];
+  }
+  if (significand != 0) chars_[--begin_] = static_cast<char>('0' + significand);
 }
 
 std::string ExponentDigits(int power) {

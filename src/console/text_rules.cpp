@@ -14,58 +14,106 @@ namespace {
 
 using decimal::Decimal;
 
+std::size_t Copy(std::string_view part, char* to) {
+  for (char c : part) *to++ = c;
+  return part.size();
+}
+
+// The longest number text: a sign, "." and 16 zeros before 16 digits.
+constexpr std::size_t kLongestText = 40;
+
+// Writes the number text into `text` and gives its length.
 // precision: 7 for single, 16 for double; letter: 'E' or 'D'.
-std::string MakeNumberText(double value, int precision, char letter) {
-  if (std::isnan(value)) return " NAN";
-  std::string text(1, value < 0 ? '-' : ' ');
-  if (std::isinf(value)) return text + "INF";
-  if (value == 0) return " 0";
+template <int precision, char letter>
+std::size_t WriteNumberText(double value, char* text) {
+  if (std::isnan(value)) return Copy(" NAN", text);
+  std::size_t size = 0;
+  text[size++] = value < 0 ? '-' : ' ';
+  if (std::isinf(value)) return size + Copy("INF", text + size);
+  if (value == 0) return Copy(" 0", text);
+  constexpr double kPlainWhole = static_cast<double>(decimal::PowerOfTen(precision));
+  if (std::uint64_t whole = 0; decimal::WholeBelow(std::fabs(value), kPlainWhole, whole)) {
+    return size + Copy(decimal::Digits(whole).View(), text + size);  // plain notation
+  }
 
   // The two roundings: exact value -> 16 digits -> precision digits.
   const Decimal rounded = decimal::StripZeros(
-      decimal::RoundSignificant(decimal::Expansion16(std::fabs(value)), precision));
-  const std::string& digits = rounded.digits;
+      decimal::RoundExpansion(decimal::Expansion16(std::fabs(value)), precision));
+  const decimal::Digits all(rounded.significand);
+  const std::string_view digits = all.View();
   const int n = static_cast<int>(digits.size());
   const int e = rounded.exponent;
+  auto put = [&](std::string_view part) { size += Copy(part, text + size); };
+  auto zeros = [&](int count) {
+    for (; count > 0; --count) text[size++] = '0';
+  };
 
   if (std::abs(e) <= precision && n + e <= precision) {
     if (n + e >= 1) {
       if (e >= 0) {
-        text += digits;
-        text.append(static_cast<std::size_t>(e), '0');
+        put(digits);
+        zeros(e);
       } else {
-        text.append(digits, 0, static_cast<std::size_t>(n + e));
-        text += '.';
-        text.append(digits, static_cast<std::size_t>(n + e));
+        put(digits.substr(0, static_cast<std::size_t>(n + e)));
+        text[size++] = '.';
+        put(digits.substr(static_cast<std::size_t>(n + e)));
       }
     } else {
-      text += '.';
-      text.append(static_cast<std::size_t>(-(n + e)), '0');
-      text += digits;
+      text[size++] = '.';
+      zeros(-(n + e));
+      put(digits);
     }
-    return text;
+    return size;
   }
 
   const int x = e + n - 1;
-  text += digits[0];
+  text[size++] = digits[0];
   if (n > 1) {
-    text += '.';
-    text.append(digits, 1);
+    text[size++] = '.';
+    put(digits.substr(1));
   }
-  text += letter;
-  text += x < 0 ? '-' : '+';
-  text += decimal::ExponentDigits(x);
-  return text;
+  text[size++] = letter;
+  text[size++] = x < 0 ? '-' : '+';
+  put(decimal::ExponentDigits(x));
+  return size;
 }
 
 }  // namespace
 
 // A float widens to double exactly, so its digits are its own.
-std::string NumberText(float value) { return MakeNumberText(value, 7, 'E'); }
-std::string NumberText(double value) { return MakeNumberText(value, 16, 'D'); }
+void AppendNumberText(std::string& out, float value) {
+  char text[kLongestText];
+  out.append(text, WriteNumberText<7, 'E'>(value, text));
+}
 
-std::string PrintForm(float value) { return NumberText(value) + ' '; }
-std::string PrintForm(double value) { return NumberText(value) + ' '; }
+void AppendNumberText(std::string& out, double value) {
+  char text[kLongestText];
+  out.append(text, WriteNumberText<16, 'D'>(value, text));
+}
+
+std::string NumberText(float value) {
+  char text[kLongestText];
+  return std::string(text, WriteNumberText<7, 'E'>(value, text));
+}
+
+std::string NumberText(double value) {
+  char text[kLongestText];
+  return std::string(text, WriteNumberText<16, 'D'>(value, text));
+}
+
+std::string PrintForm(float value) {
+  std::string text;
+  AppendNumberText(text, value);
+  text += ' ';
+  return text;
+}
+
+std::string PrintForm(double value) {
+  std::string text;
+  AppendNumberText(text, value);
+  text += ' ';
+  return text;
+}
 
 long long RoundHalfEven(double value) {
   if (std::isnan(value)) return 0;

@@ -5,8 +5,11 @@
 // scanner refuses such fields). "&H"/"&O"/"&" give the unsigned integer of
 // the digits; a sign before "&" is not a number, so "-&H1F" gives 0. Never
 // a NaN, never a minus zero; time and memory linear in the text's length.
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -104,6 +107,22 @@ double ReadPowerOfTwoBase(Reader& reader) {
   return std::strtod(hex.c_str(), nullptr);
 }
 
+// The numbers a record holds are short ("3252", "175.3"): when the digits
+// make an integer below 2^53 and 10^|exponent| is exact too, one division
+// or multiplication of two exact doubles is the correctly rounded value
+// itself, with no text handed to strtod.
+std::optional<double> ExactQuotient(std::string_view digits, long long exponent) {
+  constexpr std::array<double, 23> kExactPowers = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (digits.size() > 15 || exponent < -22 || exponent > 22) return std::nullopt;
+  std::uint64_t m = 0;
+  for (char c : digits) m = m * 10 + static_cast<std::uint64_t>(c - '0');
+  const auto value = static_cast<double>(m);  // exact: below 10^15
+  const double power = kExactPowers[static_cast<std::size_t>(exponent < 0 ? -exponent : exponent)];
+  return exponent < 0 ? value / power : value * power;
+}
+
 }  // namespace
 
 double TextToNumber(std::string_view text) {
@@ -164,6 +183,11 @@ double TextToNumber(std::string_view text) {
   }
 
   if (digits.empty()) return 0;  // all zeros
+  if (!sticky) {
+    if (const std::optional<double> fast = ExactQuotient(digits, exponent)) {
+      return negative ? -*fast : *fast;
+    }
+  }
   if (sticky) {
     digits += '1';
     exponent -= 1;

@@ -37,28 +37,35 @@ struct NumericField {
   bool point = false;
 };
 
+// Where the first numeric field at or after `from` begins. Every field
+// holds a "#", and one that begins with "." has its first "#" right after
+// the point, so the first "#" finds it.
+std::size_t NumericFieldStart(std::string_view tmpl, std::size_t from) {
+  // Templates are short: a plain loop beats a call into the C library.
+  std::size_t hash = from;
+  while (hash < tmpl.size() && tmpl[hash] != '#') ++hash;
+  if (hash >= tmpl.size()) return std::string_view::npos;
+  return hash > from && tmpl[hash - 1] == '.' ? hash - 1 : hash;
+}
+
 // The first numeric field at or after `from`: a run of "#" with at most one
 // "." inside or at its end, or a "." directly followed by "#".
 NumericField FindNumericField(std::string_view tmpl, std::size_t from) {
   NumericField field;
-  for (std::size_t i = from; i < tmpl.size(); ++i) {
-    const bool starts =
-        tmpl[i] == '#' || (tmpl[i] == '.' && i + 1 < tmpl.size() && tmpl[i + 1] == '#');
-    if (!starts) continue;
-    field.span.begin = i;
-    std::size_t j = i;
-    for (; j < tmpl.size(); ++j) {
-      if (tmpl[j] == '#') {
-        ++(field.point ? field.d : field.p);
-      } else if (tmpl[j] == '.' && !field.point) {
-        field.point = true;
-      } else {
-        break;
-      }
+  const std::size_t begin = NumericFieldStart(tmpl, from);
+  if (begin == std::string_view::npos) return field;
+  field.span.begin = begin;
+  std::size_t j = begin;
+  for (; j < tmpl.size(); ++j) {
+    if (tmpl[j] == '#') {
+      ++(field.point ? field.d : field.p);
+    } else if (tmpl[j] == '.' && !field.point) {
+      field.point = true;
+    } else {
+      break;
     }
-    field.span.end = j;
-    return field;
   }
+  field.span.end = j;
   return field;
 }
 
@@ -73,65 +80,134 @@ Span FindTextField(std::string_view tmpl, std::size_t from) {
   return Span{};
 }
 
-// The field's exponent form after the "%": p - 1 digits before the point
-// (at least one digit in all), the freed position holding the sign.
-std::string ExponentForm(const Decimal& expansion, bool negative, const NumericField& field) {
-  int before = field.p > 1 ? field.p - 1 : 0;
-  if (before + field.d == 0) before = 1;
-  const int significant = before + field.d;
-  Decimal mantissa = decimal::RoundSignificant(expansion, significant);
-  const int power = mantissa.exponent + static_cast<int>(mantissa.digits.size()) - 1;
-  mantissa.digits.resize(static_cast<std::size_t>(significant), '0');
-
-  std::string text(1, negative ? '-' : ' ');
-  text.append(mantissa.digits, 0, static_cast<std::size_t>(before));
-  if (field.point) {
-    text += '.';
-    text.append(mantissa.digits, static_cast<std::size_t>(before));
+// Writes into room made beforehand: the text's length is known before its
+// first character is written, so the result is sized once.
+class Cursor {
+ public:
+  explicit Cursor(char* at) : at_(at) {}
+  void Put(char c) { *at_++ = c; }
+  // Through a local pointer: a store through at_ could change at_ itself,
+  // which would make the compiler reload it after every character.
+  void Put(std::string_view text) {
+    char* at = at_;
+    for (char c : text) *at++ = c;
+    at_ = at;
   }
-  const int x = power - (before - 1);
-  text += 'E';
-  text += x < 0 ? '-' : '+';
-  text += decimal::ExponentDigits(x);
-  return text;
+  void Fill(int count, char c) {
+    char* at = at_;
+    for (; count > 0; --count) *at++ = c;
+    at_ = at;
+  }
+
+ private:
+  char* at_;
+};
+
+// A numeric field's content worked out: the digits to show and how.
+struct FieldContent {
+  enum class Form { Fits, InFull, Exponent } form = Form::Fits;
+  bool negative = false;
+  // The digits shown: the value rounded at the field's last decimal, or
+  // the exponent form's mantissa. Turned into characters only when written.
+  Decimal shown;
+  int count = 0;  // digits of shown.significand
+  int integer_digits = 0;
+  bool zero_before_point = false;
+  int before = 0;  // exponent form: digits before the point, and its exponent
+  int power = 0;
+  std::size_t size = 0;  // characters written
+};
+
+FieldContent Content(double value, const NumericField& field) {
+  FieldContent c;
+  c.negative = value < 0;
+  // A whole number (the classes and populations) is its own expansion,
+  // and rounding at a decimal place leaves it as it is.
+  Decimal expansion;
+  if (std::uint64_t whole = 0; decimal::WholeBelow(std::fabs(value), 1e16, whole)) {
+    expansion = Decimal{whole, 0};
+    c.shown = expansion;
+  } else {
+    expansion = decimal::Expansion16(std::fabs(value));
+    c.shown = decimal::RoundAtPlace(expansion, -field.d);
+  }
+  c.count = decimal::DigitCount(c.shown.significand);
+  c.integer_digits = c.count + c.shown.exponent > 0 ? c.count + c.shown.exponent : 0;
+  const std::size_t decimals = field.point ? 1 + static_cast<std::size_t>(field.d) : 0;
+
+  const int needed = c.integer_digits + (c.negative ? 1 : 0);
+  if (needed <= field.p) {
+    c.zero_before_point = c.integer_digits == 0 && needed < field.p;  // a free position
+    c.size = static_cast<std::size_t>(field.p) + decimals;
+  } else if (needed <= field.p + 4) {
+    c.form = FieldContent::Form::InFull;
+    c.size = 1 + static_cast<std::size_t>(needed) + decimals;
+  } else {
+    // p - 1 digits before the point (at least one digit in all), the freed
+    // position holding the sign.
+    c.form = FieldContent::Form::Exponent;
+    c.before = field.p > 1 ? field.p - 1 : 0;
+    if (c.before + field.d == 0) c.before = 1;
+    c.shown = decimal::RoundSignificant(expansion, c.before + field.d);
+    c.count = decimal::DigitCount(c.shown.significand);
+    const int first = c.shown.exponent + c.count - 1;
+    c.power = first - (c.before - 1);
+    const std::size_t exponent = c.power <= -100 || c.power >= 100 ? 3 : 2;
+    c.size = 2 + static_cast<std::size_t>(c.before) + decimals + 2 + exponent;
+  }
+  return c;
 }
 
-std::string FillNumericField(double value, const NumericField& field) {
-  if (!std::isfinite(value)) return '%' + NumberText(value);
-  const bool negative = value < 0;
-  const Decimal expansion = decimal::Expansion16(std::fabs(value));
-  const Decimal rounded = decimal::RoundAtPlace(expansion, -field.d);
-
-  std::string integer;  // integer digits of the rounded magnitude
-  const int n = static_cast<int>(rounded.digits.size());
-  const int e = rounded.exponent;
-  if (n > 0 && n + e > 0) {
-    if (e >= 0) {
-      integer = rounded.digits;
-      integer.append(static_cast<std::size_t>(e), '0');
-    } else {
-      integer.assign(rounded.digits, 0, static_cast<std::size_t>(n + e));
-    }
+// "%", then the sign position, the mantissa's digits (then zeros) and "E".
+void WriteExponentForm(const FieldContent& c, const NumericField& field, Cursor& out) {
+  const decimal::Digits all(c.shown.significand);
+  const std::string_view digits = all.View();
+  auto digit = [&digits](int i) {
+    return static_cast<std::size_t>(i) < digits.size() ? digits[static_cast<std::size_t>(i)] : '0';
+  };
+  out.Put('%');
+  out.Put(c.negative ? '-' : ' ');
+  for (int i = 0; i < c.before; ++i) out.Put(digit(i));
+  if (field.point) {
+    out.Put('.');
+    for (int i = c.before; i < c.before + field.d; ++i) out.Put(digit(i));
   }
-  std::string fraction;
-  for (int place = -1; place >= -field.d; --place) fraction += decimal::DigitAt(rounded, place);
+  out.Put('E');
+  out.Put(c.power < 0 ? '-' : '+');
+  out.Put(decimal::ExponentDigits(c.power));
+}
 
-  const int needed = static_cast<int>(integer.size()) + (negative ? 1 : 0);
-  std::string text;
-  if (needed > field.p + 4) {
-    return '%' + ExponentForm(expansion, negative, field);
+void WriteField(const FieldContent& c, const NumericField& field, Cursor& out) {
+  if (c.form == FieldContent::Form::Exponent) {
+    WriteExponentForm(c, field, out);
+    return;
   }
-  if (needed > field.p) {
-    text += '%';
+  if (c.form == FieldContent::Form::InFull) {
+    out.Put('%');
   } else {
-    if (integer.empty() && needed < field.p) integer.push_back('0');  // a free position
-    const int used = static_cast<int>(integer.size()) + (negative ? 1 : 0);
-    text.append(static_cast<std::size_t>(field.p - used), ' ');
+    const int used = c.integer_digits + (c.negative ? 1 : 0) + (c.zero_before_point ? 1 : 0);
+    out.Fill(field.p - used, ' ');
   }
-  if (negative) text += '-';
-  text += integer;
-  if (field.point) text += '.' + fraction;
-  return text;
+  if (c.negative) out.Put('-');
+  if (c.zero_before_point) out.Put('0');
+  // The integer digits: the first n + e digits, then e zeros when e > 0.
+  const decimal::Digits all(c.shown.significand);
+  const std::string_view digits = all.View();
+  const int e = c.shown.exponent;
+  if (e >= 0) {
+    out.Put(digits);
+    out.Fill(e, '0');
+  } else {
+    out.Put(digits.substr(0, static_cast<std::size_t>(c.integer_digits)));
+  }
+  if (!field.point) return;
+  out.Put('.');
+  // The decimals: digit i of n stands at 10^(e + n - 1 - i).
+  const long long n = static_cast<long long>(digits.size());
+  for (long long place = -1; place >= -field.d; --place) {
+    const long long index = n - 1 - (place - e);
+    out.Put(index >= 0 && index < n ? digits[static_cast<std::size_t>(index)] : '0');
+  }
 }
 
 std::string FillTextField(std::string_view text, const Span& span) {
@@ -146,11 +222,19 @@ std::string FillTextField(std::string_view text, const Span& span) {
 std::string FormatTemplate(std::string_view tmpl, double value) {
   const NumericField field = FindNumericField(tmpl, 0);
   if (!field.span.Found()) return std::string(tmpl) + NumberText(value);
-  const NumericField next = FindNumericField(tmpl, field.span.end);
-  const std::size_t stop = next.span.Found() ? next.span.begin : tmpl.size();
-  std::string result(tmpl.substr(0, field.span.begin));
-  result += FillNumericField(value, field);
-  result += tmpl.substr(field.span.end, stop - field.span.end);
+  const std::size_t next = NumericFieldStart(tmpl, field.span.end);
+  const std::size_t stop = next != std::string_view::npos ? next : tmpl.size();
+  const std::string_view before = tmpl.substr(0, field.span.begin);
+  const std::string_view after = tmpl.substr(field.span.end, stop - field.span.end);
+  if (!std::isfinite(value)) {
+    return std::string(before) + '%' + NumberText(value) + std::string(after);
+  }
+  const FieldContent content = Content(value, field);
+  std::string result(before.size() + content.size + after.size(), ' ');
+  Cursor out(result.data());
+  out.Put(before);
+  WriteField(content, field, out);
+  out.Put(after);
   return result;
 }
 

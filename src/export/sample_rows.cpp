@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "archive/layout.h"
+#include "export/sample_statistics.h"
 #include "export/sample_text.h"
 
 namespace exporter {
@@ -47,6 +48,7 @@ std::vector<std::string> WideHeader() {
     h.push_back("row" + std::to_string(k) + "_lower_um");
     h.push_back("row" + std::to_string(k) + "_volume_pct");
   }
+  for (const std::string& name : StatisticsHeader()) h.push_back(name);
   return h;
 }
 
@@ -61,6 +63,8 @@ std::vector<std::string> WideRow(const ArchivedSample& a) {
       row.emplace_back();
     }
   }
+  for (const statistics::Column& c : SampleStatistics(a.Sample))
+    row.push_back(statistics::CellText(c));
   return row;
 }
 
@@ -114,6 +118,17 @@ std::string JsonLine(const ArchivedSample& a) {
     classes.push_back(std::move(e));
   }
   j["classes"] = std::move(classes);
+  nlohmann::ordered_json stats;
+  for (const statistics::Column& c : SampleStatistics(a.Sample)) {
+    if (const double* x = std::get_if<double>(&c.Value)) {
+      stats[c.Name] = *x;
+    } else if (const std::string* t = std::get_if<std::string>(&c.Value)) {
+      stats[c.Name] = *t;
+    } else {
+      stats[c.Name] = nullptr;
+    }
+  }
+  j["statistics"] = std::move(stats);
   return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "export/sample_statistics.h"
 #include "export/sample_text.h"
 
 namespace exporter {
@@ -40,6 +41,14 @@ CREATE TABLE IF NOT EXISTS classes (
   PRIMARY KEY (sample, row)
 ) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS classes_by_lower_um ON classes (lower_um);
+CREATE TABLE IF NOT EXISTS statistics (
+  sample INTEGER NOT NULL REFERENCES samples (id),
+  name   TEXT NOT NULL,
+  unit   TEXT NOT NULL,
+  value  REAL,
+  term   TEXT,
+  PRIMARY KEY (sample, name)
+) WITHOUT ROWID;
 PRAGMA user_version = 1;
 )sql";
 
@@ -88,9 +97,13 @@ struct SqliteExport::Statements {
                       " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)"),
         insert_class(db,
                      "INSERT INTO classes (sample, row, class, lower_um, lower_um_text,"
-                     " volume_pct, volume_pct_text) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)") {}
+                     " volume_pct, volume_pct_text) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
+        insert_statistic(db,
+                         "INSERT INTO statistics (sample, name, unit, value, term)"
+                         " VALUES (?1, ?2, ?3, ?4, ?5)") {}
   Statement insert_sample;
   Statement insert_class;
+  Statement insert_statistic;
 };
 
 SqliteExport::SqliteExport(const std::string& path) : path_(path) {
@@ -171,6 +184,18 @@ bool SqliteExport::Add(const ArchivedSample& a) {
     BindNumber(cl, 6, c.Percent);
     BindText(cl, 7, c.Percent.Text);
     if (sqlite3_step(cl) != SQLITE_DONE) Fail(sqlite3_errmsg(db_));
+  }
+
+  sqlite3_stmt* sv = st_->insert_statistic.get();
+  for (const statistics::Column& c : SampleStatistics(s)) {
+    sqlite3_reset(sv);
+    sqlite3_clear_bindings(sv);
+    sqlite3_bind_int64(sv, 1, id);
+    BindText(sv, 2, c.Name);
+    BindText(sv, 3, c.Unit);
+    if (const double* x = std::get_if<double>(&c.Value)) sqlite3_bind_double(sv, 4, *x);
+    if (const std::string* t = std::get_if<std::string>(&c.Value)) BindText(sv, 5, *t);
+    if (sqlite3_step(sv) != SQLITE_DONE) Fail(sqlite3_errmsg(db_));
   }
   return true;
 }

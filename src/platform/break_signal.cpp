@@ -1,10 +1,10 @@
 // Ctrl+C: the SIGINT handler writes one byte to a self-pipe that every
 // blocking wait of the program polls beside its own descriptor.
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <stdexcept>
 
@@ -16,9 +16,14 @@ namespace platform {
 namespace {
 
 // The pipe's write end, for the handler: a signal handler can reach nothing
-// but static storage, so this is the one static of the break key. -1 while
-// no BreakSignal exists.
+// but static storage, so these are the statics of the break key. -1 while
+// no BreakSignal exists. The flag says the same as a byte in the pipe,
+// without a system call: it is asked before every key a paste delivers.
 volatile sig_atomic_t g_break_write_fd = -1;
+// Lock-free, so the handler may set it; atomic, so a wait on another
+// thread sees it.
+std::atomic<bool> g_break_pressed{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 // The pipe's read end and the handler that was in place before ours.
 int g_break_read_fd = -1;
@@ -28,6 +33,7 @@ void OnBreak(int) {
   int saved = errno;
   int fd = g_break_write_fd;
   if (fd >= 0) {
+    g_break_pressed.store(true);
     char byte = 'B';
     // A full pipe already says "pressed"; nothing to do about a failure.
     [[maybe_unused]] ssize_t n = ::write(fd, &byte, 1);
@@ -42,6 +48,7 @@ BreakSignal::BreakSignal() {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) throw SystemError(errno, "break key pipe");
   g_break_read_fd = fds[0];
+  g_break_pressed.store(false);
   g_break_write_fd = fds[1];
   struct sigaction action {};
   action.sa_handler = OnBreak;
@@ -68,13 +75,9 @@ BreakSignal::~BreakSignal() {
 
 int BreakSignal::Fd() const { return g_break_read_fd; }
 
-bool BreakSignal::Pressed() const {
-  // The byte stays in the pipe: once pressed, every later wait ends too.
-  struct pollfd p {
-    g_break_read_fd, POLLIN, 0
-  };
-  return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
-}
+// The byte stays in the pipe and the flag stays set: once pressed, every
+// later wait ends too.
+bool BreakSignal::Pressed() const { return g_break_pressed.load(); }
 
 void BreakSignal::ThrowIfPressed() const {
   if (Pressed()) throw state::ProgramEnd::Break();

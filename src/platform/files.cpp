@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "byte_reader.h"
 #include "folder_names.h"
 #include "platform/platform.h"
 #include "posix_util.h"
@@ -16,41 +17,6 @@
 
 namespace platform {
 namespace {
-
-// Reads in large blocks: capture and label files are read byte by byte.
-class FileByteReader : public console::ByteReader {
- public:
-  FileByteReader(UniqueFd fd, std::string name) : fd_(std::move(fd)), name_(std::move(name)) {}
-
-  int Next() override {
-    if (pos_ == size_) {
-      if (at_end_) return -1;
-      Fill();
-      if (pos_ == size_) return -1;
-    }
-    return static_cast<unsigned char>(buffer_[pos_++]);
-  }
-
- private:
-  void Fill() {
-    for (;;) {
-      ssize_t n = ::read(fd_.Get(), buffer_.data(), buffer_.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) throw SystemError(errno, name_);
-      pos_ = 0;
-      size_ = static_cast<std::size_t>(n);
-      at_end_ = n == 0;
-      return;
-    }
-  }
-
-  UniqueFd fd_;
-  std::string name_;
-  std::vector<char> buffer_ = std::vector<char>(64 * 1024);
-  std::size_t pos_ = 0;
-  std::size_t size_ = 0;
-  bool at_end_ = false;
-};
 
 FileCalls WithDefaults(FileCalls calls) {
   if (!calls.Pwrite)
@@ -79,17 +45,20 @@ std::system_error NotRegularFile(const std::string& path) {
 
 }  // namespace
 
-Files::Files(std::string folder, FileCalls calls)
-    : folder_(std::move(folder)), calls_(WithDefaults(std::move(calls))) {}
+Files::Files(std::string folder, FileCalls calls, const BreakSignal* brk)
+    : folder_(std::move(folder)), calls_(WithDefaults(std::move(calls))), brk_(brk) {}
 
 std::unique_ptr<console::ByteReader> Files::OpenForReading(std::string_view name) {
+  // Without blocking: a pipe with no writer would otherwise hold the open
+  // until one comes, beyond the reach of the break key.
+  constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
   std::string path = PathIn(folder_, name);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  int fd = ::open(path.c_str(), kFlags);
   if (fd < 0 && errno == ENOENT) {
     std::optional<std::string> other = FindIgnoringCase(folder_, name);
     if (!other) return nullptr;
     path = PathIn(folder_, *other);
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    fd = ::open(path.c_str(), kFlags);
     if (fd < 0 && errno == ENOENT) return nullptr;  // removed meanwhile
   }
   if (fd < 0) throw SystemError(errno, path);
@@ -97,7 +66,9 @@ std::unique_ptr<console::ByteReader> Files::OpenForReading(std::string_view name
   struct stat st {};
   if (::fstat(fd, &st) != 0) throw SystemError(errno, path);
   if (S_ISDIR(st.st_mode)) throw SystemError(EISDIR, path);
-  return std::make_unique<FileByteReader>(std::move(owned), path);
+  if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode) && !S_ISCHR(st.st_mode))
+    throw std::system_error(MakeErrorCode(ReadFailure::NotAFile), path);
+  return std::make_unique<FileByteReader>(std::move(owned), path, S_ISFIFO(st.st_mode), brk_);
 }
 
 std::unique_ptr<console::RecordFile> Files::OpenRecordFile(std::string_view name,

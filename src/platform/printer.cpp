@@ -16,6 +16,7 @@ constexpr const char* kSpoolName = "LPT1.PRN";
 struct Printer::Impl {
   std::string folder;
   settings::PrinterChoice choice;
+  const BreakSignal* brk = nullptr;
   std::string page;
 
   // Sends one page; a notice when it had to go to the spool file.
@@ -23,7 +24,7 @@ struct Printer::Impl {
     using Kind = settings::PrinterChoice::Kind;
     std::optional<std::string> failure;
     if (choice.How == Kind::Path) {
-      std::optional<std::string> reason = AppendToFile(choice.Target, bytes);
+      std::optional<std::string> reason = AppendToFile(choice.Target, bytes, brk);
       if (!reason) return std::nullopt;
       failure = choice.Target + ": " + *reason;
     } else if (std::optional<std::string> lp = FindOnPath("lp")) {
@@ -45,10 +46,11 @@ struct Printer::Impl {
   }
 };
 
-Printer::Printer(std::string folder, settings::PrinterChoice choice)
+Printer::Printer(std::string folder, settings::PrinterChoice choice, const BreakSignal* brk)
     : impl_(std::make_unique<Impl>()) {
   impl_->folder = std::move(folder);
   impl_->choice = std::move(choice);
+  impl_->brk = brk;
 }
 
 // Never throws: a destructor may run while an exception unwinds. What is

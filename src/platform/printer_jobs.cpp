@@ -1,6 +1,7 @@
 #include "printer_jobs.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 
 #include "console/cp437.h"
+#include "platform/platform.h"
 #include "posix_util.h"
 
 extern char** environ;
@@ -21,30 +23,87 @@ namespace {
 
 std::string Reason(int error) { return std::strerror(error); }
 
-// Writes to a pipe whose reader may have gone: SIGPIPE is held back for
-// this thread and any one it raised is taken off again, so the write only
-// fails with EPIPE.
-int WriteToPipe(int fd, std::string_view bytes) {
-  sigset_t pipe_only, old;
-  sigemptyset(&pipe_only);
-  sigaddset(&pipe_only, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &pipe_only, &old);
-  int error = WriteAll(fd, bytes);
-  if (error == EPIPE) {
+// Holds SIGPIPE back for this thread while it writes to a pipe whose
+// reader may have gone; one that a failed write raised is taken off again,
+// so that the write only fails with EPIPE.
+class PipeSignalHeld {
+ public:
+  PipeSignalHeld() {
+    sigemptyset(&pipe_only_);
+    sigaddset(&pipe_only_, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_only_, &old_);
+  }
+  ~PipeSignalHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+  PipeSignalHeld(const PipeSignalHeld&) = delete;
+  PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+
+  // After a write failed with `error`.
+  void Failed(int error) {
+    if (error != EPIPE) return;
     struct timespec zero {};
-    while (sigtimedwait(&pipe_only, nullptr, &zero) < 0 && errno == EINTR) {
+    while (sigtimedwait(&pipe_only_, nullptr, &zero) < 0 && errno == EINTR) {
     }
   }
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+
+ private:
+  sigset_t pipe_only_;
+  sigset_t old_;
+};
+
+int WriteToPipe(int fd, std::string_view bytes) {
+  PipeSignalHeld held;
+  int error = WriteAll(fd, bytes);
+  held.Failed(error);
   return error;
+}
+
+// Writes all of bytes to a descriptor that may be non-blocking, waiting
+// for room beside the break key. 0, or the errno value of the failure
+// (ETIMEDOUT: no room for stall_limit; EINTR: the break key).
+int WriteWaiting(int fd, std::string_view bytes, const BreakSignal* brk,
+                 std::chrono::milliseconds stall_limit) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n >= 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN) return errno;
+    // Only a printer that makes us wait is given up at the break key: a
+    // file takes the last page of a run ended by Ctrl+C.
+    if (brk != nullptr && brk->Pressed()) return EINTR;
+    struct pollfd fds[2] = {{fd, POLLOUT, 0}, {brk != nullptr ? brk->Fd() : -1, POLLIN, 0}};
+    int ready = ::poll(fds, 2, static_cast<int>(stall_limit.count()));
+    if (ready == 0) return ETIMEDOUT;
+    if (ready < 0 && errno != EINTR) return errno;
+  }
+  return 0;
+}
+
+std::string OpenFailure(const std::string& path, int error) {
+  struct stat st {};
+  if (error == ENXIO && ::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
+    return "no program reads from the pipe";
+  return Reason(error);
 }
 
 }  // namespace
 
-std::optional<std::string> AppendToFile(const std::string& path, std::string_view bytes) {
-  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644));
-  if (fd.Get() < 0) return Reason(errno);
-  if (int error = WriteAll(fd.Get(), bytes)) return Reason(error);
+std::optional<std::string> AppendToFile(const std::string& path, std::string_view bytes,
+                                        const BreakSignal* brk,
+                                        std::chrono::milliseconds stall_limit) {
+  UniqueFd fd(::open(path.c_str(),
+                     O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644));
+  if (fd.Get() < 0) return OpenFailure(path, errno);
+  PipeSignalHeld held;
+  if (int error = WriteWaiting(fd.Get(), bytes, brk, stall_limit)) {
+    held.Failed(error);
+    if (error == ETIMEDOUT)
+      return "took nothing for " + std::to_string(stall_limit.count() / 1000) + " s";
+    if (error == EINTR) return std::string("interrupted");
+    return Reason(error);
+  }
   if (::close(fd.Release()) != 0) return Reason(errno);
   return std::nullopt;
 }

@@ -1,5 +1,6 @@
-// COM1 and COM2 on a tty device: 9600 8N1 raw, exclusive, DTR and RTS up
-// while open. Waits poll the port and the break pipe, so Ctrl+C ends them.
+// COM1 and COM2 on a tty device: the instrument's line settings, raw,
+// exclusive, DTR and RTS up while open. Waits poll the port, the break pipe
+// and the keyboard, so Ctrl+C ends them and a key press is seen at once.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -8,15 +9,21 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/platform.h"
+#include "ports/serial_settings.h"
 #include "posix_util.h"
 #include "state/program_end.h"
 
 namespace platform {
 namespace {
+
+using ports::ApplySettings;
+using ports::HasSettings;
+using ports::kInstrumentLine;
 
 constexpr int kCtrlZ = 26;
 
@@ -26,34 +33,22 @@ bool NoModemLines(int error) { return error == ENOTTY || error == EINVAL; }
 void Configure(int fd, const std::string& device, struct termios& original) {
   if (::tcgetattr(fd, &original) != 0) throw SystemError(errno, device);
   struct termios t = original;
-  ::cfmakeraw(&t);
-  t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK | ISTRIP | PARMRK);
-  t.c_iflag |= IGNBRK;
-  t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
+  if (!ApplySettings(kInstrumentLine, t)) throw SystemError(errno, device);
   // HUPCL: should the program die, the last close still drops DTR.
-  t.c_cflag |= CS8 | CREAD | CLOCAL | HUPCL;
-  t.c_cc[VMIN] = 1;
-  t.c_cc[VTIME] = 0;
-  if (::cfsetispeed(&t, B9600) != 0 || ::cfsetospeed(&t, B9600) != 0)
-    throw SystemError(errno, device);
+  t.c_cflag |= HUPCL;
   if (::tcsetattr(fd, TCSANOW, &t) != 0) throw SystemError(errno, device);
 
-  // tcsetattr succeeds when any one change took: read back and check.
   struct termios got {};
   if (::tcgetattr(fd, &got) != 0) throw SystemError(errno, device);
-  bool ok = (got.c_cflag & CSIZE) == CS8 && (got.c_cflag & (PARENB | CSTOPB | CRTSCTS)) == 0 &&
-            (got.c_cflag & (CREAD | CLOCAL)) == (CREAD | CLOCAL) &&
-            (got.c_iflag & (IXON | IXOFF)) == 0 && (got.c_lflag & (ICANON | ECHO | ISIG)) == 0 &&
-            got.c_cc[VMIN] == 1 && got.c_cc[VTIME] == 0 && ::cfgetispeed(&got) == B9600 &&
-            ::cfgetospeed(&got) == B9600;
-  if (!ok)
+  if (!HasSettings(kInstrumentLine, got))
     throw std::system_error(EINVAL, std::generic_category(),
-                            device + ": 9600 baud 8N1 not accepted");
+                            device + ": " + kInstrumentLine.Describe() + " not accepted");
 }
 
 class TtySerialLine : public console::SerialLine {
  public:
-  TtySerialLine(const std::string& device, const BreakSignal& brk) : device_(device), brk_(brk) {
+  TtySerialLine(const std::string& device, const BreakSignal& brk, int keyboard_fd)
+      : device_(device), brk_(brk), keyboard_fd_(keyboard_fd) {
     int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) throw SystemError(errno, device);
     fd_ = UniqueFd(fd);
@@ -110,6 +105,11 @@ class TtySerialLine : public console::SerialLine {
     return true;
   }
 
+  console::LineEvent Wait(std::optional<std::chrono::milliseconds> timeout) override {
+    if (ended_ || pos_ < buffer_.size()) return console::LineEvent::Data;
+    return Poll(timeout, true);
+  }
+
  private:
   void SetLines(unsigned long request) {
     int lines = TIOCM_DTR | TIOCM_RTS;
@@ -120,32 +120,64 @@ class TtySerialLine : public console::SerialLine {
   // Makes at least one received byte wait in the buffer; blocks in poll()
   // until the port or the break key has something.
   void Fill() {
-    if (pos_ < buffer_.size()) return;
-    buffer_.clear();
-    pos_ = 0;
+    while (pos_ == buffer_.size()) Poll(std::nullopt, false);
+  }
+
+  // Waits for the port, the break key, the keyboard (when asked and
+  // watched) and the timeout; received bytes go into the buffer.
+  console::LineEvent Poll(std::optional<std::chrono::milliseconds> timeout, bool keys) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = timeout ? Clock::now() + *timeout : Clock::time_point::max();
     char chunk[4096];
     for (;;) {
       brk_.ThrowIfPressed();
-      struct pollfd fds[2] = {{fd_.Get(), POLLIN, 0}, {brk_.Fd(), POLLIN, 0}};
-      if (::poll(fds, 2, -1) < 0) {
+      int wait_ms = -1;
+      if (timeout) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return console::LineEvent::Timeout;
+        wait_ms = static_cast<int>(left.count());
+      }
+      // A key is only reported to a caller that takes it off the keyboard;
+      // anyone else would wake again at once.
+      struct pollfd fds[3] = {
+          {fd_.Get(), POLLIN, 0}, {brk_.Fd(), POLLIN, 0}, {keyboard_fd_, POLLIN, 0}};
+      const nfds_t watched = keys && keyboard_fd_ >= 0 ? 3 : 2;
+      if (::poll(fds, watched, wait_ms) < 0) {
         if (errno == EINTR) continue;
         throw SystemError(errno, device_);
       }
       if (fds[1].revents != 0) throw state::ProgramEnd::Break();
-      if (fds[0].revents == 0) continue;
-      ssize_t n = ::read(fd_.Get(), chunk, sizeof chunk);
-      if (n > 0) {
-        buffer_.assign(chunk, chunk + n);
-        return;
+      if (fds[0].revents != 0) {
+        ssize_t n = ::read(fd_.Get(), chunk, sizeof chunk);
+        if (n > 0) {
+          buffer_.assign(chunk, chunk + n);
+          pos_ = 0;
+          return console::LineEvent::Data;
+        }
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        // End of file or EIO: the device went away (adaptor unplugged, hangup).
+        throw SystemError(n == 0 ? EIO : errno, device_);
       }
-      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-      // End of file or EIO: the device went away (adaptor unplugged, hangup).
-      throw SystemError(n == 0 ? EIO : errno, device_);
+      if (watched == 3 && fds[2].revents != 0) {
+        if (KeyboardGone(fds[2].revents)) {
+          keyboard_fd_ = -1;  // a terminal that hung up has no keys to give
+          continue;
+        }
+        return console::LineEvent::Key;
+      }
     }
+  }
+
+  // Readable with nothing to read, or hung up: the keyboard is no more.
+  bool KeyboardGone(short revents) const {
+    if ((revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return true;
+    int pending = 0;
+    return ::ioctl(keyboard_fd_, FIONREAD, &pending) != 0 || pending == 0;
   }
 
   std::string device_;
   const BreakSignal& brk_;
+  int keyboard_fd_;  // -1: keys are not watched
   UniqueFd fd_;
   struct termios original_ {};
   bool configured_ = false;
@@ -156,15 +188,15 @@ class TtySerialLine : public console::SerialLine {
 
 }  // namespace
 
-SerialPorts::SerialPorts(const BreakSignal& brk, settings::SerialDevices devices)
-    : brk_(brk), devices_(std::move(devices)) {}
+SerialPorts::SerialPorts(const BreakSignal& brk, settings::SerialDevices devices, int keyboard_fd)
+    : brk_(brk), devices_(std::move(devices)), keyboard_fd_(keyboard_fd) {}
 
 std::string SerialPorts::DeviceName(int port) const {
   return port == 2 ? devices_.Com2 : devices_.Com1;
 }
 
 std::unique_ptr<console::SerialLine> SerialPorts::Open(int port) {
-  return std::make_unique<TtySerialLine>(DeviceName(port), brk_);
+  return std::make_unique<TtySerialLine>(DeviceName(port), brk_, keyboard_fd_);
 }
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 // The terminal front end on ncursesw: the 80 x 25 screen model drawn at the
 // top-left, redrawn cell by cell where it changed, and the keyboard read
-// into a buffer of program keys. Waiting polls the terminal and the break
-// pipe, so an idle program uses no CPU.
+// into a bounded buffer of program keys. Waiting polls the terminal and the
+// break pipe, so an idle program uses no CPU. Under a paste the screen is
+// drawn once per batch of waiting keys, and the break key goes before any
+// key still waiting.
 #include <curses.h>
 #include <langinfo.h>
 #include <locale.h>
@@ -15,7 +17,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,7 +26,7 @@
 #include "platform/platform.h"
 #include "posix_util.h"
 #include "state/program_end.h"
-#include "terminal_keys.h"
+#include "terminal_input.h"
 #include "terminal_look.h"
 
 namespace platform {
@@ -33,6 +34,8 @@ namespace {
 
 constexpr int kLines = console::Screen::kLines;
 constexpr int kColumns = console::Screen::kColumns;
+constexpr int kBellsPerScreen = 2;
+constexpr int kEscapeDelayMs = 25;
 
 // Glyphs need a UTF-8 codeset. Numbers are formatted by the program's own
 // rules, so LC_NUMERIC stays "C" whatever the user's locale says.
@@ -103,13 +106,22 @@ struct Terminal::Impl {
   std::vector<CellLook> drawn;  // what the terminal shows; empty: unknown
   bool too_small = false;
   std::string exit_text;  // model as plain text, ready for Restore()
-  std::deque<console::Key> keys;
+  std::optional<TerminalInput> input;
   int empty_wakes = 0;
+  int bells_since_show = 0;
+  int known_lines = 0;  // the size last drawn for
+  int known_columns = 0;
 
+  bool KeysWait() const { return input && !input->Empty(); }
+  // Reads what the terminal holds into the queue, unless keys still wait
+  // there: the rest stays with the terminal until the program wants it.
+  void ReadKeysIfNoneWait() {
+    if (active && !KeysWait() && input->ReadAvailable(brk)) beep();
+  }
   void Draw();
   void DrawSizeNotice();
+  void CheckSize();
   void OnResize();
-  void ReadKeys();
   void Restore();
 };
 
@@ -173,24 +185,21 @@ void Terminal::Impl::OnResize() {
   Draw();
 }
 
-void Terminal::Impl::ReadKeys() {
-  for (;;) {
-    wint_t value = 0;
-    int kind = wget_wch(stdscr, &value);
-    if (kind == ERR) return;
-    std::optional<console::Key> key;
-    if (kind == KEY_CODE_YES) {
-      if (value == KEY_RESIZE) {
-        OnResize();
-        continue;
-      }
-      const char* name = keyname(static_cast<int>(value));
-      key = MapCursesKey(static_cast<int>(value), name != nullptr ? name : "");
-    } else {
-      key = MapTypedChar(static_cast<char32_t>(value));
-    }
-    if (key) keys.push_back(std::move(*key));
+// The keys are read by the program itself, not by curses, so curses never
+// reports a resize: the size is asked before every wait.
+void Terminal::Impl::CheckSize() {
+  int rows = LINES;
+  int cols = COLS;
+  struct winsize size {};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    rows = size.ws_row;
+    cols = size.ws_col;
   }
+  if (rows == known_lines && cols == known_columns) return;
+  known_lines = rows;
+  known_columns = cols;
+  if (LINES != rows || COLS != cols) resizeterm(rows, cols);
+  OnResize();
 }
 
 void Terminal::Impl::Restore() {
@@ -226,15 +235,24 @@ Terminal::Terminal(const BreakSignal& brk) : impl_(std::make_unique<Impl>(brk)) 
   cbreak();  // Ctrl+C still raises SIGINT: the break key
   noecho();
   nonl();
-  keypad(stdscr, TRUE);
+  keypad(stdscr, TRUE);  // the terminal sends the key sequences of its terminfo entry
   nodelay(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   meta(stdscr, TRUE);
-  set_escdelay(25);
+  typeahead(-1);  // a paste must not hold back the drawing
+  try {
+    impl_->input.emplace(kEscapeDelayMs);
+  } catch (...) {
+    impl_->Restore();
+    g_terminal = nullptr;
+    RemoveExitGuard();
+    delscreen(impl_->screen);
+    throw;
+  }
   impl_->depth = DepthOfTerminal();
   if (impl_->depth != ColorDepth::kNone) MakePairs(impl_->depth);
   impl_->exit_text = PlainText(impl_->model);
-  impl_->OnResize();
+  impl_->CheckSize();
 }
 
 Terminal::~Terminal() {
@@ -245,21 +263,36 @@ Terminal::~Terminal() {
 }
 
 void Terminal::Show(const console::Screen& screen) {
+  impl_->bells_since_show = 0;
   impl_->model = screen;
   impl_->exit_text = PlainText(screen);
   if (impl_->active) impl_->Draw();
 }
 
+void Terminal::ShowBeforeKey(const console::Screen& screen) {
+  // Keys already waiting are taken at once; the screen they leave is drawn
+  // before the read that finds none.
+  impl_->ReadKeysIfNoneWait();
+  if (!impl_->KeysWait()) Show(screen);
+}
+
 void Terminal::Bell() {
-  if (impl_->active) beep();
+  // Two bells a screen at most ("Must be 30 or 200" rings two): a paste
+  // beyond the answer line's end must not send a bell for every key.
+  if (!impl_->active || impl_->bells_since_show >= kBellsPerScreen) return;
+  ++impl_->bells_since_show;
+  beep();
 }
 
 std::optional<console::Key> Terminal::TakeKey() {
-  if (impl_->active) impl_->ReadKeys();
-  if (impl_->keys.empty()) return std::nullopt;
-  console::Key key = std::move(impl_->keys.front());
-  impl_->keys.pop_front();
-  return key;
+  impl_->ReadKeysIfNoneWait();
+  if (!impl_->KeysWait()) return std::nullopt;
+  impl_->brk.ThrowIfPressed();
+  return impl_->input->Take();
+}
+
+void Terminal::DiscardTyped() {
+  if (impl_->active) impl_->input->Discard();
 }
 
 bool Terminal::WaitForKey(std::optional<std::chrono::milliseconds> timeout) {
@@ -267,12 +300,13 @@ bool Terminal::WaitForKey(std::optional<std::chrono::milliseconds> timeout) {
   const auto deadline = timeout ? Clock::now() + *timeout : Clock::time_point::max();
   WinchBlock winch;
   for (;;) {
-    if (impl_->active) impl_->ReadKeys();
-    if (!impl_->keys.empty()) {
+    impl_->ReadKeysIfNoneWait();
+    impl_->brk.ThrowIfPressed();
+    if (impl_->KeysWait()) {
       impl_->empty_wakes = 0;
       return true;
     }
-    impl_->brk.ThrowIfPressed();
+    if (impl_->active) impl_->CheckSize();
 
     struct timespec wait {};
     struct timespec* wait_for = nullptr;
@@ -286,7 +320,8 @@ bool Terminal::WaitForKey(std::optional<std::chrono::milliseconds> timeout) {
     }
     // After Restore() the keyboard belongs to the shell again: only the
     // break key and the timeout end the wait.
-    struct pollfd fds[2] = {{impl_->brk.Fd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+    const int key_fd = impl_->active ? impl_->input->Fd() : -1;
+    struct pollfd fds[2] = {{impl_->brk.Fd(), POLLIN, 0}, {key_fd, POLLIN, 0}};
     int ready = ::ppoll(fds, impl_->active ? 2 : 1, wait_for, &winch.Old());
     if (ready < 0) {
       if (errno == EINTR) continue;  // a resize (read as KEY_RESIZE) or another signal
@@ -299,9 +334,9 @@ bool Terminal::WaitForKey(std::optional<std::chrono::milliseconds> timeout) {
     // Readable yet nothing to read, twice in a row: the terminal has gone
     // (end of file); polling on would spin.
     int pending = 0;
-    if (impl_->active) impl_->ReadKeys();
-    if (!impl_->keys.empty()) return true;
-    if (::ioctl(STDIN_FILENO, FIONREAD, &pending) == 0 && pending == 0) {
+    impl_->ReadKeysIfNoneWait();
+    if (impl_->KeysWait()) continue;  // the break key first
+    if (::ioctl(key_fd, FIONREAD, &pending) == 0 && pending == 0) {
       if (++impl_->empty_wakes >= 2) throw SystemError(EIO, "terminal");
     } else {
       impl_->empty_wakes = 0;

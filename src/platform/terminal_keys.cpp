@@ -2,6 +2,8 @@
 
 #include <curses.h>
 
+#include <algorithm>
+
 #include "console/cp437.h"
 
 namespace platform {
@@ -35,6 +37,136 @@ constexpr NamedKey kNamedKeys[] = {
 };
 
 }  // namespace
+
+std::optional<console::Key> DecodeRead(bool is_key_code, char32_t value, std::string_view name) {
+  if (is_key_code) return MapCursesKey(static_cast<int>(value), name);
+  return MapTypedChar(value);
+}
+
+namespace {
+
+constexpr std::uint8_t kEsc = 27;
+
+// The code point of a complete UTF-8 sequence; nullopt for an overlong
+// form, a surrogate or a value beyond Unicode.
+std::optional<char32_t> CodePoint(std::string_view bytes) {
+  const auto lead = static_cast<std::uint8_t>(bytes[0]);
+  char32_t c = bytes.size() == 2   ? (lead & 0x1Fu)
+               : bytes.size() == 3 ? (lead & 0x0Fu)
+                                   : (lead & 0x07u);
+  for (std::size_t i = 1; i < bytes.size(); ++i)
+    c = (c << 6) | (static_cast<std::uint8_t>(bytes[i]) & 0x3Fu);
+  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < kSmallest[bytes.size()] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+    return std::nullopt;
+  return c;
+}
+
+// The length of the UTF-8 sequence a lead byte begins; 0 when it begins none.
+std::size_t Utf8Length(std::uint8_t b) {
+  if (b >= 0xC2 && b <= 0xDF) return 2;
+  if (b >= 0xE0 && b <= 0xEF) return 3;
+  if (b >= 0xF0 && b <= 0xF4) return 4;
+  return 0;
+}
+
+}  // namespace
+
+KeyDecoder::KeyDecoder(std::vector<KeySequence> sequences) {
+  for (KeySequence& s : sequences)
+    if (s.bytes.size() >= 2 && static_cast<std::uint8_t>(s.bytes[0]) == kEsc)
+      sequences_.push_back(std::move(s));
+  std::stable_sort(sequences_.begin(), sequences_.end(),
+                   [](const KeySequence& a, const KeySequence& b) { return a.bytes < b.bytes; });
+}
+
+void KeyDecoder::Feed(std::string_view bytes, const Sink& sink) {
+  for (char c : bytes) FeedByte(static_cast<std::uint8_t>(c), sink);
+}
+
+void KeyDecoder::Emit(std::optional<console::Key> key, const Sink& sink) {
+  if (key) sink(std::move(*key));
+}
+
+void KeyDecoder::FeedByte(std::uint8_t b, const Sink& sink) {
+  if (!held_.empty()) {
+    held_.push_back(static_cast<char>(b));
+    Resolve(false, sink);
+    return;
+  }
+  if (!utf8_.empty()) {
+    if ((b & 0xC0u) == 0x80u) {
+      utf8_.push_back(static_cast<char>(b));
+      if (utf8_.size() < utf8_length_) return;
+      if (std::optional<char32_t> c = CodePoint(utf8_)) Emit(MapTypedChar(*c), sink);
+      utf8_.clear();
+      return;
+    }
+    utf8_.clear();  // broken off: the byte begins something new
+  }
+  if (b == kEsc) {
+    held_.push_back(static_cast<char>(b));
+    return;
+  }
+  if (b < 0x80) {
+    Emit(MapTypedChar(b), sink);
+    return;
+  }
+  if ((utf8_length_ = Utf8Length(b)) != 0) utf8_.push_back(static_cast<char>(b));
+  // Any other byte is no character of a UTF-8 terminal: ignored.
+}
+
+void KeyDecoder::Resolve(bool final, const Sink& sink) {
+  auto first = std::lower_bound(
+      sequences_.begin(), sequences_.end(), held_,
+      [](const KeySequence& s, const std::string& bytes) { return s.bytes < bytes; });
+  const bool exact = first != sequences_.end() && first->bytes == held_;
+  auto next = exact ? first + 1 : first;
+  const bool longer = next != sequences_.end() && next->bytes.size() > held_.size() &&
+                      next->bytes.compare(0, held_.size(), held_) == 0;
+  if (longer && !final) return;  // the rest may still come
+  if (exact) {
+    held_.clear();
+    Emit(MapCursesKey(first->code, first->name), sink);
+    return;
+  }
+  if (longer) {
+    // The delay passed inside a sequence: Esc, then the rest as typed.
+  } else if (!final && held_.size() == 1) {
+    return;  // a lone ESC: no terminal key begins otherwise, wait for more
+  }
+  const std::string rest = held_.substr(1);
+  held_.clear();
+  Emit(MapTypedChar(kEsc), sink);
+  for (char c : rest) FeedByte(static_cast<std::uint8_t>(c), sink);
+}
+
+void KeyDecoder::Flush(const Sink& sink) {
+  while (!held_.empty()) Resolve(true, sink);
+}
+
+PendingKeys::Added PendingKeys::Add(console::Key key) {
+  if (keys_.size() >= kCapacity) {
+    if (overflowed_) return Added::Dropped;
+    overflowed_ = true;
+    return Added::DroppedFirst;
+  }
+  keys_.push_back(std::move(key));
+  return Added::Kept;
+}
+
+std::optional<console::Key> PendingKeys::Take() {
+  if (keys_.empty()) return std::nullopt;
+  console::Key key = std::move(keys_.front());
+  keys_.pop_front();
+  if (keys_.empty()) overflowed_ = false;
+  return key;
+}
+
+void PendingKeys::Clear() {
+  keys_.clear();
+  overflowed_ = false;
+}
 
 std::optional<console::Key> MapTypedChar(char32_t c) {
   if (c == U'\r' || c == U'\n') return console::Key(1, '\r');

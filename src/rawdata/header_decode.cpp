@@ -46,44 +46,70 @@ const NumberEntry kScaledEntries[] = {{7, 14}, {16, 38}};
 
 constexpr std::string_view kNotSet = " Not Set";
 
-std::string ChoiceText(const state::RawRecord& MsRaw, const ChoiceGroup& group) {
+// Each entry's text is written in place, so that a table decoded before
+// keeps its storage and no text is built twice.
+void SetChoiceText(const state::RawRecord& MsRaw, const ChoiceGroup& group, std::string& entry) {
   std::string_view text = kNotSet;
   int k = group.First;
   for (std::string_view choice : group.Texts) {
     if (MsRaw[k] == 1.0f) text = choice;  // exact equality; the last set flag wins
     ++k;
   }
-  return std::string(text);
+  entry.assign(text);
 }
 
-std::string ValueText(long double value) {
-  // Beyond single precision there is no number text (and no float to make
-  // one from): say so, keeping the sign position.
-  if (!(std::fabs(value) <= static_cast<long double>(FLT_MAX))) {
-    return std::signbit(value) ? "-Overflow" : " Overflow";
+// Beyond single precision there is no number text (and no float to make
+// one from): say so, keeping the sign position.
+void AppendOverflow(bool negative, std::string& entry) {
+  entry += negative ? "-Overflow" : " Overflow";
+}
+
+void AppendValueText(float value, std::string& entry) {
+  if (!(std::fabs(value) <= FLT_MAX)) {
+    AppendOverflow(std::signbit(value), entry);
+  } else {
+    console::AppendNumberText(entry, value);
   }
-  return console::NumberText(static_cast<float>(value));  // rounded to single precision
 }
 
-std::string ScaledText(float mantissa, float exponent) {
+void SetValueText(float value, std::string& entry) {
+  entry.clear();
+  AppendValueText(value, entry);
+}
+
+void SetScaledText(float mantissa, float exponent, std::string& entry) {
+  entry.clear();
   // 0 x 10^x is 0 even where 10^x overflows (which would give 0 x inf = NaN).
-  if (mantissa == 0.0f) return console::NumberText(0.0f);
+  if (mantissa == 0.0f) {
+    console::AppendNumberText(entry, 0.0f);
+    return;
+  }
   const long double product =
       static_cast<long double>(mantissa) * std::pow(10.0L, static_cast<long double>(exponent));
-  return ValueText(product);
+  if (!(std::fabs(product) <= static_cast<long double>(FLT_MAX))) {
+    AppendOverflow(std::signbit(product), entry);
+  } else {
+    console::AppendNumberText(entry, static_cast<float>(product));  // rounded to single precision
+  }
 }
 
 }  // namespace
 
 void DecodeHeader(const state::RawRecord& MsRaw, state::TextTable& MsHdr) {
-  MsHdr[1] = ValueText(MsRaw[1]) + "/" + ValueText(MsRaw[2]) + "/" + ValueText(MsRaw[3]);
-  for (const NumberEntry& e : kNumberEntries) MsHdr[e.Entry] = ValueText(MsRaw[e.Raw]);
+  std::string& date = MsHdr[1];
+  date.clear();
+  AppendValueText(MsRaw[1], date);
+  date += '/';
+  AppendValueText(MsRaw[2], date);
+  date += '/';
+  AppendValueText(MsRaw[3], date);
+  for (const NumberEntry& e : kNumberEntries) SetValueText(MsRaw[e.Raw], MsHdr[e.Entry]);
   for (const NumberEntry& e : kScaledEntries) {
-    MsHdr[e.Entry] = ScaledText(MsRaw[e.Raw], MsRaw[e.Raw + 1]);
+    SetScaledText(MsRaw[e.Raw], MsRaw[e.Raw + 1], MsHdr[e.Entry]);
   }
-  for (const ChoiceGroup& g : kChoiceGroups) MsHdr[g.Entry] = ChoiceText(MsRaw, g);
+  for (const ChoiceGroup& g : kChoiceGroups) SetChoiceText(MsRaw, g, MsHdr[g.Entry]);
   // Entries 21..48 are values 51..78, one each.
-  for (int k = 21; k <= 48; ++k) MsHdr[k] = ValueText(MsRaw[k + 30]);
+  for (int k = 21; k <= 48; ++k) SetValueText(MsRaw[k + 30], MsHdr[k]);
 }
 
 }  // namespace rawdata

@@ -65,6 +65,8 @@ void ShowMismatch(console::Console& con) {
   out.Line("#   Entered. Please correct and send data again.                        #");
   out.Line("#########################################################################");
   out.LineEnd();
+  // Keys pressed while the record came in belong to no field of the correction.
+  con.DiscardTypeAhead();
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ bool MaySave(console::Console& con, console::FileSystem& files, state::RunState&
   const std::optional<long long> archived = LatestArchivedAs(files, run.Sample);
   if (!archived) return true;
   con.Beep();
+  // Answered by someone who has read it: not by a key typed ahead.
+  con.DiscardTypeAhead();
   run.Answer =
       con.AskLine("Lab number " + LabNumber(run.Sample) + " is already archived as sample " +
                       std::to_string(*archived) + ". Save anyway? [N] ",
@@ -46,6 +48,9 @@ DecisionOutcome ResultsChoice(console::Console& con, console::FileSystem& files,
   for (;;) {
     con.Out().LineEnd();
     con.Out().Text(kChoicePrompt);
+    // Keys pressed during the analysis or the reprint (a second ENTER at the
+    // confirmation) must not save a sample nobody has looked at.
+    con.DiscardTypeAhead();
     run.Answer = con.AskLine("", true);
     const std::string& a = run.Answer;
     if (a.empty() || a == "s" || a == "S") {

@@ -56,14 +56,23 @@ void AskSampleId(console::Console& con, state::RunState& run) {
 
 bool IsLetter(unsigned char c) { return c >= 'A' && c <= 'Z'; }
 
+// The number part is what the label promises: one to three decimal digits,
+// 1 to 999. Read as a number, "12X", "1.5" or " 12" would pass and be
+// archived as typed.
+bool LabDigitsValid(std::string_view digits) {
+  if (digits.empty() || digits.size() > 3) return false;
+  for (char c : digits)
+    if (c < '0' || c > '9') return false;
+  return digits.find_first_not_of('0') != std::string_view::npos;
+}
+
 // Checks the stored parts, whether just typed or kept.
 bool LabNumberValid(const state::SampleInfo& s) {
   if (s.LabLetters.empty()) return false;
   if (!IsLetter(static_cast<unsigned char>(s.LabLetters.front())) ||
       !IsLetter(static_cast<unsigned char>(s.LabLetters.back())))
     return false;
-  double digits = console::TextToNumber(s.LabDigits);
-  return digits >= 1 && digits <= 999;
+  return LabDigitsValid(s.LabDigits);
 }
 
 void AskLabNumber(console::Console& con, state::RunState& run) {

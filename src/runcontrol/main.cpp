@@ -1,4 +1,6 @@
 // GRANULOG: the operator's console for the Multisizer II bench.
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -50,9 +52,10 @@ int RunProgram(const settings::Settings& config) {
     std::fprintf(stderr, "granulog: %s\n", e.what());
     return 1;
   }
-  platform::SerialPorts serial(brk, config.Serial);
-  platform::Printer printer(".", config.Printer);
-  platform::Files files;
+  // The instrument wait also watches the keyboard (ESC ends it).
+  platform::SerialPorts serial(brk, config.Serial, STDIN_FILENO);
+  platform::Printer printer(".", config.Printer, &brk);
+  platform::Files files(".", {}, &brk);
   platform::SystemClock clock;
   console::Console con(*terminal, *terminal, printer);
   state::RunState run;

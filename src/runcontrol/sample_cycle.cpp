@@ -48,8 +48,11 @@ Stage Step(Stage stage, RunPorts& p, state::RunState& run, pipeline::SampleAnaly
       return ConfirmEntries(p.con, run) ? Stage::Acquisition : Stage::Description;
 
     case Stage::Acquisition:
-      acquisition::AcquireRecord(p.con, p.serial, p.files, run,
-                                 [&] { results::PrintReportHeader(p.con, run); });
+      // ESC during the instrument wait: the description is checked again.
+      if (acquisition::AcquireRecord(p.con, p.serial, p.files, run, [&] {
+            results::PrintReportHeader(p.con, run);
+          }) == acquisition::Acquired::Cancelled)
+        return Stage::Description;
       return Stage::Review;
 
     case Stage::Review: {

@@ -1,5 +1,9 @@
 #include "statistics/statistics_columns.h"
 
+#include <charconv>
+
+#include "statistics/result_table_input.h"
+
 namespace statistics {
 namespace {
 
@@ -72,6 +76,35 @@ std::vector<Column> StatisticsColumns(const GrainStatistics& s) {
 
   for (const Fraction& f : s.Fractions) c.Add(f.Name + "_pct", "%", f.Percent);
   return c.Take();
+}
+
+const std::vector<Column>& NotComputedColumns() {
+  // The names are those of any computed distribution: one of two classes.
+  static const std::vector<Column> columns = [] {
+    std::vector<Column> c = StatisticsColumns(
+        ComputeStatistics(MakeDistribution(Basis::Volume, {{10.0, 20.0, 1.0}, {20.0, 40.0, 1.0}})));
+    for (Column& one : c) one.Value = {};
+    return c;
+  }();
+  return columns;
+}
+
+std::vector<Column> ResultTableColumns(const state::ResultTable& table) {
+  try {
+    return StatisticsColumns(ComputeStatistics(FromResultTable(table)));
+  } catch (const std::invalid_argument&) {
+    return NotComputedColumns();
+  }
+}
+
+std::string CellText(const Column& c) {
+  if (const double* x = std::get_if<double>(&c.Value)) {
+    char buf[64];
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, *x);
+    return std::string(buf, r.ptr);
+  }
+  if (const std::string* t = std::get_if<std::string>(&c.Value)) return *t;
+  return {};
 }
 
 }  // namespace statistics

@@ -75,14 +75,34 @@ TEST_F(FileSourceTest, AnIllegalStartEndsTheRunTheSameWay) {
   EXPECT_EQ(t.keys.NowMs(), 4000);
 }
 
-TEST_F(FileSourceTest, ACorruptValueEndsTheRunNamingIt) {
-  dir.Write("MSII.DAT",
-            std::string(1, kStx) + acqtest::Values(1, 99) + "-1E999;" + acqtest::Values(101, 338));
-  EXPECT_EQ(AcquireUntilEnd(), 0);
-  EXPECT_EQ(t.Rows(2, 4),
-            "   Reading Raw Data  - Please Wait\n"
-            " Value 100 of the record is out of range - record refused.\n");
-  EXPECT_EQ(t.Row(5), "No raw data file MSII.DAT was found. Create the file or select");
+TEST_F(FileSourceTest, ARefusedRecordEndsTheRunSayingWhy) {
+  struct Case {
+    std::string value100;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"-1E999", "value 100 of the record is out of range"},
+      {"-645.6", "value 100 of the record is a negative particle count"},
+      {std::string(65, '9'), "value 100 of the record is longer than 64 characters"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    support::TestConsole con;
+    dir.Write("MSII.DAT", std::string(1, kStx) + acqtest::Values(1, 99) + c.value100 + ";" +
+                              acqtest::Values(101, 338));
+    try {
+      acquisition::AcquireRecord(con.con, ports, files, run, [] {});
+      ADD_FAILURE() << "the program did not end";
+    } catch (const state::ProgramEnd& end) {
+      EXPECT_EQ(end.ExitStatus(), 0);
+    }
+    EXPECT_EQ(con.Rows(1, 6),
+              "   Reading Raw Data  - Please Wait\n\nMSII.DAT cannot be used: " + c.reason +
+                  ".\nCorrect the file or select a COM port for real time data "
+                  "logging.\n\n");
+    EXPECT_EQ(con.display.bells, 1);
+    EXPECT_EQ(run.MsRaw[1], state::RawMissing);
+  }
 }
 
 TEST_F(FileSourceTest, EachSampleGetsTheSameRecordAndOneHeader) {

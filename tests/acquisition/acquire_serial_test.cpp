@@ -230,4 +230,77 @@ TEST_F(SerialSourceTest, TheOperatorSeesTheScreenWheneverTheLineIsWaitedFor) {
   EXPECT_GT(waits, 101 + 338);
 }
 
+// ESC while the program waits for the instrument gives up the attempt: the
+// line is closed (its one CTRL-Z), and the description is checked again.
+TEST_F(SerialSourceTest, EscapeDuringTheWaitGoesBackToTheDescription) {
+  const std::string stx(1, kStx);
+  struct Case {
+    const char* name;
+    Transfer transfer;
+    std::string rows;  // from the request line on
+  };
+  const Case cases[] = {
+      {"before the start character",
+       {Noise(20), {}, {}, acqtest::Then::Escape},
+       std::string(kRequest) + "\n\nTransfer cancelled.\n"},
+      {"in the middle of the record",
+       {stx + Values(1, 150), {}, {}, acqtest::Then::Escape},
+       std::string(kRequest) + "\nReceiving Data\n\nTransfer cancelled."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::TestConsole con;
+    state::RunState r;
+    FakeSerialPorts ports({c.transfer});
+    ports.keyboard = &con.keys;
+    EXPECT_EQ(acquisition::AcquireRecord(con.con, ports, files, r, [] {}),
+              acquisition::Acquired::Cancelled);
+    EXPECT_EQ(r.EntryPass, 1);  // the verification pass comes next
+    EXPECT_EQ(con.Rows(1, 4), c.rows);
+    EXPECT_EQ(ports.opened.size(), 1u);
+    EXPECT_EQ(ports.closes, 1);
+    EXPECT_EQ(con.display.bells, 0);
+  }
+}
+
+TEST_F(SerialSourceTest, EscapeDuringTheRetryMessagesEndsTheRetries) {
+  FakeSerialPorts ports({{Noise(101), {}, {}}, {Record(), {}, {}}});
+  t.keys.Type("\x1b", 1500);  // during the pause after the refusal
+  EXPECT_EQ(acquisition::AcquireRecord(t.con, ports, files, run, [] {}),
+            acquisition::Acquired::Cancelled);
+  EXPECT_EQ(t.keys.NowMs(), 1500);
+  EXPECT_EQ(ports.opened.size(), 1u);  // no second attempt
+  EXPECT_EQ(t.Rows(8, 10), "\n\nTransfer cancelled.");
+}
+
+TEST_F(SerialSourceTest, OtherKeysDuringTheWaitAreTakenAndIgnored) {
+  t.keys.Type("ab\r");
+  FakeSerialPorts ports({{Record(), {}, {}}});
+  EXPECT_EQ(acquisition::AcquireRecord(t.con, ports, files, run, [] {}),
+            acquisition::Acquired::Record);
+  EXPECT_EQ(t.keys.KeysLeft(), 0u);
+  EXPECT_TRUE(acqtest::HoldsValues(run.MsRaw, 1, 338));
+}
+
+// Once the start character has come, the line may be silent for 10 s at
+// most; before it, the program waits for the operator without limit.
+TEST_F(SerialSourceTest, ABegunTransferThatGoesSilentIsRetried) {
+  FakeSerialPorts ports({{std::string(1, kStx) + Values(1, 150), {}, {}, acqtest::Then::Silence},
+                         {Record(), {}, {}}});
+  EXPECT_EQ(acquisition::AcquireRecord(t.con, ports, files, run, [] {}),
+            acquisition::Acquired::Record);
+  EXPECT_EQ(t.Rows(1, 9), std::string(kRequest) +
+                              "\nReceiving Data\n"
+                              " Transfer stalled after 150 of 338 values - no data for 10 s.\n"
+                              "\n"
+                              "An error occured in the data transfer.\n"
+                              "Attempting retry now.\n"
+                              "\n" +
+                              kRequest + "\nReceiving Data");
+  ASSERT_EQ(ports.limits.size(), 1u);
+  EXPECT_EQ(ports.limits[0], std::chrono::milliseconds(10000));
+  EXPECT_TRUE(acqtest::HoldsValues(run.MsRaw, 1, 338));
+  EXPECT_EQ(ports.closes, 2);
+}
+
 }  // namespace

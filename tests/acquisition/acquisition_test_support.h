@@ -2,17 +2,20 @@
 #pragma once
 
 #include <cerrno>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
 #include "console/ports.h"
 #include "state/run_state.h"
+#include "support/fakes.h"
 
 namespace acqtest {
 
@@ -72,11 +75,19 @@ struct LineStarved {};
 // Thrown by the fake ports when the program opens more often than scripted.
 struct NoMoreTransfers {};
 
+// What happens on the line once a transfer's bytes have been taken.
+enum class Then {
+  Starve,   // the program must not wait any more (LineStarved)
+  Silence,  // nothing more arrives: a wait with a time limit runs out
+  Escape,   // the operator presses ESC (on the ports' keyboard)
+};
+
 // What the fake instrument does in one attempt.
 struct Transfer {
   std::string bytes;              // sent once the port is open
   std::optional<int> open_error;  // errno: Open fails
   std::optional<int> read_error;  // errno: the port is lost after the bytes
+  Then then = Then::Starve;
 };
 
 class FakeSerialPorts;
@@ -86,22 +97,24 @@ class FakeLine : public console::SerialLine {
   FakeLine(FakeSerialPorts& ports, Transfer t) : ports_(ports), t_(std::move(t)) {}
   ~FakeLine() override;
   int Take() override {
-    Wait();
+    Await();
     const int c = static_cast<unsigned char>(t_.bytes[pos_++]);
     if (c == kCtrlZ) ended_ = true;
     return c;
   }
   bool AtEnd() override {
     if (ended_) return true;
-    Wait();
+    Await();
     if (t_.bytes[pos_] != kCtrlZ) return false;
     ++pos_;
     ended_ = true;
     return true;
   }
 
+  console::LineEvent Wait(std::optional<std::chrono::milliseconds> timeout) override;
+
  private:
-  void Wait();
+  void Await();
   FakeSerialPorts& ports_;
   Transfer t_;
   std::size_t pos_ = 0;
@@ -125,6 +138,10 @@ class FakeSerialPorts : public console::SerialPorts {
 
   // Called before every wait on a line (to check what the operator sees).
   std::function<void()> on_wait;
+  // Where Then::Escape types its key.
+  support::FakeKeyboard* keyboard = nullptr;
+  // The time limit of every wait for the line that found nothing buffered.
+  std::vector<std::optional<std::chrono::milliseconds>> limits;
   std::vector<int> opened;
   int closes = 0;
   int lost = 0;
@@ -136,7 +153,23 @@ class FakeSerialPorts : public console::SerialPorts {
 
 inline FakeLine::~FakeLine() { ++ports_.closes; }
 
-inline void FakeLine::Wait() {
+inline console::LineEvent FakeLine::Wait(std::optional<std::chrono::milliseconds> timeout) {
+  if (ended_ || pos_ < t_.bytes.size()) return console::LineEvent::Data;
+  ports_.limits.push_back(timeout);
+  switch (std::exchange(t_.then, Then::Starve)) {
+    case Then::Silence:
+      if (timeout) return console::LineEvent::Timeout;
+      break;  // no limit: the wait would never end
+    case Then::Escape:
+      ports_.keyboard->Type("\x1b");
+      return console::LineEvent::Key;
+    case Then::Starve:
+      break;
+  }
+  return console::LineEvent::Data;  // the take that follows ends the test
+}
+
+inline void FakeLine::Await() {
   if (ports_.on_wait) ports_.on_wait();
   if (pos_ < t_.bytes.size()) return;
   if (t_.read_error) {

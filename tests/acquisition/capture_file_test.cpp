@@ -108,11 +108,17 @@ TEST_F(CaptureFileTest, AShortFileIsUsedWithAWarningAndKeepsTheRest) {
     support::TestConsole con;
     MsRaw = acqtest::Filled(7.0f);
     dir.Write("MSII.DAT", c.bytes);
+    // The warning stays until a key is pressed, 2.5 s later; the key's line
+    // end then scrolls it up by one.
+    con.con.MoveCursor(10, 1);
+    con.keys.Type("x", 2500);
     acquisition::ReadCaptureFile(con.con, files, "MSII.DAT", MsRaw);
-    EXPECT_EQ(con.Rows(1, 2),
-              " Warning: MSII.DAT holds only " + std::to_string(c.values) + " of 338 values.\n");
+    EXPECT_EQ(con.keys.NowMs(), 2500);
+    EXPECT_EQ(con.keys.KeysLeft(), 0u);
+    EXPECT_EQ(con.Row(9),
+              " Warning: MSII.DAT holds only " + std::to_string(c.values) + " of 338 values.");
+    EXPECT_EQ(con.Row(25), "Press any key to continue");
     EXPECT_EQ(con.display.bells, 0);
-    EXPECT_EQ(con.keys.NowMs(), 0);
     // Value 201 cut by the CTRL-Z keeps its digits: 201.
     const int whole = c.values == 201 ? 200 : c.values;
     EXPECT_TRUE(HoldsValues(MsRaw, 1, whole));
@@ -134,8 +140,9 @@ TEST_F(CaptureFileTest, NoFileGivesRawMissingWithoutAMessage) {
 TEST_F(CaptureFileTest, AValueBeyondSinglePrecisionRefusesTheRecordNamingIt) {
   std::string bytes = std::string(1, kStx) + Values(1, 16) + "1E999\r\n" + Values(18, 338);
   dir.Write("MSII.DAT", bytes);
-  Read();
-  EXPECT_EQ(t.Row(1), " Value 17 of the record is out of range - record refused.");
+  EXPECT_EQ(acquisition::ReadCaptureFile(t.con, files, "MSII.DAT", MsRaw),
+            "value 17 of the record is out of range");
+  EXPECT_EQ(t.Row(1), "");  // the acquisition step reports it
   EXPECT_EQ(MsRaw[1], state::RawMissing);
 }
 

@@ -27,7 +27,7 @@ TEST(ReadCapture, RecordsAndTheirFaults) {
       {"CTRL-Z right after the start", Stx() + "\x1a" + "5;6", 0,
        "no values after the start character"},
       {"a value beyond single precision", Stx() + "1;2;3;4;1E999;6\r\n", 6,
-       "value 5 is out of range"},
+       "value 5 of the record is out of range"},
       {"a short record", Stx() + "1;2;3\r\n\x1a" + "99", 3, ""},
   };
   for (const Case& c : cases) {

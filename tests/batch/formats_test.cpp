@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "batch/text_output.h"
 #include "demo_records.h"
+#include "statistics/statistics_columns.h"
 
 namespace {
 
@@ -45,10 +47,14 @@ TEST(TextOutput, RowsAsTheScreenShowsThem) {
 
 TEST(CsvRow, HeadingAndRowsOfBothTubes) {
   const std::vector<std::string> heading = Split(batch::CsvHeading(), ',');
-  ASSERT_EQ(heading.size(), 11u + 14 * 4);
+  const std::size_t stats = statistics::NotComputedColumns().size();
+  const std::size_t classes_end = 11u + 14 * 4;  // the statistics follow the classes
+  ASSERT_EQ(heading.size(), classes_end + stats);
   EXPECT_EQ(heading[0], "file");
   EXPECT_EQ(heading[11], "class_1");
-  EXPECT_EQ(heading.back(), "population_14\r\n");
+  EXPECT_EQ(heading[classes_end - 1], "population_14");
+  EXPECT_EQ(heading[classes_end], "basis");
+  EXPECT_EQ(heading.back(), statistics::NotComputedColumns().back().Name + "\r\n");
 
   const batch::FileResult f200 = Analysed(demo::Tube200(), "core 12.dat");
   ASSERT_TRUE(f200.Analysed()) << f200.Failure;
@@ -70,12 +76,16 @@ TEST(CsvRow, HeadingAndRowsOfBothTubes) {
     EXPECT_EQ(std::stof(f[at + 3]), f200.Sample.Sizes.TaResPop[row + 2]) << row;
   }
   // Rows 13 and 14 only the 30 micron tube reports.
-  for (std::size_t at = 11 + 12 * 4; at < f.size(); ++at) EXPECT_EQ(f[at], "") << heading[at];
+  for (std::size_t at = 11 + 12 * 4; at < classes_end; ++at) EXPECT_EQ(f[at], "") << heading[at];
+  EXPECT_EQ(f[classes_end], "volume");
+  EXPECT_NE(f[std::find(heading.begin(), heading.end(), "d50_um") - heading.begin()], "");
 
   const batch::FileResult f30 = Analysed(demo::Tube30(), "a,\"b\".dat");
   const std::string row30 = batch::CsvRow(f30);
   EXPECT_EQ(row30.substr(0, 17), "\"a,\"\"b\"\".dat\",30,");
-  EXPECT_EQ(row30.find(",,"), std::string::npos);  // all 14 rows filled
+  std::size_t fields = 0, at = 0;  // all 14 rows filled
+  for (; fields < classes_end && at != std::string::npos; ++fields) at = row30.find(',', at + 1);
+  EXPECT_EQ(row30.substr(0, at).find(",,"), std::string::npos);
 }
 
 TEST(JsonLine, OneObjectPerLineThatReadsBack) {

@@ -51,4 +51,15 @@ TEST(NumberTextRoundTrip, LargestDoublesReadBackAsInfinity) {
   EXPECT_EQ(NumberText(TextToNumber(NumberText(below))), NumberText(below));
 }
 
+TEST(FormatTemplateRegressions, LargestDoubleInAFieldWideEnoughForAllItsDigits) {
+  // The fuzz input: DBL_MAX in 309 integer positions and two decimals. Its
+  // 16 digits round up past the double range, so the field reads back as
+  // infinity; the field itself is the rounded expansion in full.
+  const std::string tmpl = std::string(309, '#') + ".##";
+  const std::string expected = "1797693134862316" + std::string(293, '0') + ".00";
+  EXPECT_EQ(console::FormatTemplate(tmpl, DBL_MAX), expected);
+  EXPECT_EQ(console::FormatTemplate(tmpl, -DBL_MAX), "%-" + expected);
+  EXPECT_TRUE(std::isinf(TextToNumber(expected)));
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
@@ -159,6 +160,36 @@ TEST(TextToNumberTest, AnyTextGivesANumber) {
     for (char& c : text) c = alphabet[random() % alphabet.size()];
     EXPECT_FALSE(std::isnan(TextToNumber(text))) << '"' << text << '"';
   }
+}
+
+// Short decimals, read with and without the C library, come out the same:
+// up to 17 digits with the point anywhere and exponents around the edges
+// of the exact powers of ten (10^22), where the short path hands over.
+TEST(TextToNumberTest, ShortDecimalsAreCorrectlyRounded) {
+  std::mt19937_64 random(424242);
+  for (int i = 0; i < 200000; ++i) {
+    const int count = 1 + static_cast<int>(random() % 17);
+    std::string digits;
+    for (int k = 0; k < count; ++k) digits += static_cast<char>('0' + random() % 10);
+    const auto point = static_cast<std::size_t>(random() % (digits.size() + 1));
+    const int exponent = static_cast<int>(random() % 61) - 30;
+    const std::string text =
+        digits.substr(0, point) + "." + digits.substr(point) + "E" + std::to_string(exponent);
+    ASSERT_EQ(TextToNumber(text), std::strtod(text.c_str(), nullptr)) << text;
+  }
+  const char* edges[] = {"999999999999999",
+                         "9999999999999999",
+                         "1E22",
+                         "1E23",
+                         "123456789012345E22",
+                         "123456789012345E-22",
+                         "1E-22",
+                         "1E-23",
+                         "9007199254740993",
+                         ".1",
+                         "175.3",
+                         "3252"};
+  for (const char* text : edges) EXPECT_EQ(TextToNumber(text), std::strtod(text, nullptr)) << text;
 }
 
 }  // namespace

@@ -5,9 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "processes.h"
 
@@ -17,15 +15,11 @@ namespace {
 constexpr const char* kModes =
     "'#{alternate_on} #{keypad_flag} #{keypad_cursor_flag} #{cursor_flag}'";
 
-std::string Quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+using support::ShellQuote;
 
 // The script the pane runs; returns the command that starts it.
 std::string WriteScript(const support::TempDir& side, const PaneOptions& options) {
-  auto at = [&](const std::string& name) { return Quote(side.File(name)); };
+  auto at = [&](const std::string& name) { return ShellQuote(side.File(name)); };
   std::ostringstream s;
   // The terminal closing hangs up this shell too: it must live on to note
   // the program's status.
@@ -33,14 +27,15 @@ std::string WriteScript(const support::TempDir& side, const PaneOptions& options
     << "tmux display -p '#{socket_path}' > " << at("socket") << "\n"
     << "stty -g > " << at("stty.before") << "\n"
     << "tmux display -p " << kModes << " > " << at("modes.before") << "\n"
-    << options.Wrapper << " " << Quote(support::ProgramPath()) << " 2> " << at("stderr") << "\n"
+    << options.Wrapper << " " << ShellQuote(support::ProgramPath()) << " 2> " << at("stderr")
+    << "\n"
     << "status=$?\n"
     << "stty -g > " << at("stty.after") << " 2> /dev/null\n"
     << "tmux display -p " << kModes << " > " << at("modes.after") << " 2> /dev/null\n"
     << "echo $status > " << at("status.new") << " && mv " << at("status.new") << " " << at("status")
     << "\n";
   side.Write("run.sh", s.str());
-  return "sh " + Quote(side.File("run.sh"));
+  return "sh " + ShellQuote(side.File("run.sh"));
 }
 
 std::map<std::string, std::string> PaneEnv(const support::TempDir& side,
@@ -48,19 +43,6 @@ std::map<std::string, std::string> PaneEnv(const support::TempDir& side,
   std::map<std::string, std::string> env = options.Env;
   env.emplace("GRANULOG_PRINTER", side.File("printer.out"));
   return env;
-}
-
-std::string Trimmed(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\n')) s.pop_back();
-  return s;
-}
-
-std::string CursorLine(const std::string& screen) {
-  std::istringstream in(screen);
-  std::string line, last;
-  for (int row = 1; row <= 25 && std::getline(in, line); ++row)
-    if (!Trimmed(line).empty()) last = Trimmed(line);
-  return last;
 }
 
 }  // namespace
@@ -83,34 +65,18 @@ PaneRun::~PaneRun() {
 }
 
 void PaneRun::WaitPrompt(const std::string& prompt, std::chrono::milliseconds deadline) const {
-  const std::string want = Trimmed(prompt);
-  const auto end = std::chrono::steady_clock::now() + deadline;
-  std::string screen;
-  while (std::chrono::steady_clock::now() < end) {
-    screen = Screen();
-    if (CursorLine(screen) == want) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  FAIL() << "waiting for the prompt: " << want << "\n" << screen;
+  support::ExpectPrompt(session_, prompt, deadline);
 }
 
 void PaneRun::Expect(const std::string& text, std::chrono::milliseconds deadline) const {
-  ASSERT_TRUE(session_.WaitFor(text, deadline)) << "waiting for: " << text << "\n" << Screen();
+  support::ExpectText(session_, text, deadline);
 }
 
 void PaneRun::Answer(const std::string& prompt, const std::string& text) {
-  ASSERT_NO_FATAL_FAILURE(WaitPrompt(prompt));
-  if (!text.empty()) session_.Type(text);
-  session_.Key("Enter");
+  support::AnswerPrompt(session_, prompt, text, kDeadline);
 }
 
-void PaneRun::ToSourceMenu() {
-  ASSERT_NO_FATAL_FAILURE(WaitPrompt("Press any key to continue"));
-  session_.Type(" ");
-  ASSERT_NO_FATAL_FAILURE(Expect("   By:"));
-  session_.Type(" ");
-  ASSERT_NO_FATAL_FAILURE(WaitPrompt("Just strike ENTER for normal operation"));
-}
+void PaneRun::ToSourceMenu() { support::ToSourceMenu(session_, kDeadline); }
 
 void PaneRun::StartUp(const std::string& key) {
   ASSERT_NO_FATAL_FAILURE(ToSourceMenu());
@@ -149,40 +115,36 @@ void PaneRun::ToDecision() {
 }
 
 pid_t PaneRun::ProgramPid(std::chrono::milliseconds deadline) {
-  const auto end = std::chrono::steady_clock::now() + deadline;
-  while (std::chrono::steady_clock::now() < end) {
-    if (shell_pid_ <= 0) shell_pid_ = session_.Pid();
-    for (pid_t pid : Descendants(shell_pid_))
-      if (CommandName(pid) == program_name_) return pid;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return 0;
+  pid_t found = 0;
+  support::PollUntil(
+      [&] {
+        if (shell_pid_ <= 0) shell_pid_ = session_.Pid();
+        for (pid_t pid : Descendants(shell_pid_))
+          if (CommandName(pid) == program_name_) found = pid;
+        return found != 0;
+      },
+      deadline);
+  return found;
 }
 
 void PaneRun::CloseTerminal() {
-  const std::string socket = Trimmed(Noted("socket"));
+  const std::string socket = support::TrimEnd(Noted("socket"));
   ASSERT_FALSE(socket.empty()) << "the pane's tmux socket was not noted";
-  ASSERT_EQ(std::system(("tmux -S " + Quote(socket) + " kill-pane -t t").c_str()), 0);
+  ASSERT_EQ(std::system(("tmux -S " + ShellQuote(socket) + " kill-pane -t t").c_str()), 0);
 }
 
 std::optional<int> PaneRun::WaitExit(std::chrono::milliseconds deadline) const {
-  const auto end = std::chrono::steady_clock::now() + deadline;
-  while (std::chrono::steady_clock::now() < end) {
-    std::ifstream f(side_.File("status"));
-    if (int status = 0; f >> status) return status;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return std::nullopt;
+  return support::WaitForNumberInFile(side_.File("status"), deadline);
 }
 
 std::string PaneRun::Noted(const std::string& name) const { return side_.Read(name).value_or(""); }
 
 TerminalState PaneRun::Before() const {
-  return {Trimmed(Noted("stty.before")), Trimmed(Noted("modes.before"))};
+  return {support::TrimEnd(Noted("stty.before")), support::TrimEnd(Noted("modes.before"))};
 }
 
 TerminalState PaneRun::After() const {
-  return {Trimmed(Noted("stty.after")), Trimmed(Noted("modes.after"))};
+  return {support::TrimEnd(Noted("stty.after")), support::TrimEnd(Noted("modes.after"))};
 }
 
 std::string PaneRun::Stderr() const { return Noted("stderr"); }

@@ -1,14 +1,18 @@
 // Real files in a temporary folder.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "gtest/gtest.h"
 #include "platform/platform.h"
+#include "state/program_end.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -158,3 +162,71 @@ TEST(RecordFileTest, InjectedFailuresAreThrownNamingTheFile) {
 }
 
 }  // namespace
+
+// Pipes and devices as capture files: never a blind block.
+TEST(FilesSpecial, PipesAndDevicesAreReadWithoutBlocking) {
+  support::TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.File("MSII.DAT").c_str(), 0644), 0);
+  platform::BreakSignal brk;
+  platform::Files files(dir.Path(), {}, &brk);
+  // Nobody writes to it: said at the first read, at once.
+  auto reader = files.OpenForReading("MSII.DAT");
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(SystemErrorOf([&] { reader->Next(); }),
+            dir.File("MSII.DAT") + ": No program writes to the pipe");
+
+  // A writer that sends, then goes: its bytes, then the end.
+  {
+    auto from_pipe = files.OpenForReading("MSII.DAT");
+    int writer = ::open(dir.File("MSII.DAT").c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    std::thread later([writer] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      ASSERT_EQ(::write(writer,
+                        "\x02"
+                        "12",
+                        3),
+                3);
+      ::close(writer);
+    });
+    EXPECT_EQ(ReadAll(*from_pipe),
+              "\x02"
+              "12");
+    later.join();
+  }
+
+  // A character device is read as it comes; /dev/zero without end stops at
+  // the bound on what any file may give.
+  ::unlink(dir.File("MSII.DAT").c_str());
+  ASSERT_EQ(::symlink("/dev/zero", dir.File("MSII.DAT").c_str()), 0);
+  auto zeros = files.OpenForReading("MSII.DAT");
+  std::size_t taken = 0;
+  EXPECT_EQ(SystemErrorOf([&] {
+              while (zeros->Next() == 0) ++taken;
+            }),
+            dir.File("MSII.DAT") + ": File too large");
+  EXPECT_EQ(taken, std::size_t{1} << 20);
+}
+
+TEST(FilesSpecial, TheBreakKeyEndsAWaitForAPipe) {
+  support::TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.File("MSII.DAT").c_str(), 0644), 0);
+  platform::BreakSignal brk;
+  platform::Files files(dir.Path(), {}, &brk);
+  auto reader = files.OpenForReading("MSII.DAT");
+  int writer = ::open(dir.File("MSII.DAT").c_str(), O_WRONLY | O_NONBLOCK);  // writes nothing
+  ASSERT_GE(writer, 0);
+  std::thread press([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::kill(::getpid(), SIGINT);
+  });
+  bool broke = false;
+  try {
+    reader->Next();
+  } catch (const state::ProgramEnd& end) {
+    broke = end.IsBreak();
+  }
+  press.join();
+  EXPECT_TRUE(broke);
+  ::close(writer);
+}

@@ -1,12 +1,17 @@
 // The printer: a printer file or device, print jobs through a fake `lp`
 // on the PATH, and LPT1.PRN when nothing else takes the pages.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "gtest/gtest.h"
 #include "platform/platform.h"
+#include "printer_jobs.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -131,3 +136,34 @@ TEST_F(PrinterTest, TheDestructorSendsWhatIsLeft) {
 }
 
 }  // namespace
+
+// A printer pipe is never waited for blindly.
+TEST_F(PrinterTest, APipeThatNobodyReadsCostsOneNotice) {
+  ASSERT_EQ(::mkfifo(folder_.File("lpt").c_str(), 0644), 0);
+  platform::Printer printer(folder_.Path(),
+                            {settings::PrinterChoice::Kind::Path, folder_.File("lpt")});
+  EXPECT_EQ(printer.Write("page\f"), "Printer not ready (" + folder_.File("lpt") +
+                                         ": no program reads from the pipe) - page saved in "
+                                         "LPT1.PRN");
+  EXPECT_EQ(folder_.Read("LPT1.PRN"), "page\f");
+}
+
+TEST_F(PrinterTest, APipeThatTakesNothingFailsAfterTheLimitAndAGoneReaderIsNoSignal) {
+  ASSERT_EQ(::mkfifo(folder_.File("lpt").c_str(), 0644), 0);
+  int reader = ::open(folder_.File("lpt").c_str(), O_RDONLY | O_NONBLOCK);  // never reads
+  ASSERT_GE(reader, 0);
+  const std::string page(1 << 20, 'x');  // more than the pipe holds
+  EXPECT_EQ(
+      platform::AppendToFile(folder_.File("lpt"), page, nullptr, std::chrono::milliseconds(100)),
+      "took nothing for 0 s");
+  ::close(reader);
+  // The reader has gone: EPIPE, and the program lives on.
+  reader = ::open(folder_.File("lpt").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  std::thread closer([reader] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::close(reader);
+  });
+  EXPECT_EQ(platform::AppendToFile(folder_.File("lpt"), page), "Broken pipe");
+  closer.join();
+}

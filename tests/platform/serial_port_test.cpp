@@ -163,3 +163,43 @@ TEST_F(SerialPortTest, TheBreakKeyEndsAWaitForTheInstrument) {
 }
 
 }  // namespace
+
+// The waits of the acquisition: a time limit once a transfer has begun, and
+// the keyboard watched beside the line.
+TEST(SerialLineWait, ReportsDataKeysAndTheTimeLimit) {
+  int master = -1, slave = -1;
+  char name[256];
+  ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
+  int keyboard[2];
+  ASSERT_EQ(::pipe(keyboard), 0);
+  platform::BreakSignal brk;
+  platform::SerialPorts ports(brk, {.Com1 = name}, keyboard[0]);
+  {
+    auto line = ports.Open(1);
+    EXPECT_EQ(line->Wait(std::chrono::milliseconds(50)), console::LineEvent::Timeout);
+    ASSERT_EQ(::write(keyboard[1], "\x1b", 1), 1);
+    EXPECT_EQ(line->Wait(std::nullopt), console::LineEvent::Key);
+    char key = 0;
+    ASSERT_EQ(::read(keyboard[0], &key, 1), 1);  // the terminal takes it
+
+    ASSERT_EQ(::write(master, "xy", 2), 2);
+    EXPECT_EQ(line->Wait(std::nullopt), console::LineEvent::Data);
+    EXPECT_EQ(line->Take(), 'x');
+    // A buffered character answers at once, keys or no keys.
+    ASSERT_EQ(::write(keyboard[1], "k", 1), 1);
+    EXPECT_EQ(line->Wait(std::chrono::milliseconds(0)), console::LineEvent::Data);
+    EXPECT_EQ(line->Take(), 'y');
+    // Take() itself waits for the line alone, whatever the keyboard holds.
+    ASSERT_EQ(::write(master, "z", 1), 1);
+    EXPECT_EQ(line->Take(), 'z');
+    ASSERT_EQ(::read(keyboard[0], &key, 1), 1);
+
+    // A keyboard that has hung up is no longer watched: no busy loop, the
+    // time limit still holds.
+    ::close(keyboard[1]);
+    EXPECT_EQ(line->Wait(std::chrono::milliseconds(50)), console::LineEvent::Timeout);
+  }
+  ::close(keyboard[0]);
+  ::close(master);
+  ::close(slave);
+}

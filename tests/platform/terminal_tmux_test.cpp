@@ -43,6 +43,34 @@ TEST(TerminalTmuxTest, ShowsGlyphsMapsKeysAndEndsOnTheBreakKey) {
       << tmux.Screen();
 }
 
+TEST(TerminalTmuxTest, EscAloneIsAKeyAfterTheEscapeDelay) {
+  support::TempDir dir;
+  support::TmuxSession tmux(PLATFORM_TERMINAL_PROBE, dir.Path());
+  ASSERT_TRUE(tmux.WaitFor("ready")) << tmux.Screen();
+  tmux.Key("Escape");
+  EXPECT_TRUE(tmux.WaitFor("key 1: 27")) << tmux.Screen();
+  tmux.Type("x");
+  EXPECT_TRUE(tmux.WaitFor("key 2: 120")) << tmux.Screen();
+  tmux.Type("q");
+  EXPECT_TRUE(tmux.WaitExit().has_value());
+}
+
+TEST(TerminalTmuxTest, ATooSmallWindowShowsTheNoticeAndTheScreenComesBack) {
+  support::TempDir dir;
+  support::TmuxSession tmux(PLATFORM_TERMINAL_PROBE, dir.Path());
+  ASSERT_TRUE(tmux.WaitFor("ready")) << tmux.Screen();
+  tmux.Resize(60, 20);
+  EXPECT_TRUE(tmux.WaitFor("Please make this window at least 80 columns")) << tmux.Screen();
+  tmux.Resize(80, 25);
+  ASSERT_TRUE(tmux.WaitFor("Probe ╔═╗ ░φ ☺ ready")) << tmux.Screen();
+  EXPECT_EQ(tmux.Row(25), "Press any key to continue");
+  // Keys are read as before the resize.
+  tmux.Key("F1");
+  EXPECT_TRUE(tmux.WaitFor("key 1: 0 59")) << tmux.Screen();
+  tmux.Type("q");
+  EXPECT_TRUE(tmux.WaitExit().has_value());
+}
+
 TEST(TerminalTmuxTest, AnOrdinaryEndLeavesTheScreen) {
   support::TempDir dir;
   support::TmuxSession tmux(PLATFORM_TERMINAL_PROBE, dir.Path());

@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "console/text_rules.h"
 #include "state/run_state.h"
 #include "string_source.h"
 
 namespace {
 
+using rawdata::Refusal;
 using rawdata::ScanRecord;
 using rawdata::ScanResult;
 using rawdata_test::StringSource;
@@ -60,7 +64,11 @@ TEST(ScanRecord, FieldsAndDelimiters) {
     state::RawRecord raw = OldRecord();
     const ScanResult result = ScanRecord(source, raw);
     ASSERT_EQ(result.Values, static_cast<int>(c.expected.size()));
-    EXPECT_EQ(result.OverflowAt, 0);
+    EXPECT_EQ(result.Refused, Refusal::None);
+    // The same bytes in memory give the same record.
+    state::RawRecord in_memory = OldRecord();
+    EXPECT_EQ(ScanRecord(std::string_view(c.input), in_memory).Values, result.Values);
+    EXPECT_EQ(in_memory, raw);
     for (std::size_t i = 0; i < c.expected.size(); ++i) EXPECT_EQ(raw[i + 1], c.expected[i]);
     // A short record leaves the rest of the previous one in place.
     for (std::size_t i = c.expected.size() + 1; i < raw.size(); ++i) ASSERT_EQ(raw[i], kOld);
@@ -143,7 +151,8 @@ TEST(ScanRecord, ValueBeyondSinglePrecisionMarksTheRecord) {
     StringSource source(text + ";999");
     state::RawRecord raw = OldRecord();
     const ScanResult result = ScanRecord(source, raw);
-    EXPECT_EQ(result.OverflowAt, c.at);
+    EXPECT_EQ(result.Refused, Refusal::OutOfRange);
+    EXPECT_EQ(result.RefusedAt, c.at);
     EXPECT_EQ(result.Values, 338);  // scanning went on as usual
     EXPECT_EQ(raw[c.at], 0.0f);
     for (int i = 1; i <= 338; ++i) {
@@ -159,12 +168,151 @@ TEST(ScanRecord, FirstOverflowIsReportedAndLimitsAreKept) {
   state::RawRecord raw = OldRecord();
   const ScanResult result = ScanRecord(source, raw);
   EXPECT_EQ(result.Values, 6);
-  EXPECT_EQ(result.OverflowAt, 2);
+  EXPECT_EQ(result.RefusedAt, 2);
   EXPECT_EQ(raw[2], 0.0f);
   EXPECT_EQ(raw[3], 3.4028234E38f);  // the largest float itself is a value
   EXPECT_EQ(raw[4], 0.0f);
   EXPECT_EQ(raw[5], 0.0f);  // far below the float range: rounds to 0, not corrupt
   EXPECT_EQ(raw[6], 5.0f);
+}
+
+// A record of 338 values i (value `at` replaced by `field`), separated by ";".
+std::string RecordWith(int at, const std::string& field) {
+  std::string text;
+  for (int i = 1; i <= 338; ++i) {
+    if (i > 1) text += ";";
+    text += (i == at) ? field : std::to_string(i);
+  }
+  return text;
+}
+
+TEST(ScanRecord, TopOfSinglePrecisionRoundsToTheLargestFloat) {
+  struct Case {
+    const char* field;
+    bool accepted;
+    float value;
+  };
+  const Case cases[] = {
+      {"3.40282356E38", true, FLT_MAX},
+      {"-3.40282356E38", true, -FLT_MAX},
+      {"3.4028235E38", true, FLT_MAX},
+      // The halfway point to the next power of two ties to the even
+      // neighbour, which is infinity; so does everything above it.
+      {"340282356779733661637539395458142568448", false, 0.0f},
+      {"3.40282357E38", false, 0.0f},
+      {"-3.40282357E38", false, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    state::RawRecord raw = OldRecord();
+    const ScanResult result = ScanRecord(std::string_view(RecordWith(13, c.field)), raw);
+    EXPECT_EQ(result.Values, 338);
+    EXPECT_EQ(result.Refused, c.accepted ? Refusal::None : Refusal::OutOfRange);
+    EXPECT_EQ(result.RefusedAt, c.accepted ? 0 : 13);
+    EXPECT_EQ(raw[13], c.value);
+  }
+}
+
+TEST(ScanRecord, NegativeParticleCountsAreRefused) {
+  struct Case {
+    int at;
+    const char* field;
+    bool refused;
+  };
+  const Case cases[] = {
+      {79, "-645.6", true},                        // channel 1
+      {334, "-1", true},                           // channel 256
+      {200, "-1E-3", true},   {200, "-0", false},  // no particles is no fault
+      {200, "-1E-60", false},                      // rounds to zero in single precision
+      {78, "-5", false},                           // a header value may be negative
+      {335, "-5", false},                          // beyond the channels
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.at) + " " + c.field);
+    StringSource source(RecordWith(c.at, c.field));
+    state::RawRecord raw = OldRecord();
+    const ScanResult result = ScanRecord(source, raw);
+    EXPECT_EQ(result.Values, 338);  // taken whole, as a transfer must be
+    EXPECT_EQ(result.Refused, c.refused ? Refusal::NegativeCount : Refusal::None);
+    EXPECT_EQ(result.RefusedAt, c.refused ? c.at : 0);
+  }
+}
+
+TEST(ScanRecord, FieldsAndRecordsBeyondTheirBoundEndTheScanThere) {
+  const std::string longest = std::string(rawdata::kMaxFieldLength - 3, ' ') + "125";
+  {
+    StringSource source("1;" + longest + ";3");
+    state::RawRecord raw = OldRecord();
+    const ScanResult result = ScanRecord(source, raw);
+    EXPECT_EQ(result.Refused, Refusal::None);
+    EXPECT_EQ(raw[2], 125.0f);
+  }
+  struct Case {
+    const char* name;
+    std::string input;
+    Refusal refused;
+    int at;
+    std::size_t taken;  // characters read before the scan gave up
+  };
+  const std::string endless_digits(10'000'000, '7');
+  const Case cases[] = {
+      {"one character too many", "1;" + longest + "0;3", Refusal::FieldTooLong, 2,
+       2 + rawdata::kMaxFieldLength + 1},
+      {"a start character and endless digits", endless_digits, Refusal::FieldTooLong, 1,
+       rawdata::kMaxFieldLength + 1},
+      {"endless delimiters", "5;" + std::string(200'000, ';'), Refusal::RecordTooLong, 2,
+       rawdata::kMaxRecordBytes + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StringSource source(c.input);
+    state::RawRecord raw = OldRecord();
+    const ScanResult result = ScanRecord(source, raw);
+    EXPECT_EQ(result.Refused, c.refused);
+    EXPECT_EQ(result.RefusedAt, c.at);
+    EXPECT_EQ(source.Position(), c.taken);
+    state::RawRecord in_memory = OldRecord();
+    const ScanResult same = ScanRecord(std::string_view(c.input), in_memory);
+    EXPECT_EQ(same.Refused, c.refused);
+    EXPECT_EQ(same.RefusedAt, c.at);
+  }
+}
+
+// The scanner reads the instrument's plain numbers by a quicker road; every
+// field must still give exactly what the text rule gives.
+TEST(ScanRecord, EveryFieldGivesTheTextRuleValue) {
+  const char* fields[] = {
+      "0.05",
+      "-0",
+      "- 4",
+      "1 2",
+      "000000000000000000001",
+      "123456789012345",
+      "1234567890123456",
+      "9007199254740993",
+      "0.1",
+      "2.436",
+      "0.0000000000000000000000123",
+      "+.5",
+      "5.",
+      ".",
+      "-",
+      "1.2.3",
+      "+-1",
+      "12/05",
+      "1E5",
+      "	-3 .25",
+      "0.3333333333333333",
+      "99999999999999.9",
+      "&H1F",
+      "1D2",
+  };
+  for (const char* field : fields) {
+    SCOPED_TRACE(field);
+    state::RawRecord raw = OldRecord();
+    ScanRecord(std::string_view(std::string(field) + ";"), raw);
+    EXPECT_EQ(raw[1], static_cast<float>(console::TextToNumber(field)));
+  }
 }
 
 }  // namespace

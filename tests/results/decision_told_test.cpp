@@ -131,6 +131,20 @@ TEST(DuplicateLabNumber, YesSaves) {
   }
 }
 
+TEST(DuplicateLabNumber, KeysTypedBeforeTheQuestionAnswerNothing) {
+  support::TestConsole t;
+  t.keys.HonourDiscards(true);
+  MemoryFiles files = ArchiveOf({"AB123"});
+  const auto before = files.files;
+  state::RunState run = MakeRun(200);
+  t.keys.Type("S\ry\r", 10);  // y pressed with S, before the question came
+  t.keys.Type("\r", 20);      // the question's own answer: no
+  t.keys.Type("E\r", 30);
+  results::ResultsChoice(t.con, files, run);
+  EXPECT_EQ(files.files, before);
+  EXPECT_EQ(t.keys.Discards(), 3);  // the prompt, the question, the prompt
+}
+
 TEST(DuplicateLabNumber, LatestArchivedAsReadsTheIndexOnly) {
   MemoryFiles files = ArchiveOf({"AB123", "CD7", "AB12", "AB123", "CD70"});
   state::RunState run = MakeRun(200);

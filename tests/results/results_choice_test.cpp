@@ -67,6 +67,21 @@ TEST(ResultsChoice, PromptAndSavingNotice) {
                               "Saved as sample 1 of the archive (lab number AB123).");
 }
 
+TEST(ResultsChoice, KeysTypedBeforeThePromptAnswerNothing) {
+  support::TestConsole t;
+  t.keys.HonourDiscards(true);
+  MemoryFiles files;
+  state::RunState run = MakeRun(200);
+  t.keys.Type("\r");          // waiting when the prompt comes: a second ENTER at the confirmation
+  t.keys.Type("R\rS\r", 10);  // S and ENTER pressed with R: they come during the reprint
+  t.keys.Type("E\r", 20);
+  results::ResultsChoice(t.con, files, run);
+  EXPECT_EQ(files.files.count("CLTR.DAT"), 0u);
+  EXPECT_EQ(run.Answer, "E");
+  EXPECT_EQ(t.keys.Discards(), 2);  // before each showing of the prompt
+  EXPECT_EQ(std::count(t.printer.Bytes().begin(), t.printer.Bytes().end(), '\f'), 1);
+}
+
 TEST(ResultsChoice, FailedSaveShowsTheErrorAndAsksAgain) {
   support::TestConsole t;
   MemoryFiles files;

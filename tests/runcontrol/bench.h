@@ -57,6 +57,8 @@ class ScriptKeyboard : public console::KeyboardPort {
       throw support::ScriptEnded{};
     return fake_.WaitForKey(timeout);
   }
+  void DiscardTyped() override { fake_.DiscardTyped(); }
+  void HonourDiscards(bool on) { fake_.HonourDiscards(on); }
 
  private:
   support::FakeKeyboard fake_;

@@ -167,11 +167,26 @@ TEST(DescribeSample, LabNumberAnswers) {
     const char* digits;
   };
   const Case cases[] = {
-      {"ab123", true, "AB", "123"},   {"AB1", true, "AB", "1"},      {"AB12X", true, "AB", "12X"},
-      {"AB1.5", true, "AB", "1.5"},   {"AB 12", true, "AB", " 12"},  {"zz999", true, "ZZ", "999"},
-      {"AB1000", false, "AB", "100"}, {"A1234", false, "A1", "234"}, {"12ABC", false, "12", "ABC"},
-      {"AB-12", false, "AB", "-12"},  {"AB0", false, "AB", "0"},     {"AB", false, "AB", ""},
-      {"Z", false, "Z", ""},          {"A[123", false, "A[", "123"},
+      {"ab123", true, "AB", "123"},
+      {"AB1", true, "AB", "1"},
+      {"zz999", true, "ZZ", "999"},
+      {"AB001", true, "AB", "001"},
+      {"AB1000", false, "AB", "100"},
+      {"A1234", false, "A1", "234"},
+      {"12ABC", false, "12", "ABC"},
+      {"AB-12", false, "AB", "-12"},
+      {"AB0", false, "AB", "0"},
+      {"AB000", false, "AB", "000"},
+      {"AB", false, "AB", ""},
+      {"Z", false, "Z", ""},
+      {"A[123", false, "A[", "123"},
+      // Only decimal digits: a number written otherwise is not a lab number.
+      {"AB12X", false, "AB", "12X"},
+      {"AB1.5", false, "AB", "1.5"},
+      {"AB 12", false, "AB", " 12"},
+      {"AB1E2", false, "AB", "1E2"},
+      {"AB+12", false, "AB", "+12"},
+      {"AB&H1", false, "AB", "&H1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);

@@ -85,7 +85,11 @@ Record RandomRecord(Draw& d) {
   Record r;
   const int layout = d.Below(3);
   for (int i = 0; i < kValues; ++i) {
-    r.fields.push_back(RandomField(d));
+    Field field = RandomField(d);
+    // A particle count is never negative (such a record is refused); nor
+    // are the values after the counts, which lost lines shift into them.
+    if (i + 1 >= 79 && field.value < 0) field = {field.text.substr(1), -field.value};
+    r.fields.push_back(field);
     std::string delim = layout == 0 ? "\r\n" : layout == 1 ? ";" : "";
     if (layout == 2) {
       static const char* const kMixed[] = {";", "\r\n", ";;", "\r", "\n", "\r\n\r\n", ";\r\n"};

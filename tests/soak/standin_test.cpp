@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <optional>
@@ -15,8 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/acquire.h"
 #include "platform/platform.h"
 #include "standin_process.h"
+#include "state/run_state.h"
+#include "support/fakes.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -207,6 +211,41 @@ TEST_F(StandinTest, ARegularFileIsNeverReplacedByTheLink) {
   EXPECT_EQ(standin.WaitExit(), 1);
   EXPECT_EQ(dir.Read("keep"), "data");
   EXPECT_NE(Log().find("not a symbolic link"), std::string::npos) << Log();
+}
+
+// Half a record, then silence: after 10 s the program calls the transfer
+// failed and asks again; the next transfer, a whole record, is taken.
+TEST_F(StandinTest, AStalledTransferIsRetriedAfterTenSeconds) {
+  std::string whole(1, kStx);
+  for (int n = 1; n <= 338; ++n) whole += std::to_string(n) + "\r\n";
+  whole += kCtrlZ;
+  dir.Write("half.dat", whole.substr(0, whole.size() / 2));
+  dir.Write("whole.dat", whole);
+  soak::Standin standin(
+      {"--fast", "--verbose", "--timeout", "120", dir.File("half.dat"), dir.File("whole.dat")},
+      dir.File("standin.log"));
+  ASSERT_FALSE(standin.SlavePath().empty()) << Log();
+  platform::SerialPorts ports(brk, {.Com1 = standin.SlavePath()});
+  platform::Files files{"/nonexistent-granulog-folder"};
+  support::TestConsole tc;
+  state::RunState run;
+  run.Options.DataSource = 1;
+  const auto started = std::chrono::steady_clock::now();
+  // The fake keyboard's pauses take no time; the line's silence is real.
+  EXPECT_EQ(acquisition::AcquireRecord(tc.con, ports, files, run, [] {}),
+            acquisition::Acquired::Record);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const std::string screen = tc.Rows(1, 25);
+  EXPECT_NE(screen.find(" Transfer stalled after "), std::string::npos) << screen;
+  EXPECT_NE(screen.find(" of 338 values - no data for 10 s.\n\nAn error occured in the data "
+                        "transfer.\nAttempting retry now."),
+            std::string::npos)
+      << screen;
+  EXPECT_GE(seconds, 10.0);
+  EXPECT_LT(seconds, 30.0);
+  for (int n = 1; n <= 338; ++n) ASSERT_EQ(run.MsRaw[n], static_cast<float>(n)) << n;
+  EXPECT_EQ(standin.WaitExit(), 0) << Log();
 }
 
 }  // namespace

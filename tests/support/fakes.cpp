@@ -42,6 +42,12 @@ bool FakeKeyboard::WaitForKey(std::optional<std::chrono::milliseconds> timeout) 
   return false;
 }
 
+void FakeKeyboard::DiscardTyped() {
+  ++discards_;
+  if (!honour_discards_) return;
+  while (!keys_.empty() && keys_.front().at_ms <= now_ms_) keys_.pop_front();
+}
+
 std::string TestConsole::Row(int line) const {
   std::string bytes = con.Model().RowBytes(line);
   while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();

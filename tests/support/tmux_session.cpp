@@ -1,5 +1,6 @@
 #include "support/tmux_session.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,17 +16,6 @@
 
 namespace support {
 namespace {
-
-std::string ShellQuote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) {
-    if (c == '\'')
-      out += "'\\''";
-    else
-      out += c;
-  }
-  return out + "'";
-}
 
 std::string Capture(const std::string& command) {
   std::string out;
@@ -62,6 +52,60 @@ std::optional<std::string> TempDir::Read(const std::string& name) const {
   std::ostringstream s;
   s << f.rdbuf();
   return s.str();
+}
+
+std::string ShellQuote(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\'')
+      out += "'\\''";
+    else
+      out += c;
+  }
+  return out + "'";
+}
+
+bool PollUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+std::optional<int> WaitForNumberInFile(const std::string& path,
+                                       std::chrono::milliseconds deadline) {
+  std::optional<int> number;
+  PollUntil(
+      [&] {
+        std::ifstream f(path);
+        if (int n = 0; f >> n) number = n;
+        return number.has_value();
+      },
+      deadline);
+  return number;
+}
+
+std::string TrimEnd(std::string text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.pop_back();
+  return text;
+}
+
+std::vector<std::string> Rows(const std::string& screen) {
+  std::vector<std::string> rows{""};
+  std::istringstream in(screen);
+  for (std::string row; rows.size() < 26 && std::getline(in, row);) rows.push_back(row);
+  while (rows.size() < 26) rows.emplace_back();
+  return rows;
+}
+
+std::string CursorLine(const std::string& screen) {
+  const auto rows = Rows(screen);
+  for (int i = 25; i >= 1; --i) {
+    if (std::string row = TrimEnd(rows[static_cast<std::size_t>(i)]); !row.empty()) return row;
+  }
+  return "";
 }
 
 std::string ProgramPath() {
@@ -112,6 +156,10 @@ void TmuxSession::Type(const std::string& text) { Tmux("send-keys -t t -l " + Sh
 
 void TmuxSession::Key(const std::string& name) { Tmux("send-keys -t t " + name); }
 
+void TmuxSession::Resize(int columns, int lines) {
+  Tmux("resize-window -t t -x " + std::to_string(columns) + " -y " + std::to_string(lines));
+}
+
 std::string TmuxSession::Screen() const {
   std::string s = Tmux("capture-pane -p -t t");
   std::istringstream in(s);
@@ -135,23 +183,29 @@ std::string TmuxSession::Row(int line) const {
 }
 
 bool TmuxSession::WaitFor(const std::string& text, std::chrono::milliseconds deadline) const {
-  auto end = std::chrono::steady_clock::now() + deadline;
-  while (std::chrono::steady_clock::now() < end) {
-    if (Screen().find(text) != std::string::npos) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
+  return PollUntil([&] { return Screen().find(text) != std::string::npos; }, deadline);
+}
+
+bool TmuxSession::WaitForPrompt(const std::string& prompt,
+                                std::chrono::milliseconds deadline) const {
+  const std::string want = TrimEnd(prompt);
+  return PollUntil([&] { return CursorLine(Screen()) == want; }, deadline);
+}
+
+bool TmuxSession::WaitForRows(const RowTexts& want, std::chrono::milliseconds deadline) const {
+  return PollUntil(
+      [&] {
+        const auto rows = Rows(Screen());
+        for (const auto& [line, text] : want) {
+          if (TrimEnd(rows[static_cast<std::size_t>(line)]) != TrimEnd(text)) return false;
+        }
+        return true;
+      },
+      deadline);
 }
 
 std::optional<int> TmuxSession::WaitExit(std::chrono::milliseconds deadline) const {
-  auto end = std::chrono::steady_clock::now() + deadline;
-  while (std::chrono::steady_clock::now() < end) {
-    std::ifstream f(status_path_);
-    int status = -1;
-    if (f >> status) return status;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return std::nullopt;
+  return WaitForNumberInFile(status_path_, deadline);
 }
 
 int TmuxSession::Pid() const {
@@ -162,6 +216,47 @@ int TmuxSession::Pid() const {
   int pid = 0;
   if (children >> pid) return pid;
   return std::atoi(shell.c_str());
+}
+
+}  // namespace support
+
+namespace support {
+
+void ExpectText(const TmuxSession& session, const std::string& text,
+                std::chrono::milliseconds deadline) {
+  ASSERT_TRUE(session.WaitFor(text, deadline)) << "waiting for: " << text << "\n"
+                                               << session.Screen();
+}
+
+void ExpectPrompt(const TmuxSession& session, const std::string& prompt,
+                  std::chrono::milliseconds deadline) {
+  ASSERT_TRUE(session.WaitForPrompt(prompt, deadline))
+      << "waiting for the prompt: " << TrimEnd(prompt) << "\n"
+      << session.Screen();
+}
+
+void ExpectRows(const TmuxSession& session, const RowTexts& rows,
+                std::chrono::milliseconds deadline) {
+  if (session.WaitForRows(rows, deadline)) return;
+  std::string wanted;
+  for (const auto& [line, text] : rows) wanted += std::to_string(line) + ": " + text + "\n";
+  FAIL() << "waiting for the rows\n" << wanted << "on\n" << session.Screen();
+}
+
+void AnswerPrompt(TmuxSession& session, const std::string& prompt, const std::string& text,
+                  std::chrono::milliseconds deadline) {
+  ASSERT_NO_FATAL_FAILURE(ExpectPrompt(session, prompt, deadline));
+  if (!text.empty()) session.Type(text);
+  session.Key("Enter");
+}
+
+void ToSourceMenu(TmuxSession& session, std::chrono::milliseconds deadline) {
+  ASSERT_NO_FATAL_FAILURE(ExpectPrompt(session, "Press any key to continue", deadline));
+  session.Type(" ");
+  ASSERT_NO_FATAL_FAILURE(ExpectText(session, "   By:", deadline));
+  session.Type(" ");
+  ASSERT_NO_FATAL_FAILURE(
+      ExpectPrompt(session, "Just strike ENTER for normal operation", deadline));
 }
 
 }  // namespace support

@@ -39,10 +39,16 @@ void ExpectListingPage(wholerun::Run& run, const wholerun::Channels& ch, int fir
   }
 }
 
+// How the pauses of the conversion's listing pass: each in full, or all
+// ended at once by a key pressed at the first (a timed pause leaves its key
+// waiting, so every later pause ends at once too, and the decision prompt
+// ignores an Esc).
+enum class Pauses { WaitedOut, EndedByAKey };
+
 // One sample's screens from the confirmation to the decision prompt; Esc at
 // the listing page that starts with channel esc_at (or none, -1).
 void DiagnosticScreens(wholerun::Run& run, const std::string& capture, const wholerun::Shown& v,
-                       int esc_at) {
+                       int esc_at, Pauses pauses) {
   const wholerun::Channels ch = wholerun::ExpectedChannels(capture);
   const auto header = wholerun::HeaderLines(v);
   std::string shown_header;
@@ -120,17 +126,20 @@ void DiagnosticScreens(wholerun::Run& run, const std::string& capture, const who
                  "   Now normalizing the Multisizer-II count data to the equivalent\n"
                  "   Model Ta data formatted to Tidemark standards.\n"
                  "\n"));
+  if (pauses == Pauses::EndedByAKey) run.Session().Key("Escape");
   // The first class's block, worked out by hand from the demo counts.
-  ASSERT_NO_FATAL_FAILURE(
-      run.Expect("Aperature Dia. =  200   Initial uDia. =  4.000\n"
-                 "i,Ta lo, hi  3               4             5.04\n"
-                 "j, LoMsi, HiMsi, MS count  9  3.71748      4.182165      3252\n"
-                 "k, LoMsi, HiMsi, Ms2Dat  11  4.64685       5.111535      3357\n"
-                 "Talo  3252\n"
-                 "TaLo + TaHi  6609\n"
-                 "TaLH - %out  4115.057\n"
-                 "adding Chan, Counts  10      3199\n"
-                 "Ta + Intermediate  7314.057\n"));
+  if (pauses == Pauses::WaitedOut) {
+    ASSERT_NO_FATAL_FAILURE(
+        run.Expect("Aperature Dia. =  200   Initial uDia. =  4.000\n"
+                   "i,Ta lo, hi  3               4             5.04\n"
+                   "j, LoMsi, HiMsi, MS count  9  3.71748      4.182165      3252\n"
+                   "k, LoMsi, HiMsi, Ms2Dat  11  4.64685       5.111535      3357\n"
+                   "Talo  3252\n"
+                   "TaLo + TaHi  6609\n"
+                   "TaLH - %out  4115.057\n"
+                   "adding Chan, Counts  10      3199\n"
+                   "Ta + Intermediate  7314.057\n"));
+  }
   // Later classes add so many channels that their blocks outrun the screen;
   // their 1-second pauses are waited through up to the final table.
   ASSERT_NO_FATAL_FAILURE(run.Expect("\nTotal Volume Percent =  100\n", std::chrono::seconds(40)));
@@ -160,7 +169,7 @@ TEST(FileRunAtTheTerminal, ThreeSamplesWithDiagnosticListings) {
   const wholerun::Shown one =
       run.Describe({}, {"bench tech", "core curator", "CR-42", "P7", "CORE 12 A", "ab123", ""});
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
-  ASSERT_NO_FATAL_FAILURE(DiagnosticScreens(run, capture, one, -1));
+  ASSERT_NO_FATAL_FAILURE(DiagnosticScreens(run, capture, one, -1, Pauses::WaitedOut));
   run.Session().Type("S");
   run.Session().Key("Enter");
 
@@ -168,7 +177,9 @@ TEST(FileRunAtTheTerminal, ThreeSamplesWithDiagnosticListings) {
   next.sample = next.lab = "PLEASE ENTER";
   const wholerun::Shown two = run.Describe(next, {"", "", "", "", "CORE 12 B", "cd7", ""});
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
-  ASSERT_NO_FATAL_FAILURE(DiagnosticScreens(run, capture, two, 40));
+  // The same screens again; the conversion's pauses, timed in the first
+  // sample, end at a key from here on.
+  ASSERT_NO_FATAL_FAILURE(DiagnosticScreens(run, capture, two, 40, Pauses::EndedByAKey));
   ASSERT_NO_FATAL_FAILURE(run.Answer(kDecision, "r"));
   std::string again = std::string(wholerun::kDateLine) + "\n\n" +
                       "============================ RESULTS ===========================\n";
@@ -177,7 +188,7 @@ TEST(FileRunAtTheTerminal, ThreeSamplesWithDiagnosticListings) {
 
   const wholerun::Shown three = run.Describe(next, {"", "", "", "", "CORE 12 C", "EF999", ""});
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
-  ASSERT_NO_FATAL_FAILURE(DiagnosticScreens(run, capture, three, -1));
+  ASSERT_NO_FATAL_FAILURE(DiagnosticScreens(run, capture, three, -1, Pauses::EndedByAKey));
   ASSERT_NO_FATAL_FAILURE(run.Answer(kDecision, "e"));
   ASSERT_NO_FATAL_FAILURE(run.Answer("Operator Name: [bench tech]", "q"));
   EXPECT_EQ(run.ExitStatus(), 0);

@@ -150,7 +150,7 @@ TEST(AnalyseBatch, BadFilesAreReportedAndTheBatchGoesOn) {
             "granulog: thirty.dat: Orifice diameter reported by Multisizer (30) does not match "
             "diameter entered (200)\n"
             "granulog: missing.dat: No such file or directory\n"
-            "granulog: overflow.dat: value 13 is out of range\n"
+            "granulog: overflow.dat: value 13 of the record is out of range\n"
             "granulog: no-channels.dat: Header gives no number of channels (Num. Chan. Not Set) - "
             "sample abandoned.\n");
   const std::vector<std::string> rows = Lines(o.out);

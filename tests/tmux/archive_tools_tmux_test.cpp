@@ -144,6 +144,13 @@ TEST_F(ArchiveToolsAtTheTerminal, ListAndShowGiveWhatTheSaveWrote) {
     }
     EXPECT_NE(show.out.find("no\npopulations"), std::string::npos);
   }
+  // plot takes an archived sample by number or lab number.
+  const Output plot = Tool(dir_, "plot -o cd7.svg CD7");
+  EXPECT_EQ(plot.status, 0) << plot.err;
+  EXPECT_NE(
+      dir_.Read("cd7.svg").value_or("").find("<title>CD7 (sample 2), tube 30 \u00b5m</title>"),
+      std::string::npos);
+
   const Output missing = Tool(dir_, "show 3");
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("granulog: .: no archived sample number 3"), std::string::npos);
@@ -178,6 +185,38 @@ TEST_F(ArchiveToolsAtTheTerminal, ExportsReadBackByIndependentReaders) {
             "print(rows[0][\"cruise_id\"], rows[0][\"date\"], rows[0][\"time\"])'");
   EXPECT_EQ(wide.status, 0) << wide.err;
   EXPECT_EQ(wide.out, Join(expected) + "CR-42 LEG 2 2001-03-07 14:05:09\n");
+
+  // The statistics columns: the median lies in the class where the
+  // cumulative curve of the archived percentages crosses half the total,
+  // and list --stats shows the same median.
+  const Output median =
+      Shell(dir_,
+            "python3 -c 'import csv\n"
+            "for r in csv.DictReader(open(\"wide.csv\", newline=\"\")):\n"
+            "  k, rows = 1, []\n"
+            "  while r.get(\"row%d_lower_um\" % k):\n"
+            "    rows.append((float(r[\"row%d_lower_um\" % k]), "
+            "float(r[\"row%d_volume_pct\" % k]))); k += 1\n"
+            "  total, cum, d50 = sum(p for _, p in rows), 0.0, float(r[\"d50_um\"])\n"
+            "  for i, (lower, p) in enumerate(rows):\n"
+            "    cum += p\n"
+            "    if cum >= total / 2: break\n"
+            "  upper = rows[i + 1][0] if i + 1 < len(rows) else None\n"
+            "  print(lower <= d50 and (upper is None or d50 <= upper), "
+            "\"%.2f\" % d50)'");
+  ASSERT_EQ(median.status, 0) << median.err;
+  std::istringstream medians(median.out);
+  std::string ok, d50_one, d50_two;
+  medians >> ok >> d50_one;
+  EXPECT_EQ(ok, "True") << median.out;
+  medians >> ok >> d50_two;
+  EXPECT_EQ(ok, "True") << median.out;
+  const Output listed = Tool(dir_, "list --stats");
+  EXPECT_NE(listed.out.find("D50 um   Sorting  Sand %  Silt %  Clay %"), std::string::npos)
+      << listed.out;
+  EXPECT_NE(listed.out.find("14:05:09  " + std::string(6 - d50_one.size(), ' ') + d50_one),
+            std::string::npos)
+      << listed.out << d50_one;
 
   ASSERT_EQ(Tool(dir_, "export --format csv --long -o long.csv").status, 0);
   const Output tidy = Shell(dir_,

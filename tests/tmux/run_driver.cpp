@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace wholerun {
 namespace {
@@ -59,22 +58,6 @@ std::string DemoFile(const std::string& name) {
   return bytes.str();
 }
 
-std::vector<std::string> Rows(const std::string& screen) {
-  std::vector<std::string> rows{""};
-  std::istringstream in(screen);
-  for (std::string row; std::getline(in, row);) rows.push_back(row);
-  while (rows.size() < 26) rows.emplace_back();
-  return rows;
-}
-
-std::string CursorLine(const std::string& screen) {
-  const auto rows = Rows(screen);
-  for (int i = 25; i >= 1; --i) {
-    if (!rows[i].empty()) return rows[i];
-  }
-  return "";
-}
-
 // The shell stays after the program: tmux scrolls a dead pane up by a line
 // to say so, and the last screen the program leaves must be read as it is.
 // The sleep blocks until the session is ended with the test.
@@ -85,51 +68,24 @@ Run::Run(const support::TempDir& dir, const std::map<std::string, std::string>& 
       status_path_(dir.File("exit.status")) {}
 
 void Run::Expect(const std::string& text, std::chrono::milliseconds deadline) {
-  ASSERT_TRUE(session_.WaitFor(text, deadline)) << "waiting for: " << text << "\n" << Screen();
+  support::ExpectText(session_, text, deadline);
 }
 
 void Run::WaitPrompt(const std::string& prompt, std::chrono::milliseconds deadline) {
-  std::string want = prompt;
-  while (!want.empty() && want.back() == ' ') want.pop_back();
-  const auto end = std::chrono::steady_clock::now() + deadline;
-  std::string screen;
-  while (std::chrono::steady_clock::now() < end) {
-    screen = Screen();
-    if (CursorLine(screen) == want) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  FAIL() << "waiting for the prompt: " << want << "\n" << screen;
+  support::ExpectPrompt(session_, prompt, deadline);
 }
 
 void Run::WaitRows(const std::vector<std::pair<int, std::string>>& want,
                    std::chrono::milliseconds deadline) {
-  const auto end = std::chrono::steady_clock::now() + deadline;
-  std::string screen;
-  while (std::chrono::steady_clock::now() < end) {
-    screen = Screen();
-    const auto rows = Rows(screen);
-    bool all = true;
-    for (const auto& [line, text] : want) all = all && rows[line] == text;
-    if (all) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  std::string wanted;
-  for (const auto& [line, text] : want) wanted += std::to_string(line) + ": " + text + "\n";
-  FAIL() << "waiting for the rows\n" << wanted << "on\n" << screen;
+  support::ExpectRows(session_, want, deadline);
 }
 
 void Run::Answer(const std::string& prompt, const std::string& text) {
-  ASSERT_NO_FATAL_FAILURE(WaitPrompt(prompt));
-  if (!text.empty()) session_.Type(text);
-  session_.Key("Enter");
+  support::AnswerPrompt(session_, prompt, text, std::chrono::seconds(30));
 }
 
 void Run::StartUp(const StartOptions& options) {
-  ASSERT_NO_FATAL_FAILURE(WaitPrompt("Press any key to continue"));
-  session_.Type(" ");
-  ASSERT_NO_FATAL_FAILURE(Expect("   By:"));
-  session_.Type(" ");
-  ASSERT_NO_FATAL_FAILURE(WaitPrompt("Just strike ENTER for normal operation"));
+  ASSERT_NO_FATAL_FAILURE(support::ToSourceMenu(session_, std::chrono::seconds(30)));
   session_.Type(options.source);
   ASSERT_NO_FATAL_FAILURE(
       Answer("Do you want diagnostic listings? [Default = No] ?", options.diagnostics));
@@ -171,14 +127,7 @@ Shown Run::Describe(const Shown& shown, const Description& typed) {
 }
 
 std::optional<int> Run::ExitStatus() const {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < end) {
-    std::ifstream f(status_path_);
-    int status = -1;
-    if (f >> status) return status;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return std::nullopt;
+  return support::WaitForNumberInFile(status_path_, std::chrono::seconds(30));
 }
 
 }  // namespace wholerun

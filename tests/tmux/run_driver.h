@@ -83,8 +83,8 @@ class Run {
 
 // The cursor line of a screen: its last non-empty row (row 25 holds the
 // press-any-key prompt).
-std::string CursorLine(const std::string& screen);
+using support::CursorLine;
 // The rows of a screen, 1-based (index 0 unused).
-std::vector<std::string> Rows(const std::string& screen);
+using support::Rows;
 
 }  // namespace wholerun

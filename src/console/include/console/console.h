@@ -45,6 +45,10 @@ class Console {
   // Waits (blocking, without spinning) until a key is pressed and takes it;
   // no echo. The screen is shown first.
   Key ReadKey();
+  // Drops the keys typed ahead, before a question that only a key pressed
+  // with the question on the screen may answer (the save decision, the
+  // pause after an error or a warning).
+  void DiscardTypeAhead();
   // Waits n seconds, or less when a key is pressed; the key stays waiting.
   // n <= 0 does not wait.
   void Pause(int seconds);
@@ -68,6 +72,8 @@ class Console {
   class PrinterOutput;
 
   Key WaitKey();
+  // Refresh() for a read of the keyboard (DisplayPort::ShowBeforeKey).
+  void RefreshBeforeKey();
 
   DisplayPort& display_;
   KeyboardPort& keyboard_;

@@ -26,6 +26,9 @@ class KeyboardPort {
   // Blocks until a key waits in the buffer (returns true, the key is not
   // taken) or the timeout has passed (false). No timeout: waits for ever.
   virtual bool WaitForKey(std::optional<std::chrono::milliseconds> timeout) = 0;
+  // Drops every key typed ahead (waiting now and taken by no read yet), so
+  // that the next read takes only a key pressed after this call.
+  virtual void DiscardTyped() = 0;
 };
 
 class DisplayPort {
@@ -33,6 +36,11 @@ class DisplayPort {
   virtual ~DisplayPort() = default;
   // Brings the terminal up to date with the screen model.
   virtual void Show(const Screen& screen) = 0;
+  // The same, just before the program reads a key. A display may put the
+  // drawing off while keys are already waiting (a paste): the program takes
+  // them at once and shows the screen again before the next read, so the
+  // screen is drawn once per batch of keys instead of once per key.
+  virtual void ShowBeforeKey(const Screen& screen) { Show(screen); }
   // Sounds the bell.
   virtual void Bell() = 0;
 };

@@ -13,6 +13,7 @@ namespace console {
 using ports::ByteReader;
 using ports::ClockPort;
 using ports::FileSystem;
+using ports::LineEvent;
 using ports::LocalTime;
 using ports::RecordFile;
 using ports::SerialLine;

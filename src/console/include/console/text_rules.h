@@ -14,6 +14,10 @@ namespace console {
 std::string NumberText(float value);
 std::string NumberText(double value);
 
+// The number text appended to `out`, for texts built in place.
+void AppendNumberText(std::string& out, float value);
+void AppendNumberText(std::string& out, double value);
+
 // Print form: the number text followed by one blank.
 std::string PrintForm(float value);
 std::string PrintForm(double value);

@@ -2,7 +2,8 @@
 // per sample: its fields, then each class's lower boundary and volume %)
 // and the long form (one row per sample and class, for R and pandas). The
 // header names carry the units. Texts are UTF-8; numbers are the archived
-// texts exactly as stored.
+// texts exactly as stored. The wide form and the JSON object also carry the
+// sample's grain-size statistics, computed from the archived class table.
 #pragma once
 
 #include <string>

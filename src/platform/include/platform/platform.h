@@ -43,9 +43,16 @@ class Terminal : public console::DisplayPort, public console::KeyboardPort {
   Terminal& operator=(const Terminal&) = delete;
 
   void Show(const console::Screen& screen) override;
+  // Draws only when no key waits (see DisplayPort::ShowBeforeKey).
+  void ShowBeforeKey(const console::Screen& screen) override;
+  // At most two bells between two screens shown.
   void Bell() override;
+  // A waiting key is handed out only while the break key was not pressed.
+  // At most PendingKeys::kCapacity keys wait; more are dropped with a bell.
   std::optional<console::Key> TakeKey() override;
   bool WaitForKey(std::optional<std::chrono::milliseconds> timeout) override;
+  // Drops the waiting keys and what the terminal still holds unread.
+  void DiscardTyped() override;
 
   // Leaves curses mode; idempotent and safe to call from a signal handler path.
   void Restore();
@@ -56,25 +63,32 @@ class Terminal : public console::DisplayPort, public console::KeyboardPort {
 };
 
 // COM1 and COM2 on the devices of the settings, 9600 8N1 raw, exclusive;
-// reads end at the break key.
+// reads end at the break key. A line's Wait() also watches keyboard_fd (the
+// terminal's input; -1: none) and reports a key there, which the Terminal
+// then reads; a keyboard that hangs up is no longer watched.
 class SerialPorts : public console::SerialPorts {
  public:
-  explicit SerialPorts(const BreakSignal& brk, settings::SerialDevices devices = {});
+  explicit SerialPorts(const BreakSignal& brk, settings::SerialDevices devices = {},
+                       int keyboard_fd = -1);
   std::unique_ptr<console::SerialLine> Open(int port) override;
   std::string DeviceName(int port) const override;
 
  private:
   const BreakSignal& brk_;
   settings::SerialDevices devices_;
+  int keyboard_fd_;
 };
 
 // LPT1, as the settings choose: a file or device (bytes appended), or one
 // `lp` job per page (to the queue chosen, or lp's own choice); by default
 // through lp when it is on the PATH, else LPT1.PRN in the folder. A failed
-// printer leaves the page in LPT1.PRN.
+// printer leaves the page in LPT1.PRN. A printer pipe or device is never
+// waited for blindly: one that nobody reads, that takes nothing for 10 s,
+// or that is still waited for at the break key (brk, when given) fails.
 class Printer : public console::PrinterPort {
  public:
-  explicit Printer(std::string folder = ".", settings::PrinterChoice choice = {});
+  explicit Printer(std::string folder = ".", settings::PrinterChoice choice = {},
+                   const BreakSignal* brk = nullptr);
   ~Printer() override;
   std::optional<std::string> Write(std::string_view bytes) override;
   std::optional<std::string> Finish() override;
@@ -104,7 +118,12 @@ struct FileCalls {
 // name that differs only in case.
 //
 // OpenForReading: nullptr when neither the name nor a case variant exists;
-// std::system_error naming the file for any other failure (EACCES, EISDIR).
+// std::system_error naming the file for any other failure (EACCES, EISDIR,
+// a block device or socket). A pipe or character device is opened without
+// blocking and read as it comes, waiting beside the break key (brk, when
+// given; it is also looked at between blocks of a regular file); a pipe
+// that nobody writes to fails at the first read. At most 1 MiB is read
+// from any file (EFBIG beyond).
 // OpenRecordFile: opens read-write, creating a missing file (upper-case
 // name, mode 0644 less the umask); reads past the end give zero bytes;
 // writes loop over short counts and EINTR; Sync() is fdatasync plus an
@@ -113,7 +132,7 @@ struct FileCalls {
 // message names the file ("CLTR.DAT: No space left on device").
 class Files : public console::FileSystem {
  public:
-  explicit Files(std::string folder = ".", FileCalls calls = {});
+  explicit Files(std::string folder = ".", FileCalls calls = {}, const BreakSignal* brk = nullptr);
   std::unique_ptr<console::ByteReader> OpenForReading(std::string_view name) override;
   std::unique_ptr<console::RecordFile> OpenRecordFile(std::string_view name,
                                                       std::size_t record_length) override;
@@ -126,6 +145,7 @@ class Files : public console::FileSystem {
  private:
   std::string folder_;
   FileCalls calls_;
+  const BreakSignal* brk_;
 };
 
 }  // namespace platform

@@ -4,16 +4,33 @@
 // platform library; tests use fakes.
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ports {
+
+// What ended a wait on a serial line.
+enum class LineEvent {
+  Data,     // Take() and AtEnd() can answer without waiting
+  Key,      // a key waits on the keyboard (left there for the KeyboardPort)
+  Timeout,  // nothing arrived within the time given
+};
 
 // One open serial port. Closing (the destructor) writes one CTRL-Z, drains
 // it and drops DTR and RTS.
 class SerialLine {
  public:
   virtual ~SerialLine() = default;
+  // Blocks (without spinning) until one of the events happens; no timeout:
+  // no limit. Data at once when a received character is buffered or the
+  // input has ended. A line that does not watch the keyboard never says Key.
+  // Throws std::system_error when the port is lost, and the break key.
+  virtual LineEvent Wait(std::optional<std::chrono::milliseconds> timeout) {
+    (void)timeout;
+    return LineEvent::Data;
+  }
   // The next received character (0..255); waits without time-out.
   // Throws std::system_error when the port is lost.
   virtual int Take() = 0;

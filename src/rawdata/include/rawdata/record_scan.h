@@ -2,12 +2,27 @@
 // separated by ";", CR or LF; the n-th non-empty field is value n.
 #pragma once
 
+#include <cstddef>
+#include <string>
+#include <string_view>
+
 #include "state/run_state.h"
 
 namespace rawdata {
 
 inline constexpr int kStx = 2;
 inline constexpr int kCtrlZ = 26;
+
+// No value of a record needs more characters than this; a longer field is
+// refused at once, so that an endless field costs neither memory nor time.
+inline constexpr int kMaxFieldLength = 64;
+// What a record may hold after its start character (delimiters and empty
+// fields included) before it is refused as endless.
+inline constexpr std::size_t kMaxRecordBytes = 65536;
+
+// Values 79..334 are the particle counts of channels 1..256.
+inline constexpr int kFirstCountValue = 79;
+inline constexpr int kLastCountValue = 334;
 
 // Where the record's characters come from: the serial line or a file.
 class CharSource {
@@ -19,20 +34,40 @@ class CharSource {
   virtual bool AtEnd() = 0;
 };
 
-struct ScanResult {
-  int Values = 0;      // values taken, 0..338
-  int OverflowAt = 0;  // position of the first value beyond single precision; 0 none
+// Why a record cannot be used.
+enum class Refusal {
+  None,
+  OutOfRange,     // a value beyond single precision (such as 1E999)
+  NegativeCount,  // a channel's particle count below zero
+  FieldTooLong,   // a field longer than kMaxFieldLength
+  RecordTooLong,  // more than kMaxRecordBytes without the record complete
 };
+
+struct ScanResult {
+  int Values = 0;  // values taken, 0..338
+  Refusal Refused = Refusal::None;
+  int RefusedAt = 0;  // the value number of the first refusal; 0 none
+};
+
+// Why a scanned record cannot be used ("value 17 of the record is out of
+// range"), for a record whose scan reported a refusal.
+std::string RefusalReason(const ScanResult& scan);
 
 // Scans values into MsRaw(1..338) once the STX has been taken; positions
 // not reached keep their contents. Stops after value 338 (the delimiter
 // after it is taken, nothing more) or at the end of input (a field cut off
 // by the end still counts). Take() is called only while AtEnd() is false.
-// Each value is TextToNumber of its field rounded to float; a value beyond
-// the float range (such as 1E999) is stored as 0, the first such position
-// is reported in OverflowAt, and scanning goes on to 338 as usual: the
-// caller refuses such a record as corrupt. Never throws of its own; what
-// the source throws passes through.
+// Each value is TextToNumber of its field rounded to float.
+//
+// The first refusal is reported; the caller refuses such a record as
+// corrupt. A value that rounds beyond the float range is stored as 0 and a
+// negative count as it stands, and scanning goes on to 338 as usual (so a
+// serial transfer is taken whole); a field or record beyond its bound ends
+// the scan at once. Never throws of its own; what the source throws passes.
 ScanResult ScanRecord(CharSource& source, state::RawRecord& MsRaw);
+
+// The same over bytes in memory (what follows the start character); the
+// input ends at the end of `bytes` or at a CTRL-Z.
+ScanResult ScanRecord(std::string_view bytes, state::RawRecord& MsRaw);
 
 }  // namespace rawdata

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "state/run_state.h"
 #include "statistics/grain_statistics.h"
 
 namespace statistics {
@@ -18,5 +19,17 @@ struct Column {
 };
 
 std::vector<Column> StatisticsColumns(const GrainStatistics& s);
+
+// Every column with its name and unit and no value: what a sample whose
+// classes cannot be read as a distribution gives.
+const std::vector<Column>& NotComputedColumns();
+
+// The statistics of a result table (as FromResultTable reads it), or
+// NotComputedColumns() when it is not a distribution.
+std::vector<Column> ResultTableColumns(const state::ResultTable& table);
+
+// A value as a table cell: the shortest decimal that reads back to the same
+// double, a term as it stands, empty when not computed.
+std::string CellText(const Column& c);
 
 }  // namespace statistics

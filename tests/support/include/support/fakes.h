@@ -31,6 +31,12 @@ class FakeKeyboard : public console::KeyboardPort {
 
   std::optional<console::Key> TakeKey() override;
   bool WaitForKey(std::optional<std::chrono::milliseconds> timeout) override;
+  // Counts the call; drops the keys that have arrived by the virtual now
+  // only after HonourDiscards(true). By default a script is played whole,
+  // so that it can type through a dialogue without timing every key.
+  void DiscardTyped() override;
+  void HonourDiscards(bool on) { honour_discards_ = on; }
+  int Discards() const { return discards_; }
 
   long NowMs() const { return now_ms_; }
   std::size_t KeysLeft() const { return keys_.size(); }
@@ -42,6 +48,8 @@ class FakeKeyboard : public console::KeyboardPort {
   };
   std::deque<Scripted> keys_;
   long now_ms_ = 0;
+  bool honour_discards_ = false;
+  int discards_ = 0;
 };
 
 // Thrown by FakeKeyboard when the program waits for a key the script does
