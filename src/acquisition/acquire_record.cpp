@@ -11,15 +11,26 @@ constexpr std::string_view kCaptureFile = "MSII.DAT";
 
 bool Missing(const state::RawRecord& MsRaw) { return MsRaw[1] == state::RawMissing; }
 
+void Tell(ports::TrailPort* trail, int source, const Receipt& receipt) {
+  if (trail == nullptr) return;
+  if (receipt.Refused) {
+    trail->RecordRefused(source, *receipt.Refused, receipt.Detail);
+  } else if (!receipt.Bytes.empty()) {
+    trail->RecordReceived(source, receipt.Bytes);
+  }
+}
+
 // The instrument is asked again until a record arrives; ESC (also during
 // the retry messages) gives up, the break key ends the program.
 Capture FromInstrument(console::Console& con, console::SerialPorts& ports, int source,
-                       state::RawRecord& MsRaw) {
+                       state::RawRecord& MsRaw, ports::TrailPort* trail) {
   console::Output& out = con.Out();
   for (;;) {
     if (TakeEscape(con)) return Capture::Cancelled;
     out.Line("   Please Send Raw Data - Press PRINT on Multisizer-II ");
-    const Capture capture = CaptureSerial(con, ports, source, MsRaw);
+    Receipt receipt;
+    const Capture capture = CaptureSerial(con, ports, source, MsRaw, &receipt);
+    Tell(trail, source, receipt);
     if (capture != Capture::Failed) return capture;
     con.Beep();
     out.LineEnd();
@@ -33,7 +44,7 @@ Capture FromInstrument(console::Console& con, console::SerialPorts& ports, int s
 
 Acquired AcquireRecord(console::Console& con, console::SerialPorts& ports,
                        console::FileSystem& files, state::RunState& run,
-                       const std::function<void()>& print_report_header) {
+                       const std::function<void()>& print_report_header, ports::TrailPort* trail) {
   run.EntryPass = 0;
   print_report_header();  // once per confirmation, not per attempt
   console::Output& out = con.Out();
@@ -42,8 +53,10 @@ Acquired AcquireRecord(console::Console& con, console::SerialPorts& ports,
   std::optional<std::string> refusal;
   if (source == 3) {
     out.Line("   Reading Raw Data  - Please Wait");
-    refusal = ReadCaptureFile(con, files, kCaptureFile, run.MsRaw);
-  } else if (FromInstrument(con, ports, source, run.MsRaw) == Capture::Cancelled) {
+    Receipt receipt;
+    refusal = ReadCaptureFile(con, files, kCaptureFile, run.MsRaw, &receipt);
+    Tell(trail, source, receipt);
+  } else if (FromInstrument(con, ports, source, run.MsRaw, trail) == Capture::Cancelled) {
     // As after a "no" at the confirmation: every field kept, checked again.
     out.LineEnd();
     out.Line("Transfer cancelled.");

@@ -7,6 +7,7 @@
 #include "char_sources.h"
 #include "messages.h"
 #include "rawdata/record_scan.h"
+#include "recording_source.h"
 #include "state/program_end.h"
 
 namespace acquisition {
@@ -21,7 +22,7 @@ struct FileRecord {
 
 // Reads and scans an open file.
 FileRecord ReadRecord(console::Console& con, console::ByteReader& reader, std::string_view name,
-                      state::RawRecord& MsRaw) {
+                      state::RawRecord& MsRaw, Receipt& receipt) {
   console::Output& out = con.Out();
   // A pipe or device may keep the reader waiting: the operator sees why.
   con.Refresh();
@@ -30,12 +31,20 @@ FileRecord ReadRecord(console::Console& con, console::ByteReader& reader, std::s
     con.Beep();
     out.Line(" ILLEGAL START CHARACTER - ABORTING ");
     con.Pause(kIllegalStartPauseSeconds);
+    receipt.Refused = ports::Refusal::IllegalStart;
     return {};
   }
-  FileSource source(reader);
+  FileSource file(reader);
+  std::string bytes(1, static_cast<char>(rawdata::kStx));
+  RecordingSource source(file, bytes);
   rawdata::ScanResult scan;  // nothing to scan when the file ends after the start
   if (!source.AtEnd()) scan = rawdata::ScanRecord(source, MsRaw);
-  if (scan.Refused != rawdata::Refusal::None) return {false, rawdata::RefusalReason(scan)};
+  if (scan.Refused != rawdata::Refusal::None) {
+    receipt.Refused = ports::Refusal::OutOfRange;
+    receipt.Detail = scan.RefusedAt;
+    return {false, rawdata::RefusalReason(scan)};
+  }
+  receipt.Bytes = std::move(bytes);
   // A short record is used as it stands, but only once the operator has
   // seen the warning.
   if (scan.Values < state::kRecordValues) {
@@ -49,11 +58,13 @@ FileRecord ReadRecord(console::Console& con, console::ByteReader& reader, std::s
 }  // namespace
 
 std::optional<std::string> ReadCaptureFile(console::Console& con, console::FileSystem& files,
-                                           std::string_view name, state::RawRecord& MsRaw) {
+                                           std::string_view name, state::RawRecord& MsRaw,
+                                           Receipt* receipt) {
   FileRecord record;
+  Receipt unused;
   try {
     std::unique_ptr<console::ByteReader> reader = files.OpenForReading(name);
-    if (reader) record = ReadRecord(con, *reader, name, MsRaw);
+    if (reader) record = ReadRecord(con, *reader, name, MsRaw, receipt ? *receipt : unused);
   } catch (const std::system_error& e) {
     // The file is there but cannot be read (a folder, no permission, a
     // device error): nothing to retry, the run ends with the reason.

@@ -7,6 +7,7 @@
 #include "char_sources.h"
 #include "messages.h"
 #include "rawdata/record_scan.h"
+#include "recording_source.h"
 
 namespace acquisition {
 namespace {
@@ -24,7 +25,8 @@ struct Attempt {
 };
 
 // Start search and scanning on an open line; prints "Receiving Data".
-Attempt Receive(console::Console& con, console::SerialLine& line, state::RawRecord& MsRaw) {
+Attempt Receive(console::Console& con, console::SerialLine& line, state::RawRecord& MsRaw,
+                std::string& bytes) {
   SerialSource source(con, line);
   int c = -1;
   for (int taken = 0; taken < kStartSearchLimit && c != rawdata::kStx; ++taken) {
@@ -38,8 +40,10 @@ Attempt Receive(console::Console& con, console::SerialLine& line, state::RawReco
   // Scanning takes its first character unasked, so an end right after the
   // start character is caught here.
   source.Begin();
+  bytes.assign(1, static_cast<char>(rawdata::kStx));
+  RecordingSource recorded(source, bytes);
   rawdata::ScanResult scan;
-  if (!source.AtEnd()) scan = rawdata::ScanRecord(source, MsRaw);
+  if (!source.AtEnd()) scan = rawdata::ScanRecord(recorded, MsRaw);
   if (source.Interrupted() == Interruption::Cancelled) return {Outcome::Cancelled, {}, {}};
   // A refusal stands even when the line went silent after it.
   if (scan.Refused != rawdata::Refusal::None) return {Outcome::Refused, scan, {}};
@@ -51,7 +55,7 @@ Attempt Receive(console::Console& con, console::SerialLine& line, state::RawReco
 }  // namespace
 
 Capture CaptureSerial(console::Console& con, console::SerialPorts& ports, int source,
-                      state::RawRecord& MsRaw) {
+                      state::RawRecord& MsRaw, Receipt* receipt) {
   const int port = source == 2 ? 2 : 1;
   console::Output& out = con.Out();
 
@@ -59,9 +63,10 @@ Capture CaptureSerial(console::Console& con, console::SerialPorts& ports, int so
   // console failures pass.
   std::unique_ptr<console::SerialLine> line;
   Attempt attempt;
+  std::string bytes;
   try {
     line = ports.Open(port);
-    attempt = Receive(con, *line, MsRaw);
+    attempt = Receive(con, *line, MsRaw, bytes);
   } catch (const std::system_error& e) {
     line.reset();  // a lost port is closed before the operator is told
     attempt = {Outcome::PortFailed, {}, e.code().message()};
@@ -69,6 +74,28 @@ Capture CaptureSerial(console::Console& con, console::SerialPorts& ports, int so
   // Closing the line sends the one CTRL-Z of the attempt, before anything
   // else is shown or waited for.
   line.reset();
+
+  // What the trail is told: the record as received, or why it was refused.
+  Receipt told;
+  switch (attempt.outcome) {
+    case Outcome::Complete:
+      told.Bytes = std::move(bytes);
+      break;
+    case Outcome::NoStart:
+      told.Refused = ports::Refusal::IllegalStart;
+      break;
+    case Outcome::EndedEarly:
+    case Outcome::Stalled:
+      told = {{}, ports::Refusal::Short, attempt.scan.Values};
+      break;
+    case Outcome::Refused:
+      told = {{}, ports::Refusal::OutOfRange, attempt.scan.RefusedAt};
+      break;
+    case Outcome::PortFailed:
+    case Outcome::Cancelled:
+      break;
+  }
+  if (receipt != nullptr) *receipt = std::move(told);
 
   switch (attempt.outcome) {
     case Outcome::Complete:

@@ -9,8 +9,6 @@
 
 namespace batch {
 
-namespace {
-
 // The run's tables as the results screen reads them for this sample.
 state::RunState ShownRun(const FileResult& file) {
   state::RunState run;
@@ -24,8 +22,6 @@ state::RunState ShownRun(const FileResult& file) {
   run.TotPop = file.Sample.Sizes.TotPop;
   return run;
 }
-
-}  // namespace
 
 CaptureRecord ReadCapture(std::string_view bytes) {
   CaptureRecord r;

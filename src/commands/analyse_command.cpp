@@ -15,36 +15,14 @@
 #include "batch/formats.h"
 #include "cli_options.h"
 #include "command_functions.h"
+#include "label_texts.h"
 #include "platform/platform.h"
-#include "rawdata/header_review.h"
-#include "state/program_end.h"
 
 namespace commands {
 
 namespace {
 
 constexpr std::size_t kLongBatch = 100;  // from here on a terminal sees the progress
-
-// The label file named on the command line, found under the name the label
-// reader asks for.
-class LabelFile : public console::FileSystem {
- public:
-  explicit LabelFile(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    folder_ = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    name_ = slash == std::string::npos ? path : path.substr(slash + 1);
-  }
-  std::unique_ptr<console::ByteReader> OpenForReading(std::string_view) override {
-    return platform::Files(folder_).OpenForReading(name_);
-  }
-  std::unique_ptr<console::RecordFile> OpenRecordFile(std::string_view, std::size_t) override {
-    throw std::logic_error("the label file is read only");
-  }
-
- private:
-  std::string folder_;
-  std::string name_;
-};
 
 // The whole of a file; false with the reason when it cannot be read.
 bool ReadFile(const std::string& path, std::string& bytes, std::string& reason) {
@@ -88,30 +66,6 @@ class Progress {
   bool dirty_ = false;
 };
 
-bool ReadLabelTexts(const std::string& labels_path, state::TextTable& MsLabel) {
-  try {
-    if (labels_path.empty()) {
-      platform::Files here;
-      rawdata::ReadLabels(here, MsLabel);
-    } else {
-      LabelFile file(labels_path);
-      if (!file.OpenForReading("")) {
-        std::fprintf(stderr, "granulog: File not found: %s\n", labels_path.c_str());
-        return false;
-      }
-      rawdata::ReadLabels(file, MsLabel);
-    }
-  } catch (const state::ProgramEnd& end) {
-    std::fprintf(stderr, "granulog: %s%s%s\n", end.Report().c_str(),
-                 labels_path.empty() ? "" : " in ", labels_path.c_str());
-    return false;
-  } catch (const std::system_error& e) {
-    std::fprintf(stderr, "granulog: %s\n", e.what());
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 int RunAnalyse(const Args& args) {
@@ -139,7 +93,7 @@ int RunAnalyse(const Args& args) {
 
   const state::Tube& tube = *state::FindTube(tube_dia);
   state::TextTable labels{};
-  if (!ReadLabelTexts(labels_path, labels)) return kProblem;
+  if (!ReadLabelTexts(labels_path, ".", labels)) return kProblem;
 
   if (format == "csv") std::fputs(batch::CsvHeading().c_str(), stdout);
   Progress progress(files.size());

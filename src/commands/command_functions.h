@@ -15,5 +15,6 @@ int RunSettings(const Args& args);
 int RunList(const Args& args);
 int RunShow(const Args& args);
 int RunExport(const Args& args);
+int RunRederive(const Args& args);
 
 }  // namespace commands

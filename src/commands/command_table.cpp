@@ -15,6 +15,8 @@ const std::vector<Command>& AllCommands() {
        RunAnalyse},
       {"stats", "grain-size statistics of binned distributions (CSV)", RunStats},
       {"plot", "the distribution as an SVG picture or HTML pages", RunPlot},
+      {"rederive", "recompute saved samples from their raw records and compare with the archive",
+       RunRederive},
       {"log", "check the event log GRANULOG.LOG (log verify)", RunLog},
       {"settings", "show the settings in effect and where each one comes from", RunSettings},
   };

@@ -9,6 +9,9 @@
 #include "command_functions.h"
 #include "console/text_rules.h"
 #include "export/sample_text.h"
+#include "label_texts.h"
+#include "rederive/rederive.h"
+#include "saved_samples.h"
 #include "state/run_state.h"
 
 namespace commands {
@@ -66,6 +69,37 @@ std::string Page(const archive::SampleValues& s) {
   return p;
 }
 
+// The printed page of each sample, recomputed from its raw record: the
+// printer's own bytes, one page (closed by its form feed) per sample.
+int Reprint(const std::string& folder, const std::string& which, const std::string& labels_path) {
+  state::TextTable labels{};
+  if (!ReadLabelTexts(labels_path, folder, labels)) return kProblem;
+  const std::optional<std::vector<SavedSample>> samples = FindSaved(folder, which, false);
+  if (!samples) return kProblem;
+  bool well = true;
+  for (const SavedSample& s : *samples) {
+    const std::string name = SampleName(s.Archived);
+    std::string problem;
+    const std::optional<std::string> bytes = StoredRecordBytes(folder, s, problem);
+    const batch::FileResult result =
+        bytes ? rederive::Recompute(s.Archived, *bytes, labels) : batch::FileResult{};
+    if (!bytes || !result.Analysed()) {
+      std::fprintf(stderr, "granulog: %s: %s\n", name.c_str(),
+                   bytes ? result.Failure.c_str() : problem.c_str());
+      well = false;
+      continue;
+    }
+    for (const std::string& field : rederive::PossiblyCutTexts(s.Archived))
+      std::fprintf(stderr,
+                   "granulog: %s: the %s fills its 16 archive columns; the text printed at the "
+                   "time may have been longer\n",
+                   name.c_str(), field.c_str());
+    const std::string page = rederive::PrintedPage(s.Archived, result);
+    std::fwrite(page.data(), 1, page.size(), stdout);
+  }
+  return well ? kAllWell : kProblem;
+}
+
 }  // namespace
 
 int RunShow(const Args& args) {
@@ -74,8 +108,15 @@ int RunShow(const Args& args) {
   std::string folder = ".";
   std::string which;
   app.add_option("--folder", folder, "archive folder (default: the current one)");
+  bool reprint = false;
+  std::string labels_path;
+  app.add_flag("--reprint", reprint,
+               "the printed page with populations, recomputed from the sample's raw record");
+  app.add_option("--labels", labels_path,
+                 "with --reprint: the header labels (default MS_LABEL.DAT of the folder)");
   app.add_option("SAMPLE", which, "archive number (1, 2, ...) or lab number (AB123)")->required();
   if (std::optional<int> status = ParseOptions(app, args)) return *status;
+  if (reprint) return Reprint(folder, which, labels_path);
 
   const bool by_number = which.find_first_not_of("0123456789") == std::string::npos;
   const std::string lab = console::UpperCase(which);

@@ -139,7 +139,7 @@ SaveResult ArchiveSample(console::FileSystem& files, const state::SampleInfo& sa
     index->Sync();
     index_undo->Write(1, IndexHeader(count + 1, header), &header);
     index->Sync();
-    return {SaveOutcome::Saved, "", count + 1};
+    return {SaveOutcome::Saved, {}, static_cast<long>(count + 1)};
   } catch (const std::system_error& e) {
     return {SaveOutcome::Failed, "The sample was not saved: " + std::string(e.what()) + "\n" +
                                      PutBack(index_undo.get(), records_undo.get())};

@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "platform/platform.h"
 #include "runcontrol/run_control.h"
+#include "runcontrol/run_trail.h"
 #include "settings/settings.h"
 #include "state/program_end.h"
 #include "state/run_state.h"
@@ -30,9 +31,12 @@ void ShowLast(console::Console& con, std::string_view text) {
   }
 }
 
-state::ProgramEnd Run(runcontrol::RunPorts ports, state::RunState& run) {
+state::ProgramEnd Run(runcontrol::RunPorts ports, runcontrol::RunTrail& trail, bool& started,
+                      state::RunState& run) {
   try {
     runcontrol::StartUp(ports, run);
+    trail.Started(run.Options, GRANULOG_VERSION);
+    started = true;
     runcontrol::SampleCycle(ports, run);
   } catch (const state::ProgramEnd& end) {
     return end;
@@ -55,12 +59,17 @@ int RunProgram(const settings::Settings& config) {
   // The instrument wait also watches the keyboard (ESC ends it).
   platform::SerialPorts serial(brk, config.Serial, STDIN_FILENO);
   platform::Printer printer(".", config.Printer, &brk);
+  runcontrol::TrailedPrinter trailed_printer(printer);
   platform::Files files(".", {}, &brk);
   platform::SystemClock clock;
-  console::Console con(*terminal, *terminal, printer);
+  console::Console con(*terminal, *terminal, trailed_printer);
+  trail::PosixDisk disk;
+  runcontrol::RunTrail trail(con, disk, ".", config.RawStore, serial);
+  trailed_printer.SetTrail(&trail);
   state::RunState run;
 
-  state::ProgramEnd end = Run({con, clock, serial, files}, run);
+  bool started = false;
+  state::ProgramEnd end = Run({con, clock, serial, files, &trail}, trail, started, run);
 
   if (end.IsBreak()) {
     ShowLast(con, "*Break*");
@@ -73,6 +82,11 @@ int RunProgram(const settings::Settings& config) {
     con.FinishPrinter();
   } catch (const std::exception& e) {
     ShowLast(con, e.what());
+  }
+  if (started) {
+    trail.Ended(end.ExitStatus(), end.IsBreak()          ? std::string_view("*Break*")
+                                  : end.Report().empty() ? std::string_view("quit")
+                                                         : std::string_view(end.Report()));
   }
   terminal->Restore();
   // The break notice stays on the screen; error reports also go to stderr.

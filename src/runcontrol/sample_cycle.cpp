@@ -4,6 +4,7 @@
 #include "analysis/size_analysis.h"
 #include "pipeline/pipeline.h"
 #include "rawdata/header_review.h"
+#include "results/archive.h"
 #include "results/results.h"
 #include "runcontrol/run_control.h"
 
@@ -23,7 +24,15 @@ enum class Stage {
 
 // Runs one stage and names the next. The sample's analysis is computed
 // once, when its record is reviewed; the later stages show it.
-Stage Step(Stage stage, RunPorts& p, state::RunState& run, pipeline::SampleAnalysis& sample) {
+// The lab number as the archive holds it, without the blanks that fill its field.
+std::string LabNumber(const state::RunState& run) {
+  std::string lab = results::LabNumberField(run.Sample);
+  lab.erase(lab.find_last_not_of(' ') + 1);
+  return lab;
+}
+
+Stage Step(Stage stage, RunPorts& p, ports::TrailPort& trail, state::RunState& run,
+           pipeline::SampleAnalysis& sample) {
   console::Output& out = p.con.Out();
   switch (stage) {
     case Stage::SampleStart:
@@ -49,9 +58,9 @@ Stage Step(Stage stage, RunPorts& p, state::RunState& run, pipeline::SampleAnaly
 
     case Stage::Acquisition:
       // ESC during the instrument wait: the description is checked again.
-      if (acquisition::AcquireRecord(p.con, p.serial, p.files, run, [&] {
-            results::PrintReportHeader(p.con, run);
-          }) == acquisition::Acquired::Cancelled)
+      if (acquisition::AcquireRecord(
+              p.con, p.serial, p.files, run, [&] { results::PrintReportHeader(p.con, run); },
+              &trail) == acquisition::Acquired::Cancelled)
         return Stage::Description;
       return Stage::Review;
 
@@ -67,6 +76,7 @@ Stage Step(Stage stage, RunPorts& p, state::RunState& run, pipeline::SampleAnaly
       }
       if (rawdata::HeaderReview(p.con, run, sample.TubeMatches) == rawdata::ReviewOutcome::Accepted)
         return Stage::Analysis;
+      trail.ApertureMismatch(run.Sample.TubeDia, run.MsRaw[4]);
       // The operator must type a valid tube; the pass then ends in the confirmation.
       run.EntryPass = 1;
       run.Sample.TubeDia = 0.0f;
@@ -74,14 +84,26 @@ Stage Step(Stage stage, RunPorts& p, state::RunState& run, pipeline::SampleAnaly
     }
 
     case Stage::Analysis:
-      return analysis::SizeAnalysis(p.con, run, sample.Sizes) == analysis::AnalysisOutcome::Done
-                 ? Stage::Results
-                 : Stage::NextSample;  // abandoned: nothing to show or save
-
-    case Stage::Results:
-      results::ShowResults(p.con, run);
-      results::ResultsChoice(p.con, p.files, run);
+      if (analysis::SizeAnalysis(p.con, run, sample.Sizes) == analysis::AnalysisOutcome::Done)
+        return Stage::Results;
+      trail.AnalysisAbandoned(sample.Failure());  // nothing to show or save
       return Stage::NextSample;
+
+    case Stage::Results: {
+      results::ShowResults(p.con, run);
+      const results::Decision decision =
+          results::ResultsChoice(p.con, p.files, run, [&](const results::SaveResult& failed) {
+            trail.ArchiveWriteFailed(LabNumber(run), failed.Message);
+          });
+      if (decision.Saved) {
+        trail.SampleSaved(decision.ArchiveNumber, LabNumber(run));
+      } else {
+        trail.SampleDiscarded(LabNumber(run));
+      }
+      // Told once the trail holds it: a break during the pause loses nothing.
+      results::TellDecision(p.con, decision, run.Sample);
+      return Stage::NextSample;
+    }
 
     case Stage::NextSample:
       p.con.ClearScreen();
@@ -96,7 +118,9 @@ Stage Step(Stage stage, RunPorts& p, state::RunState& run, pipeline::SampleAnaly
 
 void SampleCycle(RunPorts ports, state::RunState& run) {
   pipeline::SampleAnalysis sample;
-  for (Stage stage = Stage::SampleStart;;) stage = Step(stage, ports, run, sample);
+  ports::NoTrail none;
+  ports::TrailPort& trail = ports.trail != nullptr ? *ports.trail : none;
+  for (Stage stage = Stage::SampleStart;;) stage = Step(stage, ports, trail, run, sample);
 }
 
 }  // namespace runcontrol

@@ -14,7 +14,6 @@
 
 namespace {
 
-using results::DecisionOutcome;
 using results_test::MakeRun;
 using results_test::MemoryFiles;
 
@@ -35,41 +34,31 @@ MemoryFiles ArchiveOf(std::initializer_list<const char*> labs) {
 }
 
 struct ToldCase {
-  const char* answer;
-  const char* lines;  // the rows after the answer's own
-  int rows;
-  DecisionOutcome::Kind what;
-  long long number;
+  results::Decision decision;
+  const char* line;
 };
 
-// The decision answered on an archive of two other lab numbers.
+// The line after a decision, with the next field's key typed later.
 class DecisionTold : public testing::TestWithParam<ToldCase> {
  protected:
-  DecisionOutcome Decide(long key_after_ms = 0) {
-    t.keys.Type(std::string(GetParam().answer) + "\r");
+  void Tell(long key_after_ms = 0) {
     if (key_after_ms > 0) t.keys.Type("x", key_after_ms);  // ends the pause
-    t.keys.Type("q", 5000);                                // the next field's, typed later
-    return results::ResultsChoice(t.con, files, run);
+    t.keys.Type("q", 5000);
+    const state::RunState run = MakeRun(200);
+    results::TellDecision(t.con, GetParam().decision, run.Sample);
   }
   support::TestConsole t;
-  MemoryFiles files = ArchiveOf({"CD7", "EF999"});
-  state::RunState run = MakeRun(200);
 };
 
 TEST_P(DecisionTold, LineStaysTwoSecondsWithNoKey) {
-  const ToldCase& c = GetParam();
-  const DecisionOutcome outcome = Decide();
-
-  EXPECT_EQ(t.Rows(1, 2 + c.rows), std::string("\n") + kPrompt + c.answer + "\n" + c.lines);
-  EXPECT_EQ(t.Row(3 + c.rows), "");
+  Tell();
+  EXPECT_EQ(t.Rows(1, 2), std::string(GetParam().line) + "\n");
   EXPECT_EQ(t.keys.NowMs(), 2000);
   EXPECT_EQ(t.keys.KeysLeft(), 1u);
-  EXPECT_EQ(outcome.What, c.what);
-  EXPECT_EQ(outcome.ArchiveNumber, c.number);
 }
 
 TEST_P(DecisionTold, KeyEndsThePauseAndIsDropped) {
-  Decide(500);
+  Tell(500);
   EXPECT_EQ(t.keys.NowMs(), 500);
   ASSERT_EQ(t.keys.KeysLeft(), 1u);
   t.keys.WaitForKey(std::nullopt);
@@ -78,12 +67,19 @@ TEST_P(DecisionTold, KeyEndsThePauseAndIsDropped) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DecisionTold,
-    testing::Values(ToldCase{"S",
-                             "SAVING DATA\n"
-                             "Saved as sample 3 of the archive (lab number AB123).",
-                             2, DecisionOutcome::Kind::Saved, 3},
-                    ToldCase{"E", "Discarded - nothing saved.", 1, DecisionOutcome::Kind::Discarded,
-                             0}));
+    testing::Values(ToldCase{{true, 12}, "Saved as sample 12 of the archive (lab number AB123)."},
+                    ToldCase{{false, 0}, "Discarded - nothing saved."}));
+
+TEST(DecisionMade, SavedCarriesTheArchiveNumberWithNoQuestionForANewLabNumber) {
+  support::TestConsole t;
+  MemoryFiles files = ArchiveOf({"CD7", "EF999"});
+  state::RunState run = MakeRun(200);
+  t.keys.Type("S\r");
+  const results::Decision decision = results::ResultsChoice(t.con, files, run);
+  EXPECT_EQ(t.Rows(1, 4), std::string("\n") + kPrompt + "S\nSAVING DATA\n");
+  EXPECT_TRUE(decision.Saved);
+  EXPECT_EQ(decision.ArchiveNumber, 3);
+}
 
 // The question's row with the answer typed after it, as the screen shows
 // it (trailing blanks aside).
@@ -102,12 +98,12 @@ TEST(DuplicateLabNumber, AnythingButYesSavesNothing) {
     const auto before = files.files;
     state::RunState run = MakeRun(200);
     t.keys.Type(std::string("S\r") + answer + "\rE\r");
-    const DecisionOutcome outcome = results::ResultsChoice(t.con, files, run);
+    const results::Decision decision = results::ResultsChoice(t.con, files, run);
 
-    EXPECT_EQ(t.Rows(1, 6), std::string("\n") + kPrompt + "S\n" + Asked(answer) + "\n\n" + kPrompt +
-                                "E\nDiscarded - nothing saved.");
+    EXPECT_EQ(t.Rows(1, 6),
+              std::string("\n") + kPrompt + "S\n" + Asked(answer) + "\n\n" + kPrompt + "E\n");
     EXPECT_EQ(files.files, before);
-    EXPECT_EQ(outcome.What, DecisionOutcome::Kind::Discarded);
+    EXPECT_FALSE(decision.Saved);
     EXPECT_GE(t.display.bells, 1);
   }
 }
@@ -119,13 +115,12 @@ TEST(DuplicateLabNumber, YesSaves) {
     MemoryFiles files = ArchiveOf({"AB123", "CD7", "AB123", "EF999"});
     state::RunState run = MakeRun(200);
     t.keys.Type(std::string("S\r") + answer + "\r");
-    const DecisionOutcome outcome = results::ResultsChoice(t.con, files, run);
+    const results::Decision decision = results::ResultsChoice(t.con, files, run);
 
-    EXPECT_EQ(t.Rows(1, 5), std::string("\n") + kPrompt + "S\n" + Asked(answer) +
-                                "\nSAVING DATA\n"
-                                "Saved as sample 5 of the archive (lab number AB123).");
-    EXPECT_EQ(outcome.What, DecisionOutcome::Kind::Saved);
-    EXPECT_EQ(outcome.ArchiveNumber, 5);
+    EXPECT_EQ(t.Rows(1, 5),
+              std::string("\n") + kPrompt + "S\n" + Asked(answer) + "\nSAVING DATA\n");
+    EXPECT_TRUE(decision.Saved);
+    EXPECT_EQ(decision.ArchiveNumber, 5);
     EXPECT_EQ(files.files["CLTR.NDX"].substr(0, 5), " 5   ");
     EXPECT_EQ(files.files["CLTR.NDX"].substr(45), "AB123O200");
   }

@@ -24,8 +24,7 @@ struct ChoiceCase {
   const char* answer;
   bool saved;
   bool reprinted;
-  bool asked_again;  // the choice went on to the "E" typed after it; otherwise
-                     // that "E" ended the closing pause and was dropped
+  bool asked_again;  // the choice went on to the "E" typed after it
 };
 
 class ResultsChoiceAnswers : public testing::TestWithParam<ChoiceCase> {};
@@ -44,7 +43,7 @@ TEST_P(ResultsChoiceAnswers, ActOnExactAnswersOnly) {
   }
   EXPECT_EQ(std::count(t.printer.Bytes().begin(), t.printer.Bytes().end(), '\f'),
             c.reprinted ? 1 : 0);
-  EXPECT_EQ(t.keys.KeysLeft(), c.asked_again ? 0u : 1u);
+  EXPECT_EQ(t.keys.KeysLeft(), c.asked_again ? 0u : 2u);
   EXPECT_EQ(run.Answer, c.asked_again ? "E" : c.answer);
 }
 
@@ -62,9 +61,7 @@ TEST(ResultsChoice, PromptAndSavingNotice) {
   state::RunState run = MakeRun(200);
   t.keys.Type("x\r\r");
   results::ResultsChoice(t.con, files, run);
-  EXPECT_EQ(t.Rows(1, 6), std::string("\n") + kPrompt + "x\n\n" + kPromptRow +
-                              "\nSAVING DATA\n"
-                              "Saved as sample 1 of the archive (lab number AB123).");
+  EXPECT_EQ(t.Rows(1, 6), std::string("\n") + kPrompt + "x\n\n" + kPromptRow + "\nSAVING DATA\n");
 }
 
 TEST(ResultsChoice, KeysTypedBeforeThePromptAnswerNothing) {
@@ -97,8 +94,7 @@ TEST(ResultsChoice, FailedSaveShowsTheErrorAndAsksAgain) {
                               "The sample was not saved: CLTR.DAT: No space left on device\n"
                               "The archive is unchanged.\n"
                               "\n" +
-                              kPrompt + "S\nSAVING DATA\n" +
-                              "Saved as sample 1 of the archive (lab number AB123).");
+                              kPrompt + "S\nSAVING DATA\n");
   EXPECT_GE(t.display.bells, 1);
   // The retry saved the sample once.
   EXPECT_EQ(files.files["CLTR.NDX"].size(), 18u);

@@ -41,6 +41,10 @@ TEST(DecisionAtTheTerminal, SavedAndDiscardedLinesStayUntilAKeyThatGoesNowhere) 
   ASSERT_NO_FATAL_FAILURE(run.Expect(std::string(kDecision) +
                                      "\nSAVING DATA\n"
                                      "Saved as sample 1 of the archive (lab number AB123).\n"));
+  // The event log has the save before the line is shown: a break during
+  // the pause loses nothing.
+  EXPECT_NE(f.dir.Read("GRANULOG.LOG").value_or("").find(" sample-saved archive=1 lab=AB123 "),
+            std::string::npos);
   ASSERT_NO_FATAL_FAILURE(run.WaitPrompt("Operator Name: [bench tech]"));
   EXPECT_GE(Clock::now() - answered, std::chrono::milliseconds(1900));
 

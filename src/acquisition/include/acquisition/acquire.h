@@ -9,9 +9,20 @@
 
 #include "console/console.h"
 #include "console/ports.h"
+#include "ports/trail.h"
 #include "state/run_state.h"
 
 namespace acquisition {
+
+// What one read came to, for the run's trail: the record as received (the
+// bytes from the start character to the end of the record) when it is
+// used, or why it was refused. Both empty when nothing came (no file, a
+// port that failed, a cancelled wait).
+struct Receipt {
+  std::string Bytes;
+  std::optional<ports::Refusal> Refused;
+  int Detail = 0;  // values received (Short), the value's position (OutOfRange)
+};
 
 enum class Capture {
   Taken,      // MsRaw holds a whole record
@@ -27,7 +38,7 @@ enum class Capture {
 // their contents. Waits for the start character without limit; ESC ends
 // the wait (Cancelled), the break key the program (state::ProgramEnd).
 Capture CaptureSerial(console::Console& con, console::SerialPorts& ports, int source,
-                      state::RawRecord& MsRaw);
+                      state::RawRecord& MsRaw, Receipt* receipt = nullptr);
 
 // Fills MsRaw from a capture file, or stores RawMissing in MsRaw(1): no
 // file (silently), no start character or an empty file (reported), or a
@@ -37,7 +48,8 @@ Capture CaptureSerial(console::Console& con, console::SerialPorts& ports, int so
 // cannot be read throws state::ProgramEnd::Error naming the reason and the
 // file.
 std::optional<std::string> ReadCaptureFile(console::Console& con, console::FileSystem& files,
-                                           std::string_view name, state::RawRecord& MsRaw);
+                                           std::string_view name, state::RawRecord& MsRaw,
+                                           Receipt* receipt = nullptr);
 
 enum class Acquired {
   Record,     // a valid record stands in MsRaw
@@ -47,9 +59,11 @@ enum class Acquired {
 // The acquisition step: EntryPass 0, the report header (through
 // print_report_header), then a record from the source of
 // RunOptions.DataSource. Without a usable capture file the program ends
-// (throws state::ProgramEnd::Ordinary()).
+// (throws state::ProgramEnd::Ordinary()). Each record received or refused
+// is told to `trail` when one is given.
 Acquired AcquireRecord(console::Console& con, console::SerialPorts& ports,
                        console::FileSystem& files, state::RunState& run,
-                       const std::function<void()>& print_report_header);
+                       const std::function<void()>& print_report_header,
+                       ports::TrailPort* trail = nullptr);
 
 }  // namespace acquisition

@@ -36,6 +36,11 @@ struct FileResult {
 FileResult AnalyseCapture(std::string name, std::string_view bytes, const state::Tube& tube,
                           const state::TextTable& MsLabel);
 
+// The run's tables as the results screen and page read them for an
+// analysed file (the tube's class range and the result table); the
+// description and the stamp are left as a new run has them.
+state::RunState ShownRun(const FileResult& file);
+
 // The rows the bench program's screen shows for the record: the summary of
 // the size analysis, then the result block; blanks at the ends of rows
 // taken off. Only for an analysed file.

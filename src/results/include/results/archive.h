@@ -81,8 +81,8 @@ enum class SaveOutcome {
 
 struct SaveResult {
   SaveOutcome Outcome = SaveOutcome::Saved;
-  std::string Message;          // for the operator, lines split by "\n"; empty when saved
-  long long ArchiveNumber = 0;  // when saved: the sample's record number in CLTR.DAT
+  std::string Message;     // for the operator, lines split by "\n"; empty when saved
+  long ArchiveNumber = 0;  // the sample's record number in CLTR.DAT, when saved
 };
 
 // Appends one sample to the archive in files: the record to CLTR.DAT as

@@ -2,6 +2,8 @@
 // and the date and time stamp.
 #pragma once
 
+#include <functional>
+
 #include "console/console.h"
 #include "console/ports.h"
 #include "state/run_state.h"
@@ -22,18 +24,24 @@ void WriteResults(console::Output& screen, console::Output* printer, const state
 // The result block on the screen, and on the printer with printed output on.
 void ShowResults(console::Console& con, const state::RunState& run);
 
+struct SaveResult;
+
 // What the operator's decision did with the sample.
-struct DecisionOutcome {
-  enum class Kind { Saved, Discarded };
-  Kind What = Kind::Discarded;
-  long long ArchiveNumber = 0;  // when saved: the sample's record number in CLTR.DAT
+struct Decision {
+  bool Saved = false;      // saved; otherwise discarded
+  long ArchiveNumber = 0;  // the sample's record number in CLTR.DAT, when saved
 };
 
 // Save, reprint or exit; returns once the sample is saved or discarded. A
 // lab number already in the archive is asked about before it is saved
-// again. What was done is said on the screen for two seconds, or until a
-// key, which is taken and dropped.
-DecisionOutcome ResultsChoice(console::Console& con, console::FileSystem& files,
-                              state::RunState& run);
+// again (only Y or y saves it). Each save that wrote nothing is told to
+// `not_saved`, when given, before the decision is asked again.
+Decision ResultsChoice(console::Console& con, console::FileSystem& files, state::RunState& run,
+                       const std::function<void(const SaveResult&)>& not_saved = {});
+
+// Says on the next line what the decision did ("Saved as sample N of the
+// archive (lab number AB123)." or "Discarded - nothing saved.") and leaves
+// it there for two seconds, or until a key, which is taken and dropped.
+void TellDecision(console::Console& con, const Decision& decision, const state::SampleInfo& sample);
 
 }  // namespace results

@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "console/ports.h"
+#include "ports/trail.h"
 #include "state/run_state.h"
 
 namespace runcontrol {
@@ -13,6 +14,7 @@ struct RunPorts {
   console::ClockPort& clock;
   console::SerialPorts& serial;
   console::FileSystem& files;
+  ports::TrailPort* trail = nullptr;  // what the run keeps of itself; none when null
 };
 
 // The start-up screens and options; sets the initial values of run and

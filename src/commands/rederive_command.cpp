@@ -1,0 +1,78 @@
+// granulog rederive: each saved sample recomputed from the raw record the
+// raw store kept of it, and compared with its archive record byte for byte.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli_options.h"
+#include "command_functions.h"
+#include "export/sample_text.h"
+#include "label_texts.h"
+#include "rederive/rederive.h"
+#include "saved_samples.h"
+
+namespace commands {
+namespace {
+
+// The problems of one sample, each on its own line of standard output.
+long CheckSample(const std::string& folder, const SavedSample& s, const state::TextTable& labels) {
+  const std::string name = SampleName(s.Archived);
+  auto problem = [&name](const std::string& what) {
+    std::printf("problem: %s: %s\n", name.c_str(), what.c_str());
+  };
+  std::string missing;
+  const std::optional<std::string> bytes = StoredRecordBytes(folder, s, missing);
+  if (!bytes) {
+    problem(missing);
+    return 1;
+  }
+  long found = 0;
+  // The manifest names the lab number in UTF-8, the archive in code page 437.
+  const std::string archived_lab = exporter::Utf8Text(s.Archived.LabNumber);
+  if (s.Stored->LabNumber != archived_lab) {
+    problem("lab number: archived '" + archived_lab + "', tied in the raw store to '" +
+            s.Stored->LabNumber + "'");
+    ++found;
+  }
+  const batch::FileResult result = rederive::Recompute(s.Archived, *bytes, labels);
+  if (!result.Analysed()) {
+    problem("its raw record gives no result: " + result.Failure);
+    return found + 1;
+  }
+  for (const std::string& d : rederive::Differences(s.Archived, result)) {
+    problem(d);
+    ++found;
+  }
+  return found;
+}
+
+}  // namespace
+
+int RunRederive(const Args& args) {
+  CLI::App app{
+      "Recomputes saved samples from the raw records the raw store kept of them, through the\n"
+      "same analysis as the bench program, and compares each with its archive record byte\n"
+      "for byte. Every difference is named; so is a raw record that is missing or no\n"
+      "longer matches its digest. The exit status is 1 when any is found.",
+      "granulog rederive"};
+  std::string folder = ".";
+  std::string labels_path;
+  std::string which = "all";
+  app.add_option("--folder", folder, "archive folder (default: the current one)");
+  app.add_option("--labels", labels_path, "the header labels (default MS_LABEL.DAT of the folder)");
+  app.add_option("SAMPLE", which, "archive number, lab number or all (the default)");
+  if (std::optional<int> status = ParseOptions(app, args)) return *status;
+
+  state::TextTable labels{};
+  if (!ReadLabelTexts(labels_path, folder, labels)) return kProblem;
+  const std::optional<std::vector<SavedSample>> samples = FindSaved(folder, which, true);
+  if (!samples) return kProblem;
+  long problems = 0;
+  for (const SavedSample& s : *samples) problems += CheckSample(folder, s, labels);
+  std::printf("%zu sample%s rederived: %ld problem%s.\n", samples->size(),
+              samples->size() == 1 ? "" : "s", problems, problems == 1 ? "" : "s");
+  return problems == 0 ? kAllWell : kProblem;
+}
+
+}  // namespace commands

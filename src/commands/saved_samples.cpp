@@ -1,0 +1,99 @@
+#include "saved_samples.h"
+
+#include <cctype>
+#include <cstdio>
+#include <exception>
+
+#include "archive_folders.h"
+#include "console/text_rules.h"
+#include "export/sample_text.h"
+#include "rawstore/raw_store.h"
+#include "trail/disk.h"
+
+namespace commands {
+namespace {
+
+bool AllDigits(const std::string& s, std::size_t from) {
+  for (std::size_t i = from; i < s.size(); ++i)
+    if (std::isdigit(static_cast<unsigned char>(s[i])) == 0) return false;
+  return true;
+}
+
+}  // namespace
+
+bool NamesSavedSample(const std::string& word) {
+  if (!word.empty() && word.size() <= 4 && AllDigits(word, 0)) return std::stol(word) > 0;
+  return word.size() >= 2 && word.size() <= 5 &&
+         std::isalpha(static_cast<unsigned char>(word[0])) &&
+         std::isalpha(static_cast<unsigned char>(word[1])) && AllDigits(word, 2);
+}
+
+std::string SampleName(const archive::SampleValues& s) {
+  return "sample " + std::to_string(s.Number) + " (" + exporter::Utf8Text(s.LabNumber) + ")";
+}
+
+std::optional<std::vector<SavedSample>> FindSaved(const std::string& folder,
+                                                  const std::string& which, bool all) {
+  const bool every = all && which == "all";
+  const bool by_number = !every && !which.empty() && AllDigits(which, 0) && which.size() <= 9;
+  const long long number = by_number ? std::stoll(which) : -1;
+  const std::string lab = console::UpperCase(which);
+  std::vector<archive::SampleValues> found;
+  ForEachSample(folder, [&](const std::string&, archive::SampleValues&& s) {
+    if (every || (by_number ? s.Number == number : s.LabNumber == lab))
+      found.push_back(std::move(s));
+  });
+  if (found.empty()) {
+    std::fprintf(stderr, "granulog: %s: no archived sample %s%s\n", folder.c_str(),
+                 every       ? ""
+                 : by_number ? "number "
+                             : "with lab number ",
+                 every ? "" : which.c_str());
+    return std::nullopt;
+  }
+  trail::PosixDisk disk;
+  std::optional<rawstore::StoredRecords> stored;
+  try {
+    stored = rawstore::StoredRecords::Load(disk, folder);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "granulog: %s\n", e.what());
+    return std::nullopt;
+  }
+  for (const std::string& p : stored->Problems())
+    std::fprintf(stderr, "granulog: %s: %s\n", folder.c_str(), p.c_str());
+  std::vector<SavedSample> saved;
+  for (archive::SampleValues& s : found) {
+    std::optional<rawstore::StoredRecord> tie = stored->ByArchiveNumber(s.Number);
+    saved.push_back({std::move(s), std::move(tie)});
+  }
+  return saved;
+}
+
+std::optional<std::string> StoredRecordBytes(const std::string& folder, const SavedSample& sample,
+                                             std::string& problem) {
+  if (!sample.Stored) {
+    problem = "no record of it in " + rawstore::ManifestPath(folder);
+    return std::nullopt;
+  }
+  trail::PosixDisk disk;
+  try {
+    const rawstore::RecordCheck check =
+        rawstore::StoredRecords::Load(disk, folder).Check(sample.Stored->Digest);
+    switch (check.State) {
+      case rawstore::RecordState::Intact:
+        return check.Bytes;
+      case rawstore::RecordState::Missing:
+        problem = "its raw record " + check.Path + " is missing";
+        return std::nullopt;
+      case rawstore::RecordState::Changed:
+        problem = "its raw record " + check.Path + " no longer matches its digest (now " +
+                  check.ActualDigest + ")";
+        return std::nullopt;
+    }
+  } catch (const std::exception& e) {
+    problem = e.what();
+  }
+  return std::nullopt;
+}
+
+}  // namespace commands

@@ -1,0 +1,41 @@
+// The saved samples of an archive folder with the raw records the raw store
+// kept of them, for the tools that recompute, reprint or analyse a sample
+// named by its archive number or lab number.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "archive/reader.h"
+#include "rawstore/stored_records.h"
+
+namespace commands {
+
+struct SavedSample {
+  archive::SampleValues Archived;
+  std::optional<rawstore::StoredRecord> Stored;  // its tie in the manifest; none when absent
+};
+
+// Whether a command-line word names a saved sample rather than a file: an
+// archive number (1 to 9999) or a lab number (two letters, up to three digits).
+bool NamesSavedSample(const std::string& word);
+
+// The samples of the archive in `folder` that `which` names: an archive
+// number, a lab number (every sample archived under it) or, when `all` is
+// allowed, "all". Reports on stderr (the archive's problems, the manifest's
+// unreadable lines, a sample not found) and returns nothing when none is
+// found or the archive or the manifest cannot be read.
+std::optional<std::vector<SavedSample>> FindSaved(const std::string& folder,
+                                                  const std::string& which, bool all);
+
+// The raw record of a saved sample, checked against its digest; a problem
+// (no tie, no file, a changed file) is put in `problem` and nothing is
+// returned.
+std::optional<std::string> StoredRecordBytes(const std::string& folder, const SavedSample& sample,
+                                             std::string& problem);
+
+// "sample 3 (AB123)", for messages; the lab number in UTF-8.
+std::string SampleName(const archive::SampleValues& s);
+
+}  // namespace commands
