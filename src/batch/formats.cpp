@@ -7,6 +7,7 @@
 
 #include "console/cp437.h"
 #include "statistics/statistics_columns.h"
+#include "tables/csv.h"
 
 namespace batch {
 
@@ -45,15 +46,7 @@ std::string CsvField(const Value& v) {
   if (const long long* n = std::get_if<long long>(&v)) return std::to_string(*n);
   if (const float* x = std::get_if<float>(&v)) return ShortestText(*x);
   if (const double* x = std::get_if<double>(&v)) return ShortestText(*x);
-  const std::string& s = std::get<std::string>(v);
-  if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
-  std::string quoted = "\"";
-  for (char c : s) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  quoted += '"';
-  return quoted;
+  return tables::CsvField(std::get<std::string>(v));
 }
 
 // JSON numbers carry the decimal the CSV shows: the shortest one of the
@@ -194,17 +187,7 @@ std::string JsonLine(const FileResult& file) {
                       {"value", console::Cp437ToUtf8(file.Sample.MsHdr[k])}});
   }
   j["header"] = std::move(header);
-  nlohmann::ordered_json stats;
-  for (const statistics::Column& c : Statistics(file)) {
-    if (const double* x = std::get_if<double>(&c.Value)) {
-      stats[c.Name] = *x;
-    } else if (const std::string* t = std::get_if<std::string>(&c.Value)) {
-      stats[c.Name] = *t;
-    } else {
-      stats[c.Name] = nullptr;
-    }
-  }
-  j["statistics"] = std::move(stats);
+  j["statistics"] = statistics::ColumnsJson(Statistics(file));
   // A file name that is not UTF-8 keeps its place, with replacement marks.
   return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -17,6 +18,7 @@
 #include "command_functions.h"
 #include "label_texts.h"
 #include "platform/platform.h"
+#include "saved_samples.h"
 
 namespace commands {
 
@@ -87,7 +89,14 @@ int RunAnalyse(const Args& args) {
   app.add_option("--labels", labels_path, "the header labels (default MS_LABEL.DAT here)");
   app.add_option("--format", format, "text (the screen's summary and result block), csv or json")
       ->check(CLI::IsMember({"text", "csv", "json"}));
-  app.add_option("FILE", files, "capture files")->required();
+  std::string folder = ".";
+  app.add_option("--folder", folder,
+                 "the archive (and raw store) of a sample named by its archive number or lab"
+                 " number (default: here)");
+  app.add_option("FILE", files,
+                 "capture files, or saved samples by archive number or lab number (their raw"
+                 " records as kept)")
+      ->required();
 
   if (std::optional<int> status = ParseOptions(app, args)) return *status;
 
@@ -100,9 +109,29 @@ int RunAnalyse(const Args& args) {
   bool all_well = true;
   bool first_text = true;
   for (std::size_t n = 0; n < files.size(); ++n) {
-    const std::string& path = files[n];
+    std::string path = files[n];
     std::string bytes, reason;
-    if (!ReadFile(path, bytes, reason)) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) && NamesSavedSample(path)) {
+      // A saved sample: its raw record as the raw store kept it.
+      const std::optional<std::vector<SavedSample>> saved = FindSaved(folder, path, false);
+      if (!saved) {
+        all_well = false;
+        continue;
+      }
+      const SavedSample& latest = saved->back();
+      std::string problem;
+      const std::optional<std::string> stored = StoredRecordBytes(folder, latest, problem);
+      if (!stored) {
+        progress.Clear();
+        std::fprintf(stderr, "granulog: %s: %s\n", SampleName(latest.Archived).c_str(),
+                     problem.c_str());
+        all_well = false;
+        continue;
+      }
+      bytes = *stored;
+      path = SampleName(latest.Archived);
+    } else if (!ReadFile(path, bytes, reason)) {
       progress.Clear();
       std::fprintf(stderr, "granulog: %s: %s\n", path.c_str(), reason.c_str());
       all_well = false;

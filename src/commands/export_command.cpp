@@ -17,7 +17,7 @@
 #include "archive_folders.h"
 #include "cli_options.h"
 #include "command_functions.h"
-#include "export/csv.h"
+#include "tables/csv.h"
 #include "export/sample_rows.h"
 #include "export/sqlite_export.h"
 
@@ -135,7 +135,7 @@ int RunExport(const Args& args) {
     } else {
       TextOut out(output);
       if (format == "csv")
-        out.Put(exporter::CsvRecord(long_form ? exporter::LongHeader() : exporter::WideHeader()));
+        out.Put(tables::CsvRecord(long_form ? exporter::LongHeader() : exporter::WideHeader()));
       for (const std::string& folder : folders) {
         well &= ForEachSample(folder, [&](const std::string& f, archive::SampleValues&& s) {
           const exporter::ArchivedSample a{f, std::move(s)};
@@ -143,9 +143,9 @@ int RunExport(const Args& args) {
             out.Put(exporter::JsonLine(a) + "\n");
           } else if (long_form) {
             for (const std::vector<std::string>& row : exporter::LongRows(a))
-              out.Put(exporter::CsvRecord(row));
+              out.Put(tables::CsvRecord(row));
           } else {
-            out.Put(exporter::CsvRecord(exporter::WideRow(a)));
+            out.Put(tables::CsvRecord(exporter::WideRow(a)));
           }
         });
       }

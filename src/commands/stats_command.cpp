@@ -11,17 +11,10 @@
 #include "statistics/number_format.h"
 #include "statistics/statistics_columns.h"
 #include "statistics/statistics_report.h"
+#include "tables/csv.h"
 
 namespace commands {
 namespace {
-
-// A CSV field, quoted when it must be.
-std::string CsvField(const std::string& s) {
-  if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
-  std::string q = "\"";
-  for (char c : s) q += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return q + "\"";
-}
 
 std::string ValueText(const statistics::Column& c) {
   if (const double* v = std::get_if<double>(&c.Value)) return statistics::ExactText(*v);
@@ -37,26 +30,19 @@ void WriteCsvRow(const std::string& source, const std::vector<statistics::Column
     for (const auto& c : cols) line += "," + c.Name;
     std::printf("%s\r\n", line.c_str());
   }
-  line = CsvField(source);
-  for (const auto& c : cols) line += "," + CsvField(ValueText(c));
+  line = tables::CsvField(source);
+  for (const auto& c : cols) line += "," + tables::CsvField(ValueText(c));
   std::printf("%s\r\n", line.c_str());
 }
 
 void WriteJson(const std::string& source, const statistics::GrainStatistics& st) {
-  nlohmann::ordered_json values = nlohmann::ordered_json::object();
+  const std::vector<statistics::Column> columns = statistics::StatisticsColumns(st);
   nlohmann::ordered_json units = nlohmann::ordered_json::object();
-  for (const statistics::Column& c : statistics::StatisticsColumns(st)) {
-    if (const double* v = std::get_if<double>(&c.Value))
-      values[c.Name] = *v;
-    else if (const std::string* t = std::get_if<std::string>(&c.Value))
-      values[c.Name] = *t;
-    else
-      values[c.Name] = nullptr;
+  for (const statistics::Column& c : columns)
     if (!c.Unit.empty()) units[c.Name] = c.Unit;
-  }
   nlohmann::ordered_json j;
   j["source"] = source;
-  j["statistics"] = values;
+  j["statistics"] = statistics::ColumnsJson(columns);
   j["units"] = units;
   j["conventions"] = statistics::ConventionNotes();
   // Texts from file names may hold any bytes: replace what is not UTF-8.

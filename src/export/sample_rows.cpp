@@ -118,17 +118,7 @@ std::string JsonLine(const ArchivedSample& a) {
     classes.push_back(std::move(e));
   }
   j["classes"] = std::move(classes);
-  nlohmann::ordered_json stats;
-  for (const statistics::Column& c : SampleStatistics(a.Sample)) {
-    if (const double* x = std::get_if<double>(&c.Value)) {
-      stats[c.Name] = *x;
-    } else if (const std::string* t = std::get_if<std::string>(&c.Value)) {
-      stats[c.Name] = *t;
-    } else {
-      stats[c.Name] = nullptr;
-    }
-  }
-  j["statistics"] = std::move(stats);
+  j["statistics"] = statistics::ColumnsJson(SampleStatistics(a.Sample));
   return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

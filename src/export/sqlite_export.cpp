@@ -115,14 +115,22 @@ SqliteExport::SqliteExport(const std::string& path) : path_(path) {
     throw std::runtime_error(path + ": " + what);
   }
   sqlite3_busy_timeout(db_, 5000);
-  Exec("PRAGMA foreign_keys = ON");
-  Exec("BEGIN IMMEDIATE");
-  open_transaction_ = true;
-  Exec(kSchema);
+  // A constructor that throws runs no destructor: the database is closed here.
   try {
-    st_ = std::make_unique<Statements>(db_);
-  } catch (const std::runtime_error& e) {
-    Fail(e.what());
+    Exec("PRAGMA foreign_keys = ON");
+    Exec("BEGIN IMMEDIATE");
+    open_transaction_ = true;
+    Exec(kSchema);
+    try {
+      st_ = std::make_unique<Statements>(db_);
+    } catch (const std::runtime_error& e) {
+      Fail(e.what());
+    }
+  } catch (...) {
+    if (open_transaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw;
   }
 }
 

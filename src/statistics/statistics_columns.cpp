@@ -97,6 +97,20 @@ std::vector<Column> ResultTableColumns(const state::ResultTable& table) {
   }
 }
 
+nlohmann::ordered_json ColumnsJson(const std::vector<Column>& columns) {
+  nlohmann::ordered_json j = nlohmann::ordered_json::object();
+  for (const Column& c : columns) {
+    if (const double* x = std::get_if<double>(&c.Value)) {
+      j[c.Name] = *x;
+    } else if (const std::string* t = std::get_if<std::string>(&c.Value)) {
+      j[c.Name] = *t;
+    } else {
+      j[c.Name] = nullptr;
+    }
+  }
+  return j;
+}
+
 std::string CellText(const Column& c) {
   if (const double* x = std::get_if<double>(&c.Value)) {
     char buf[64];

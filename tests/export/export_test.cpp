@@ -10,7 +10,7 @@
 #include <string>
 
 #include "archive/reader.h"
-#include "export/csv.h"
+#include "tables/csv.h"
 #include "export/sample_rows.h"
 #include "export/sqlite_export.h"
 #include "samples.h"
@@ -30,8 +30,8 @@ TEST(Csv, QuotesOnlyWhatMustBeQuoted) {
       {"cr\r", "\"cr\r\""},
       {" padded ", " padded "},
   };
-  for (const auto& c : cases) EXPECT_EQ(exporter::CsvField(c.text), c.field) << c.text;
-  EXPECT_EQ(exporter::CsvRecord({"a", "b,c", ""}), "a,\"b,c\",\r\n");
+  for (const auto& c : cases) EXPECT_EQ(tables::CsvField(c.text), c.field) << c.text;
+  EXPECT_EQ(tables::CsvRecord({"a", "b,c", ""}), "a,\"b,c\",\r\n");
 }
 
 archive::SampleValues Sample(int k) {

@@ -145,6 +145,19 @@ void CheckTrail(const support::TempDir& dir, const std::vector<std::string>& rec
   ASSERT_EQ(pages.size(), 3u);
   EXPECT_EQ(Tool(folder, "show --reprint 1").out, pages[0]);
   EXPECT_EQ(Tool(folder, "show --reprint AB3").out, pages[2]);
+
+  // analyse takes a saved sample by lab number: its kept record, analysed as
+  // the file holding the same bytes is.
+  dir.Write("third.dat", records[2]);
+  const Output by_lab = Tool(folder, "analyse --tube 200 --format csv AB3");
+  const Output by_file = Tool(folder, "analyse --tube 200 --format csv third.dat");
+  EXPECT_EQ(by_lab.status, 0) << by_lab.err;
+  ASSERT_EQ(by_file.status, 0) << by_file.err;
+  const std::size_t name_end = by_file.out.find("third.dat");
+  ASSERT_NE(name_end, std::string::npos);
+  std::string expected = by_file.out;
+  expected.replace(name_end, 9, "sample 2 (AB3)");
+  EXPECT_EQ(by_lab.out, expected);
 }
 
 TEST(TrailAtTheTerminal, SerialSamplesSavedDiscardedSavedAreKeptLoggedAndRederived) {

@@ -3,6 +3,7 @@
 // value then).
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <variant>
 #include <vector>
@@ -27,6 +28,10 @@ const std::vector<Column>& NotComputedColumns();
 // The statistics of a result table (as FromResultTable reads it), or
 // NotComputedColumns() when it is not a distribution.
 std::vector<Column> ResultTableColumns(const state::ResultTable& table);
+
+// The columns as one JSON object: a number, a term, or null when not
+// computed, under each column's name.
+nlohmann::ordered_json ColumnsJson(const std::vector<Column>& columns);
 
 // A value as a table cell: the shortest decimal that reads back to the same
 // double, a term as it stands, empty when not computed.

@@ -1,6 +1,6 @@
-#include "export/csv.h"
+#include "tables/csv.h"
 
-namespace exporter {
+namespace tables {
 
 std::string CsvField(std::string_view text) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
@@ -23,4 +23,4 @@ std::string CsvRecord(const std::vector<std::string>& fields) {
   return line;
 }
 
-}  // namespace exporter
+}  // namespace tables

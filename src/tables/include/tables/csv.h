@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace exporter {
+namespace tables {
 
 std::string CsvField(std::string_view text);
 std::string CsvRecord(const std::vector<std::string>& fields);
 
-}  // namespace exporter
+}  // namespace tables
