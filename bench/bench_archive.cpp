@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "archive/reader.h"
@@ -120,5 +121,28 @@ void BM_ReadAllEntries(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations() * st.range(0));
 }
 BENCHMARK(BM_ReadAllEntries)->Arg(9999)->Unit(benchmark::kMillisecond);
+
+// The duplicate lab number check before a save, on a full archive less one:
+// a lab number that is new (every entry read) and one archived already
+// (read back from the latest entry until it is met, here within the last
+// 999).
+void BM_DuplicateCheck(benchmark::State& st) {
+  const bool is_new = st.range(0) != 0;
+  const Archive archive(9998, true);
+  platform::Files files(archive.folder);
+  state::RunState run = Sample();
+  run.Sample.LabLetters = is_new ? "ZZ" : "AB";
+  run.Sample.LabDigits = is_new ? "999" : "1";
+  for (auto _ : st) {
+    const std::optional<long long> found = results::LatestArchivedAs(files, run.Sample);
+    if (found.has_value() == is_new) {
+      st.SkipWithError("the check found the wrong sample");
+      break;
+    }
+    benchmark::DoNotOptimize(found);
+  }
+  st.SetLabel(is_new ? "new lab number" : "archived lab number");
+}
+BENCHMARK(BM_DuplicateCheck)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

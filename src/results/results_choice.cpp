@@ -1,3 +1,5 @@
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "results/archive.h"
@@ -8,6 +10,21 @@ namespace {
 
 constexpr std::string_view kChoicePrompt =
     "S - Save the data   R - Reprint  E - Exit (Data no good)   [S] ";
+
+// Whether the sample may be saved: yes when its lab number is new to the
+// archive, otherwise only when the operator says so with Y or y.
+bool MaySave(console::Console& con, console::FileSystem& files, state::RunState& run) {
+  const std::optional<long long> archived = LatestArchivedAs(files, run.Sample);
+  if (!archived) return true;
+  con.Beep();
+  // Answered by someone who has read it: not by a key typed ahead.
+  con.DiscardTypeAhead();
+  run.Answer = con.AskLine("Lab number " + run.Sample.LabLetters + run.Sample.LabDigits +
+                               " is already archived as sample " + std::to_string(*archived) +
+                               ". Save anyway? [N] ",
+                           false);
+  return run.Answer == "y" || run.Answer == "Y";
+}
 
 }  // namespace
 
@@ -22,6 +39,7 @@ Decision ResultsChoice(console::Console& con, console::FileSystem& files, state:
     run.Answer = con.AskLine("", true);
     const std::string& a = run.Answer;
     if (a.empty() || a == "s" || a == "S") {
+      if (!MaySave(con, files, run)) continue;
       // A refused or failed save leaves the archive as it was; ask again.
       const SaveResult saved = SaveSample(con, files, run);
       if (saved.Outcome == SaveOutcome::Saved) return {true, saved.ArchiveNumber};

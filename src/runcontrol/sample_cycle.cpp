@@ -100,6 +100,8 @@ Stage Step(Stage stage, RunPorts& p, ports::TrailPort& trail, state::RunState& r
       } else {
         trail.SampleDiscarded(LabNumber(run));
       }
+      // Told once the trail holds it: a break during the pause loses nothing.
+      results::TellDecision(p.con, decision, run.Sample);
       return Stage::NextSample;
     }
 

@@ -72,6 +72,11 @@ TEST_P(KilledAtEachStep, CountMatchesRecordsEarlierUnchanged) {
   ASSERT_NO_FATAL_FAILURE(again.StartUp("3"));
   ASSERT_NO_FATAL_FAILURE(again.ToDecision());
   again.Key("Enter");
+  // The kill that saved the sample left its lab number in the archive.
+  if (k.counted) {
+    ASSERT_NO_FATAL_FAILURE(
+        again.Answer("Lab number AB123 is already archived as sample 3. Save anyway? [N]", "y"));
+  }
   ASSERT_NO_FATAL_FAILURE(again.Answer("Operator Name: [Fay]", "Q"));
   ASSERT_TRUE(again.WaitExit().has_value());
   // Over what the kill left past the count, or after the sample it saved.

@@ -82,13 +82,13 @@ TEST(ResultsChoice, KeysTypedBeforeThePromptAnswerNothing) {
 TEST(ResultsChoice, FailedSaveShowsTheErrorAndAsksAgain) {
   support::TestConsole t;
   MemoryFiles files;
-  // Look at NDX, at DAT (neither there), open NDX, size, read, open DAT,
-  // size, write DAT.
-  files.fail_at = 8;
+  // The duplicate check and the save each look at NDX and at DAT (neither
+  // there), then open NDX, size, read, open DAT, size, write DAT.
+  files.fail_at = 10;
   state::RunState run = MakeRun(200);
   t.keys.Type("S\rS\r");
   results::ResultsChoice(t.con, files, run);
-  ASSERT_EQ(files.log[7], "write CLTR.DAT 1");
+  ASSERT_EQ(files.log[9], "write CLTR.DAT 1");
   EXPECT_EQ(t.Rows(1, 9), std::string("\n") + kPrompt + "S\n" +
                               "SAVING DATA\n"
                               "The sample was not saved: CLTR.DAT: No space left on device\n"

@@ -83,7 +83,8 @@ TEST(SampleCycle, NextSampleKeepsTheDescriptionAndTakesANewStamp) {
   b.keys.Type(kVerify);
   b.keys.Type("\r");   // confirmed
   b.keys.Type("E\r");  // the results discarded
-  b.keys.Type("\r\r\r\rCORE 13\rab124\r");
+  // Typed once the discard's notice has gone (a key would only end it).
+  b.keys.Type("\r\r\r\rCORE 13\rab124\r", 3000);
   EXPECT_FALSE(b.Run());  // stops at the second sample's tube question
 
   // The verification pass again, below the refused confirmation.

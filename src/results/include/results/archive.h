@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -99,6 +100,15 @@ struct SaveResult {
 // put back. Other exceptions pass through.
 SaveResult ArchiveSample(console::FileSystem& files, const state::SampleInfo& sample,
                          const state::DateStamp& stamp, const state::ResultTable& table);
+
+// The latest sample of the archive in files whose index entry holds the
+// sample's lab number (as stored: letters then digits), read from the index
+// entries alone, newest first; nullopt when there is none. Also nullopt when
+// the archive cannot be read as it stands (a file that cannot be opened or
+// read, a count that disagrees with the files) or is full: the save then
+// refuses or fails and says why, so there is no duplicate to ask about.
+std::optional<long long> LatestArchivedAs(console::FileSystem& files,
+                                          const state::SampleInfo& sample);
 
 // The save step: "SAVING DATA" on the screen, then ArchiveSample; when the
 // sample was not saved, a beep and the message on the screen.

@@ -32,10 +32,16 @@ struct Decision {
   long ArchiveNumber = 0;  // the sample's record number in CLTR.DAT, when saved
 };
 
-// Save, reprint or exit; returns once the sample is saved or discarded.
-// Each save that wrote nothing is told to `not_saved`, when given, before
-// the decision is asked again.
+// Save, reprint or exit; returns once the sample is saved or discarded. A
+// lab number already in the archive is asked about before it is saved
+// again (only Y or y saves it). Each save that wrote nothing is told to
+// `not_saved`, when given, before the decision is asked again.
 Decision ResultsChoice(console::Console& con, console::FileSystem& files, state::RunState& run,
                        const std::function<void(const SaveResult&)>& not_saved = {});
+
+// Says on the next line what the decision did ("Saved as sample N of the
+// archive (lab number AB123)." or "Discarded - nothing saved.") and leaves
+// it there for two seconds, or until a key, which is taken and dropped.
+void TellDecision(console::Console& con, const Decision& decision, const state::SampleInfo& sample);
 
 }  // namespace results
