@@ -1,4 +1,5 @@
 // The TA II conversion: channel counts apportioned to the size classes.
+#include <array>
 #include <cmath>
 
 #include "analysis/size_analysis.h"
@@ -49,10 +50,19 @@ AbandonCause MakeTaData(const state::Tube& tube, const state::RawRecord& MsRaw,
   const int base = tube.TaBase;
   const auto& bounds = state::TaBounds;
 
-  // Every boundary of classes 3 to 16 needs a holding channel; checked first
-  // so that nothing is computed for data whose sizes end lower.
-  for (int b = base + kFirstComputed - 1; b <= base + kClasses; ++b) {
-    if (!HoldingChannel(MsSize, bounds[b])) return AbandonCause::BoundaryBeyondSizes;
+  // Every boundary of classes 3 to 16 needs a holding channel; found first
+  // so that nothing is computed for data whose sizes end lower. The holding
+  // channel of a higher boundary is never below that of a lower one (every
+  // channel before the lower one's is at most the lower boundary), so one
+  // walk up the channels finds them all.
+  std::array<int, kClasses + 1> holding{};  // holding[i]: channel of boundary base + i
+  int from = 1;
+  for (int i = kFirstComputed - 1; i <= kClasses; ++i) {
+    const float b = bounds[base + i];
+    if (i > kFirstComputed - 1 && b < bounds[base + i - 1]) from = 1;
+    while (from <= state::kChannels && !(MsSize[from] > b)) ++from;
+    if (from > state::kChannels) return AbandonCause::BoundaryBeyondSizes;
+    holding[i] = from;
   }
 
   TaTrace local;
@@ -66,14 +76,14 @@ AbandonCause MakeTaData(const state::Tube& tube, const state::RawRecord& MsRaw,
     c.TaLo = bounds[base + i - 1];
     c.TaHi = bounds[base + i];
 
-    const int j = *HoldingChannel(MsSize, c.TaLo);
+    const int j = holding[i - 1];
     c.j = static_cast<float>(j);
     c.Ms1Dat = MsRaw[kCountBase + j];
     c.LoMsiJ = MsSize[j - 1];
     c.HiMsiJ = MsSize[j];
     c.LoOut = Outside(c.LoMsiJ, c.TaLo, c.LoMsiJ, c.HiMsiJ, c.Ms1Dat);  // below the class
 
-    const int k = *HoldingChannel(MsSize, c.TaHi);
+    const int k = holding[i];
     c.k = static_cast<float>(k);
     c.Ms2Dat = MsRaw[kCountBase + k];
     c.LoMsiK = MsSize[k - 1];

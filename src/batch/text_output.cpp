@@ -19,10 +19,32 @@ void TextOutput::Put(std::uint8_t c) {
   }
 }
 
+void TextOutput::PutRun(std::string_view text) {
+  // A bell writes nothing and leaves a pending line end pending: such a
+  // run goes the slow way.
+  if (text.find(static_cast<char>(kBell)) != std::string_view::npos) {
+    for (char c : text) Put(static_cast<std::uint8_t>(c));
+    return;
+  }
+  while (!text.empty()) {
+    if (pending_) LineEnd();
+    // The rest of the row at once.
+    const std::size_t room = static_cast<std::size_t>(kColumns - column_ + 1);
+    const std::string_view part = text.substr(0, room);
+    row_.append(part);
+    column_ += static_cast<int>(part.size());
+    if (column_ > kColumns) {
+      column_ = kColumns;
+      pending_ = true;
+    }
+    text.remove_prefix(part.size());
+  }
+}
+
 void TextOutput::LineEnd() {
   const std::size_t end = row_.find_last_not_of(' ');
   row_.resize(end == std::string::npos ? 0 : end + 1);
-  text_ += console::Cp437ToUtf8(row_);
+  console::AppendCp437AsUtf8(text_, row_);
   text_ += '\n';
   row_.clear();
   column_ = 1;

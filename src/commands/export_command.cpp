@@ -17,9 +17,9 @@
 #include "archive_folders.h"
 #include "cli_options.h"
 #include "command_functions.h"
-#include "tables/csv.h"
 #include "export/sample_rows.h"
 #include "export/sqlite_export.h"
+#include "tables/csv.h"
 
 namespace commands {
 namespace {

@@ -128,6 +128,11 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t u) {
 
 std::string Utf8(char32_t u) {
   std::string out;
+  AppendUtf8(out, u);
+  return out;
+}
+
+void AppendUtf8(std::string& out, char32_t u) {
   if (u < 0x80) {
     out.push_back(static_cast<char>(u));
   } else if (u < 0x800) {
@@ -143,13 +148,24 @@ std::string Utf8(char32_t u) {
     out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
   }
-  return out;
+}
+
+void AppendCp437AsUtf8(std::string& out, std::string_view bytes) {
+  for (char b : bytes) {
+    const auto c = static_cast<std::uint8_t>(b);
+    // Printable ASCII is its own glyph, and almost every text is nothing else.
+    if (c >= 32 && c < 127) {
+      out.push_back(b);
+    } else {
+      AppendUtf8(out, kGlyphs[c]);
+    }
+  }
 }
 
 std::string Cp437ToUtf8(std::string_view bytes) {
   std::string out;
-  out.reserve(bytes.size() * 3);
-  for (char b : bytes) out += Utf8(Cp437ToUnicode(static_cast<std::uint8_t>(b)));
+  out.reserve(bytes.size());
+  AppendCp437AsUtf8(out, bytes);
   return out;
 }
 

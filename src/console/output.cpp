@@ -13,7 +13,7 @@ void Output::Text(std::string_view text) {
   // longer than a whole line then wraps from column 1.
   const int room = Width() - Column() + 1;
   if (Bounded() && Column() != 1 && static_cast<long>(text.size()) > room) LineEnd();
-  for (char c : text) Put(static_cast<std::uint8_t>(c));
+  PutRun(text);
 }
 
 void Output::Number(float value) { Text(PrintForm(value)); }
@@ -32,12 +32,15 @@ void Output::Zone() {
 }
 
 void Output::Blanks(int n) {
-  for (int i = 0; i < n; ++i) Put(' ');
+  static constexpr std::string_view kBlanks = "                                ";
+  while (n > 0) {
+    const int part = n < static_cast<int>(kBlanks.size()) ? n : static_cast<int>(kBlanks.size());
+    PutRun(kBlanks.substr(0, static_cast<std::size_t>(part)));
+    n -= part;
+  }
 }
 
-void Output::Raw(std::string_view text) {
-  for (char c : text) Put(static_cast<std::uint8_t>(c));
-}
+void Output::Raw(std::string_view text) { PutRun(text); }
 
 void Output::Formatted(std::string_view tmpl, double value) { Raw(FormatTemplate(tmpl, value)); }
 

@@ -176,3 +176,35 @@ TEST(MakeTaDataEvenSpread, ThirtyMicronTube) { CheckEvenSpread(Tube30(), " 100",
 TEST(MakeTaDataEvenSpread, TwoHundredMicronTube) { CheckEvenSpread(Tube200(), " 300", 75.0 / 128); }
 
 }  // namespace
+
+// The classes take the channel holding each boundary as the first upper
+// margin above it, whatever order the margins come in: margins that fall
+// back (a damaged calibration) must not change which channel is found.
+TEST_F(MakeTaDataTest, HoldingChannelsAsTheFirstMarginAbove) {
+  std::uint32_t seed = 12345u;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  int checked = 0;
+  for (int table = 0; table < 50; ++table) {
+    for (int n = 0; n <= 256; ++n) {
+      // Rising margins, with now and then one that falls back below its neighbours.
+      size[n] = (table < 25 ? 0.12f : 0.9f) * static_cast<float>(n) *
+                (table % 2 == 0 || next() > 0.1f ? 1.0f : next());
+    }
+    for (int n = 1; n <= 256; ++n) SetCount(raw, n, 1.0f + static_cast<float>(n % 7));
+    for (const state::Tube* tube : {&Tube30(), &Tube200()}) {
+      if (Run(*tube) != AbandonCause::None) continue;
+      ++checked;
+      for (int i = 3; i <= 16; ++i) {
+        const analysis::TaClassTrace& c = trace.Classes[i];
+        EXPECT_EQ(c.j, static_cast<float>(*analysis::HoldingChannel(size, c.TaLo)))
+            << table << " " << i;
+        EXPECT_EQ(c.k, static_cast<float>(*analysis::HoldingChannel(size, c.TaHi)))
+            << table << " " << i;
+      }
+    }
+  }
+  EXPECT_GE(checked, 40) << "most tables must reach the classes";
+}

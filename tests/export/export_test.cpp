@@ -10,11 +10,11 @@
 #include <string>
 
 #include "archive/reader.h"
-#include "tables/csv.h"
 #include "export/sample_rows.h"
 #include "export/sqlite_export.h"
 #include "samples.h"
 #include "support/tmux_session.h"
+#include "tables/csv.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "console/output.h"
 
@@ -29,6 +30,7 @@ class TextOutput : public console::Output {
 
  protected:
   bool Bounded() const override { return true; }
+  void PutRun(std::string_view text) override;
 
  private:
   std::string text_;

@@ -15,8 +15,11 @@ char32_t Cp437ToUnicode(std::uint8_t c);
 std::optional<std::uint8_t> UnicodeToCp437(char32_t u);
 // UTF-8 encoding of a code point.
 std::string Utf8(char32_t u);
+void AppendUtf8(std::string& out, char32_t u);
 // A CP437 text shown as UTF-8 glyphs.
 std::string Cp437ToUtf8(std::string_view bytes);
+// The same, added at the end of `out`.
+void AppendCp437AsUtf8(std::string& out, std::string_view bytes);
 // A UTF-8 text turned into CP437 bytes; characters the code page lacks
 // become "?". Used by tests to write expected screens readably.
 std::string Utf8ToCp437(std::string_view utf8);

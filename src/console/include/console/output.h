@@ -73,6 +73,11 @@ class Output {
 
   // Whether the destination has a line width at all (the printer has none).
   virtual bool Bounded() const = 0;
+  // A run of characters, each as Put would take it; a destination that can
+  // take a run at once overrides it.
+  virtual void PutRun(std::string_view text) {
+    for (char c : text) Put(static_cast<std::uint8_t>(c));
+  }
 };
 
 }  // namespace console
