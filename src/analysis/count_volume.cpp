@@ -32,10 +32,8 @@ Totals CountVolume(const state::RawRecord& MsRaw, const state::ChannelTable& MsS
   for (int i = 0; i <= state::kChannels; ++i) {
     const float c = MsRaw[kCountBase + i];
     t.TotCount = static_cast<float>(static_cast<long double>(t.TotCount) + c);
-    if (i > 0) {
-      t.TotVol = static_cast<double>(static_cast<long double>(t.TotVol) +
-                                     static_cast<long double>(c) * volume[i]);
-    }
+    // The product of two floats is exact in double.
+    if (i > 0) t.TotVol = ExtendedSum(t.TotVol, static_cast<double>(c) * volume[i]);
   }
   if (!std::isfinite(t.TotCount)) {
     t.Cause = AbandonCause::CountsOutOfRange;

@@ -50,11 +50,15 @@ HeaderSettings SizeMargins(const state::TextTable& MsHdr, state::ChannelTable& M
 
   const long long last = console::RoundHalfEven(s.NumChan);  // bound taken once
   const float r = NthRoot(3.0f, CurrentGain(s));
-  const long double kc = s.Kc;
-  const long double denominator = static_cast<long double>(s.NumChan) * r;
+  // Kc x i and NumChan x r are exact in double, and a quotient rounded to
+  // double and then to single precision is the quotient rounded once to
+  // single precision (double has more than twice the digits), the same as
+  // by way of extended precision.
+  const double kc = s.Kc;
+  const double denominator = static_cast<double>(s.NumChan) * static_cast<double>(r);
   for (long long i = 0; i <= last; ++i) {
     MsSize[static_cast<std::size_t>(i)] =
-        static_cast<float>((kc * static_cast<long double>(i)) / denominator);
+        static_cast<float>((kc * static_cast<double>(i)) / denominator);
   }
   return s;
 }

@@ -22,7 +22,9 @@ void TextOutput::Put(std::uint8_t c) {
 void TextOutput::PutRun(std::string_view text) {
   // A bell writes nothing and leaves a pending line end pending: such a
   // run goes the slow way.
-  if (text.find(static_cast<char>(kBell)) != std::string_view::npos) {
+  bool bell = false;
+  for (char c : text) bell |= c == static_cast<char>(kBell);
+  if (bell) {
     for (char c : text) Put(static_cast<std::uint8_t>(c));
     return;
   }

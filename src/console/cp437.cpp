@@ -151,14 +151,19 @@ void AppendUtf8(std::string& out, char32_t u) {
 }
 
 void AppendCp437AsUtf8(std::string& out, std::string_view bytes) {
-  for (char b : bytes) {
+  auto plain = [](char b) {
     const auto c = static_cast<std::uint8_t>(b);
-    // Printable ASCII is its own glyph, and almost every text is nothing else.
-    if (c >= 32 && c < 127) {
-      out.push_back(b);
-    } else {
-      AppendUtf8(out, kGlyphs[c]);
-    }
+    return c >= 32 && c < 127;
+  };
+  // Printable ASCII is its own glyph, and almost every text is nothing
+  // else: such runs are copied whole.
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    std::size_t j = i;
+    while (j < bytes.size() && plain(bytes[j])) ++j;
+    out.append(bytes.data() + i, j - i);
+    if (j < bytes.size()) AppendUtf8(out, kGlyphs[static_cast<std::uint8_t>(bytes[j++])]);
+    i = j;
   }
 }
 

@@ -61,8 +61,10 @@ const char* ReadPlainNumber(const char* p, const char* const end, double& number
   }
   blanks();
   if (count + scale == 0 || count + scale > 15) return nullptr;
+  // A whole number (most counts) needs no division.
   const double magnitude =
-      static_cast<double>(digits) / kPowersOfTen[static_cast<std::size_t>(scale)];
+      scale == 0 ? static_cast<double>(digits)
+                 : static_cast<double>(digits) / kPowersOfTen[static_cast<std::size_t>(scale)];
   number = negative && digits != 0 ? -magnitude : magnitude;  // never a minus zero
   return p;
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <random>
 
 #include "analysis/size_analysis.h"
 #include "analysis_fixture.h"
@@ -100,3 +103,47 @@ TEST_F(CountVolumeTest, NoVolumeOrFiguresOutOfRangeLeaveNoPercentages) {
 }
 
 }  // namespace
+
+// The running total in double, rounded by way of extended precision, bit for
+// bit: near a midpoint between doubles the two roundings differ from one.
+TEST(ExtendedSum, SameBitsAsTheSumInExtendedPrecision) {
+  auto reference = [](double a, double b) {
+    return static_cast<double>(static_cast<long double>(a) + static_cast<long double>(b));
+  };
+  auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+  struct Case {
+    double a, b;
+  };
+  const Case crafted[] = {
+      {1.0, 0x1p-53},               // a tie: stays on the even 1
+      {1.0, 0x1p-53 + 0x1p-70},     // just above the tie: extended rounds it onto the tie
+      {1.0, -(0x1p-54 + 0x1p-72)},  // below a power of two the tie is a quarter unit
+      {0x1p52 + 1, 0.5 + 0x1p-20},  // just above a tie, far from extended's reach
+      {1e308, 1e308},               // beyond double: infinity
+      {-0.0, -0.0},                 // the sign of a zero sum
+      {5e-324, 5e-324},             // the smallest numbers
+      {3.0, -3.0},
+  };
+  for (const Case& c : crafted) {
+    EXPECT_EQ(bits(analysis::ExtendedSum(c.a, c.b)), bits(reference(c.a, c.b)))
+        << std::hexfloat << c.a << " + " << c.b;
+  }
+  // Totals as the counts build them, and sums whose error lies anywhere
+  // from nothing to half a unit.
+  std::mt19937_64 random(20261231u);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int n = 0; n < 200000; ++n) {
+    const double a = std::ldexp(unit(random), static_cast<int>(random() % 80) - 10);
+    double b = std::ldexp(unit(random), static_cast<int>(random() % 80) - 10);
+    if (n % 3 == 0) b = -b;
+    if (n % 5 == 0) {
+      // An error of about half a unit of a + b, with a few extended units either side.
+      const double s = a + b;
+      const int e = std::ilogb(s);
+      b += std::ldexp(0.5 + static_cast<double>(static_cast<int>(random() % 9) - 4) * 0x1p-11,
+                      e - 52);
+    }
+    ASSERT_EQ(bits(analysis::ExtendedSum(a, b)), bits(reference(a, b)))
+        << std::hexfloat << a << " + " << b;
+  }
+}

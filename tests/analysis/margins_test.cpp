@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "analysis/size_analysis.h"
 #include "analysis_fixture.h"
@@ -17,6 +19,27 @@ TEST(NthRoot, CubeRoots) {
   EXPECT_EQ(analysis::NthRoot(3.0f, 1.0f), 1.0f);
   EXPECT_EQ(analysis::NthRoot(2.0f, 16.0f), 4.0f);
   EXPECT_NEAR(analysis::NthRoot(3.0f, 12.8f), 2.3392142f, 3e-7f);
+}
+
+// The cube root is the power 1/3 in extended precision rounded to single
+// precision, bit for bit, whatever road it takes: every 997th float from the
+// smallest to the largest, and the usual binade of ApCurrent x Gain, every 7th.
+TEST(NthRoot, CubeRootAsThePowerInExtendedPrecision) {
+  auto reference = [](float x) {
+    return static_cast<float>(std::pow(static_cast<long double>(x), 1.0L / 3.0L));
+  };
+  const std::uint32_t largest = std::bit_cast<std::uint32_t>(3.4028235e38f);
+  for (std::uint32_t b = 1; b <= largest; b += 997) {
+    const float x = std::bit_cast<float>(b);
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(analysis::NthRoot(3.0f, x)),
+              std::bit_cast<std::uint32_t>(reference(x)))
+        << x;
+  }
+  for (std::uint32_t b = std::bit_cast<std::uint32_t>(8.0f);
+       b < std::bit_cast<std::uint32_t>(16.0f); b += 7) {
+    const float x = std::bit_cast<float>(b);
+    ASSERT_EQ(analysis::NthRoot(3.0f, x), reference(x)) << x;
+  }
 }
 
 TEST(SphereVol, UsesTheLiteralConstant) {

@@ -12,6 +12,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -51,6 +54,26 @@ struct HeaderSettings {
 float NthRoot(float p, float x);
 // Volume of a sphere of diameter d with the literal 12.5663708.
 float SphereVol(float d);
+// a + b as the running totals take it: the sum rounded to extended
+// precision, then to double. Done in double where that gives the same bits.
+inline double ExtendedSum(double a, double b) {
+  // The double sum s and its exact error e (a + b = s + e). Rounding to
+  // extended first changes the double result only when a + b lies within an
+  // extended unit of a midpoint between doubles, that is when |e| is close
+  // to half the spacing at s (a quarter of it below a power of two); only
+  // there, and for results too large or too small to reason about here, is
+  // the sum taken in extended precision.
+  const double s = a + b;
+  const double bb = s - a;
+  const double e = (a - (s - bb)) + (b - bb);
+  const auto exponent = static_cast<int>((std::bit_cast<std::uint64_t>(s) >> 52) & 0x7FF);
+  if (exponent > 60 && exponent < 0x7FF) {
+    const double ulp = std::bit_cast<double>(static_cast<std::uint64_t>(exponent - 52) << 52);
+    const double share = std::fabs(e) / ulp;  // exact: a power of two
+    if (share < 0.245 || (share > 0.255 && share < 0.495)) return s;
+  }
+  return static_cast<double>(static_cast<long double>(a) + static_cast<long double>(b));
+}
 
 // Reads the settings from MsHdr entries 6 (Kc), 17 (NumChan), 10 (ApCurrent)
 // and 11 (Gain) by the text-to-number rule.
