@@ -17,6 +17,7 @@
 
 #include "archive_check.h"
 #include "pane_run.h"
+#include "support/log_events.h"
 #include "trail/digest.h"
 
 namespace faults {
@@ -29,19 +30,6 @@ std::string Read(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-// The event names of the log, in order.
-std::vector<std::string> Events(const std::string& log) {
-  std::vector<std::string> names;
-  std::istringstream lines(log);
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream words(line);
-    std::string time, name;
-    words >> time >> name;
-    names.push_back(name);
-  }
-  return names;
 }
 
 struct StoreFault {
@@ -139,7 +127,7 @@ TEST_P(FailedRawStoreWrite, NamedOnceSampleStillSavedAndLogged) {
   }
 
   const std::string log = Read(work.File("GRANULOG.LOG"));
-  EXPECT_EQ(Events(log),
+  EXPECT_EQ(support::LogEvents(log),
             (std::vector<std::string>{"run-start", "record-received", "sample-saved", "run-end"}))
       << log;
   EXPECT_NE(log.find("sample-saved archive=3 lab="), std::string::npos) << log;

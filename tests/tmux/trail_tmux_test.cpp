@@ -18,6 +18,7 @@
 #include "pty_instrument.h"
 #include "rawstore/stored_records.h"
 #include "run_driver.h"
+#include "support/log_events.h"
 #include "trail/digest.h"
 #include "trail/disk.h"
 
@@ -61,19 +62,6 @@ std::string Variant(const std::string& capture, int k) {
 // the record's).
 std::string RecordPart(const std::string& capture) {
   return capture.substr(0, capture.rfind('\r') + 1);
-}
-
-// The event names of the log, in order.
-std::vector<std::string> Events(const std::string& log) {
-  std::vector<std::string> names;
-  std::istringstream lines(log);
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream words(line);
-    std::string time, name;
-    words >> time >> name;
-    names.push_back(name);
-  }
-  return names;
 }
 
 std::vector<std::string> Pages(const std::string& printed) {
@@ -126,9 +114,10 @@ void CheckTrail(const support::TempDir& dir, const std::vector<std::string>& rec
   EXPECT_NE(manifest.find(" discarded sha256=" + digests[1] + "\n"), std::string::npos) << manifest;
 
   const std::string log = dir.Read("GRANULOG.LOG").value_or("");
-  EXPECT_EQ(Events(log), (std::vector<std::string>{"run-start", "record-received", "sample-saved",
-                                                   "record-received", "sample-discarded",
-                                                   "record-received", "sample-saved", "run-end"}))
+  EXPECT_EQ(
+      support::LogEvents(log),
+      (std::vector<std::string>{"run-start", "record-received", "sample-saved", "record-received",
+                                "sample-discarded", "record-received", "sample-saved", "run-end"}))
       << log;
   EXPECT_NE(log.find("sample-saved archive=2 lab=AB3 sha256=" + digests[2]), std::string::npos)
       << log;
@@ -300,7 +289,7 @@ TEST(TrailAtTheTerminal, AnUnwritableRawStoreIsShownOnceAndTheSampleIsStillSaved
   EXPECT_EQ(dir.Read("RAW"), "a file where the store's folder should be");
   EXPECT_EQ(dir.Read("CLTR.DAT").value_or("").size(), 254u);
   const std::string log = dir.Read("GRANULOG.LOG").value_or("");
-  EXPECT_EQ(Events(log),
+  EXPECT_EQ(support::LogEvents(log),
             (std::vector<std::string>{"run-start", "record-received", "sample-saved", "run-end"}))
       << log;
   EXPECT_EQ(Tool(dir.Path(), "log verify").status, 0);
@@ -310,7 +299,7 @@ TEST(TrailAtTheTerminal, TheRawStoreTurnedOffKeepsNothingAndTheLogGoesOn) {
   support::TempDir dir;
   ASSERT_NO_FATAL_FAILURE(SaveOneSample(dir, {{"GRANULOG_RAW_STORE", "off"}}));
   EXPECT_FALSE(fs::exists(dir.File("RAW")));
-  EXPECT_EQ(Events(dir.Read("GRANULOG.LOG").value_or("")),
+  EXPECT_EQ(support::LogEvents(dir.Read("GRANULOG.LOG").value_or("")),
             (std::vector<std::string>{"run-start", "record-received", "sample-saved", "run-end"}));
 }
 
