@@ -24,9 +24,17 @@ Totals CountVolume(const state::RawRecord& MsRaw, const state::ChannelTable& MsS
   Totals t;
   for (int i = 1; i <= state::kChannels; ++i) MsDiffVol[i] = 0.0f;
 
-  // Each channel's particle volume, worked out once for both passes.
+  // Each channel's particle volume, worked out once for both passes. A
+  // channel without particles (often half of them) adds a zero of a known
+  // sign to the total and has a share of zero: when its volume is surely
+  // finite (0 x infinity would be no number), any finite volume of the same
+  // sign gives the same bits, and 1 needs no computing.
   std::array<float, state::kChannels + 1> volume{};
-  for (int i = 1; i <= state::kChannels; ++i) volume[i] = SphereVol(MidDiameter(MsSize, i));
+  for (int i = 1; i <= state::kChannels; ++i) {
+    const float mid = MidDiameter(MsSize, i);
+    volume[i] = MsRaw[kCountBase + i] == 0.0f && std::fabs(mid) < 1e12f ? std::copysign(1.0f, mid)
+                                                                        : SphereVol(mid);
+  }
 
   // Position 0 (the last header value) counts, but has no size and no volume.
   for (int i = 0; i <= state::kChannels; ++i) {
@@ -52,7 +60,9 @@ Totals CountVolume(const state::RawRecord& MsRaw, const state::ChannelTable& MsS
   for (int i = 1; i <= state::kChannels; ++i) {
     const float c = MsRaw[kCountBase + i];
     const float w = static_cast<float>(static_cast<long double>(c) * volume[i]);  // stored
-    pct[i] = static_cast<float>(static_cast<long double>(w) / t.TotVol * 100.0L);
+    // A zero share is a zero of the quotient's sign, without the division.
+    pct[i] = w == 0.0f ? (std::signbit(t.TotVol) ? -w : w)
+                       : static_cast<float>(static_cast<long double>(w) / t.TotVol * 100.0L);
     if (!std::isfinite(w) || !std::isfinite(pct[i])) {
       t.Cause = AbandonCause::VolumeOutOfRange;
       return t;

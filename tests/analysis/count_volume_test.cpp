@@ -147,3 +147,64 @@ TEST(ExtendedSum, SameBitsAsTheSumInExtendedPrecision) {
         << std::hexfloat << a << " + " << b;
   }
 }
+
+// The totals and the percentages bit for bit as every channel's volume and
+// share worked out in full gives them: channels without particles, minus
+// zeros, negative and huge sizes (volumes beyond single precision) included.
+TEST(CountVolume, SameBitsAsEveryChannelWorkedOut) {
+  auto reference = [](const state::RawRecord& raw, const state::ChannelTable& size,
+                      state::ChannelTable& pct) {
+    analysis::Totals t;
+    pct.fill(0.0f);
+    state::ChannelTable work{};
+    for (int i = 0; i <= 256; ++i) {
+      const float c = raw[78 + i];
+      t.TotCount = static_cast<float>(static_cast<long double>(t.TotCount) + c);
+      if (i == 0) continue;
+      const float v = analysis::SphereVol(analysis::MidDiameter(size, i));
+      t.TotVol =
+          static_cast<double>(static_cast<long double>(t.TotVol) + static_cast<long double>(c) * v);
+      work[i] = v;
+    }
+    if (!std::isfinite(t.TotCount)) return t.Cause = AbandonCause::CountsOutOfRange, t;
+    if (!std::isfinite(t.TotVol)) return t.Cause = AbandonCause::VolumeOutOfRange, t;
+    if (t.TotVol == 0.0) return t.Cause = AbandonCause::NoVolume, t;
+    for (int i = 1; i <= 256; ++i) {
+      const float w = static_cast<float>(static_cast<long double>(raw[78 + i]) * work[i]);
+      const float p = static_cast<float>(static_cast<long double>(w) / t.TotVol * 100.0L);
+      if (!std::isfinite(w) || !std::isfinite(p)) {
+        pct.fill(0.0f);
+        return t.Cause = AbandonCause::VolumeOutOfRange, t;
+      }
+      pct[i] = p;
+    }
+    return t;
+  };
+  auto bits = [](auto x) {
+    if constexpr (sizeof(x) == 4)
+      return static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(x));
+    else
+      return std::bit_cast<std::uint64_t>(x);
+  };
+  std::mt19937 random(31122026u);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  const float scales[] = {0.1f, 1.0f, -0.5f, 1e11f, 3e12f, 1e13f};
+  for (int n = 0; n < 3000; ++n) {
+    state::RawRecord raw{};
+    state::ChannelTable size{};
+    const float scale = scales[n % 6];
+    for (int i = 0; i <= 256; ++i)
+      size[i] = scale * static_cast<float>(i) * (1.0f + 0.01f * unit(random));
+    for (int i = 0; i <= 256; ++i) {
+      const float u = unit(random);
+      raw[78 + i] = u < 0.5f ? 0.0f : u < 0.55f ? -0.0f : std::floor(1000.0f * unit(random));
+    }
+    state::ChannelTable got{}, want{};
+    const analysis::Totals a = analysis::CountVolume(raw, size, got);
+    const analysis::Totals b = reference(raw, size, want);
+    ASSERT_EQ(a.Cause, b.Cause) << n;
+    ASSERT_EQ(bits(a.TotCount), bits(b.TotCount)) << n;
+    ASSERT_EQ(bits(a.TotVol), bits(b.TotVol)) << n;
+    for (int i = 1; i <= 256; ++i) ASSERT_EQ(bits(got[i]), bits(want[i])) << n << " channel " << i;
+  }
+}
