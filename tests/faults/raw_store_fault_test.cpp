@@ -1,9 +1,11 @@
 // The raw store failing under the bench program, on real files under
-// strace: the disk full as the received record takes its name, and as its
-// manifest line is written. Each time the failure is named on the screen
+// strace: the disk full as the received record is written, and as its
+// manifest line is written; each time the failure is named on the screen
 // once, nothing half written stands under the record's name, and the sample
-// is still analysed, saved and logged.
+// is still analysed, saved and logged. Then the program killed at each step
+// of the record's write.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -50,11 +52,51 @@ constexpr StoreFault kStoreFaults[] = {
 // program's process number, so for it the tracer attaches to the shell that
 // then becomes the program, its number known beforehand; the description
 // takes far longer than the attaching.
-std::string Tracer(const StoreFault& f, const std::string& raw, const std::string& digest) {
-  const std::string inject = "strace -o /dev/null -e inject=" + std::string(f.fault);
-  if (*f.file != '\0') return inject + " -P '" + raw + f.file + "'";
-  return "sh -c '" + inject + " -P \"" + raw + "." + digest +
-         ".$$.tmp\" -p $$ 2>/dev/null & sleep 1; exec \"$0\"'";
+std::string Tracer(const std::string& fault, const std::string& file, const std::string& raw,
+                   const std::string& digest) {
+  const std::string inject = "strace -o /dev/null -e inject=" + fault;
+  if (!file.empty()) return inject + " -P '" + raw + file + "'";
+  // A call on a descriptor is matched by the file's full path, one given a
+  // name (the creation, the rename) by the name the program gives.
+  const std::string temp = "." + digest + ".$$.tmp";
+  return "sh -c '" + inject + " -P \"" + raw + temp + "\" -P \"RAW/" + temp +
+         "\" -p $$ 2>/dev/null & sleep 1; exec \"$0\"'";
+}
+
+// Attaching to the shell, which is no child of the tracer, needs root or a
+// ptrace scope of 0; why not, or "" when it can.
+std::string CannotAttach() {
+  if (std::system("strace -f -o /dev/null true > /dev/null 2>&1") != 0)
+    return "strace cannot trace here";
+  if (::geteuid() != 0 && Read("/proc/sys/kernel/yama/ptrace_scope").rfind("0", 0) != 0)
+    return "the tracer may not attach to a process that is not its child";
+  return "";
+}
+
+// The record the program keeps of the folder's capture (from the start
+// character to the delimiter after the last value), its digest, and the
+// store's folder as the tracer sees it.
+struct Kept {
+  explicit Kept(const support::TempDir& work)
+      : record(Record(Read(work.File("MSII.DAT")))),
+        digest(trail::Sha256Hex(record)),
+        raw(fs::canonical(work.Path()).string() + "/RAW/") {}
+  static std::string Record(const std::string& capture) {
+    return capture.substr(0, capture.rfind('\r') + 1);
+  }
+  std::string Final() const { return raw + digest + ".raw"; }
+  std::string record, digest, raw;
+};
+
+PaneOptions TracedBy(const std::string& wrapper) {
+  PaneOptions options;
+  options.Wrapper = wrapper;
+  // A sanitized program's leak check cannot run under a tracer.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  options.Env["ASAN_OPTIONS"] =
+      std::string(asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") +
+      "detect_leaks=0";
+  return options;
 }
 
 void PrintTo(const StoreFault& f, std::ostream* os) { *os << f.name; }
@@ -64,11 +106,8 @@ class FailedRawStoreWrite : public ::testing::TestWithParam<StoreFault> {
   void SetUp() override {
     if (std::system("strace -f -o /dev/null true > /dev/null 2>&1") != 0)
       GTEST_SKIP() << "strace cannot trace here";
-    // Attaching to the shell, which is no child of the tracer, needs root or
-    // a ptrace scope of 0.
-    if (*GetParam().file == '\0' && ::geteuid() != 0 &&
-        Read("/proc/sys/kernel/yama/ptrace_scope").rfind("0", 0) != 0)
-      GTEST_SKIP() << "the tracer may not attach to a process that is not its child";
+    if (*GetParam().file == '\0')
+      if (const std::string why = CannotAttach(); !why.empty()) GTEST_SKIP() << why;
   }
 };
 
@@ -76,18 +115,11 @@ TEST_P(FailedRawStoreWrite, NamedOnceSampleStillSavedAndLogged) {
   const StoreFault& f = GetParam();
   support::TempDir work;
   const Archive before = SeedArchive(work);
-  // What the program keeps of the capture: from the start character to the
-  // delimiter after the last value.
-  const std::string capture = Read(work.File("MSII.DAT"));
-  const std::string record = capture.substr(0, capture.rfind('\r') + 1);
-  const std::string digest = trail::Sha256Hex(record);
-  const std::string raw = fs::canonical(work.Path()).string() + "/RAW/";
-  PaneOptions options;
-  options.Wrapper = Tracer(f, raw, digest);
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  options.Env["ASAN_OPTIONS"] =
-      std::string(asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") +
-      "detect_leaks=0";
+  const Kept kept(work);
+  const std::string& record = kept.record;
+  const std::string& digest = kept.digest;
+  const std::string& raw = kept.raw;
+  const PaneOptions options = TracedBy(Tracer(f.fault, f.file, raw, digest));
   PaneRun run(work, options);
   ASSERT_NO_FATAL_FAILURE(run.StartUp("3"));
   ASSERT_NO_FATAL_FAILURE(run.Describe());
@@ -115,14 +147,14 @@ TEST_P(FailedRawStoreWrite, NamedOnceSampleStillSavedAndLogged) {
   ExpectOneMore(work, before);
 
   // Nothing under the record's name but the whole record, no temporary left.
-  const bool kept = fs::exists(raw + digest + ".raw");
-  if (kept) {
-    EXPECT_EQ(Read(raw + digest + ".raw"), record);
+  const bool stored = fs::exists(kept.Final());
+  if (stored) {
+    EXPECT_EQ(Read(kept.Final()), record);
   }
   for (const auto& e : fs::directory_iterator(raw))
     EXPECT_NE(e.path().extension(), ".tmp") << e.path();
   // The manifest says nothing of a record it does not hold.
-  if (!kept) {
+  if (!stored) {
     EXPECT_EQ(Read(raw + "MANIFEST.TXT").find(digest), std::string::npos);
   }
 
@@ -134,6 +166,76 @@ TEST_P(FailedRawStoreWrite, NamedOnceSampleStillSavedAndLogged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailedRawStoreWrite, ::testing::ValuesIn(kStoreFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The program killed at each step of keeping the record: the creation,
+// write, sync and rename of its temporary file, the store's folder synced,
+// and the manifest line written and synced. Nothing stands
+// under the record's name but the whole record, the archive is as before,
+// and the next run keeps the record and saves the sample.
+struct KillStep {
+  const char* name;
+  const char* call;
+  const char* file;  // in RAW/, "" for the record's temporary file, "." for RAW/ itself
+};
+constexpr KillStep kKillSteps[] = {
+    {"Create", "openat", ""},
+    {"Write", "write", ""},
+    {"Sync", "fdatasync", ""},
+    {"Rename", "rename", ""},
+    {"FolderSync", "fsync", "."},
+    {"ManifestWrite", "write", "MANIFEST.TXT"},
+    {"ManifestSync", "fdatasync", "MANIFEST.TXT"},
+};
+void PrintTo(const KillStep& k, std::ostream* os) { *os << k.name; }
+
+class KilledInsideRawWrite : public ::testing::TestWithParam<KillStep> {
+ protected:
+  void SetUp() override {
+    if (const std::string why = CannotAttach(); !why.empty()) GTEST_SKIP() << why;
+  }
+};
+
+TEST_P(KilledInsideRawWrite, NoHalfRecordNextRunKeepsItAndSaves) {
+  support::TempDir work;
+  const Archive before = SeedArchive(work);
+  const Kept kept(work);
+  {
+    const KillStep& step = GetParam();
+    const std::string inject = std::string(step.call) + ":signal=SIGKILL:when=1";
+    const std::string wrapper = std::string(step.file) == "."
+                                    ? "strace -o /dev/null -e inject=" + inject + " -P '" +
+                                          kept.raw.substr(0, kept.raw.size() - 1) + "'"
+                                    : Tracer(inject, step.file, kept.raw, kept.digest);
+    PaneRun run(work, TracedBy(wrapper));
+    ASSERT_NO_FATAL_FAILURE(run.StartUp("3"));
+    ASSERT_NO_FATAL_FAILURE(run.Describe());
+    ASSERT_NO_FATAL_FAILURE(run.Answer("All entries correct? [Y]", ""));
+    const std::optional<int> status = run.WaitExit();
+    ASSERT_TRUE(status.has_value()) << run.Screen();
+    EXPECT_EQ(*status, 128 + SIGKILL) << run.Screen();
+  }
+  ExpectUnchanged(work, before);
+  if (fs::exists(kept.Final())) {
+    EXPECT_EQ(Read(kept.Final()), kept.record) << "a half record under its final name";
+  }
+
+  PaneRun again(work);
+  ASSERT_NO_FATAL_FAILURE(again.StartUp("3"));
+  ASSERT_NO_FATAL_FAILURE(again.ToDecision());
+  again.Key("Enter");  // Save
+  ASSERT_NO_FATAL_FAILURE(again.Answer("Operator Name: [Fay]", "Q"));
+  const std::optional<int> status = again.WaitExit();
+  ASSERT_TRUE(status.has_value()) << again.Screen();
+  EXPECT_EQ(*status, 0);
+  ExpectOneMore(work, before);
+  EXPECT_EQ(Read(kept.Final()), kept.record);
+  const std::string manifest = Read(kept.raw + "MANIFEST.TXT");
+  EXPECT_NE(manifest.find("tied sha256=" + kept.digest + " archive=3"), std::string::npos)
+      << manifest;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, KilledInsideRawWrite, ::testing::ValuesIn(kKillSteps),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
