@@ -35,10 +35,10 @@ bool Finite(const TaClassTrace& c) {
 
 }  // namespace
 
-std::optional<int> HoldingChannel(const state::ChannelTable& MsSize, float b) {
+std::optional<int> HoldingChannel(const state::ChannelTable& MsSize, float b, int from) {
   // A boundary equal to a margin belongs to the channel above it; channels
   // above NumChan have margin 0 and are never taken.
-  for (int n = 1; n <= state::kChannels; ++n) {
+  for (int n = from; n <= state::kChannels; ++n) {
     if (MsSize[n] > b) return n;
   }
   return std::nullopt;
@@ -60,9 +60,9 @@ AbandonCause MakeTaData(const state::Tube& tube, const state::RawRecord& MsRaw,
   for (int i = kFirstComputed - 1; i <= kClasses; ++i) {
     const float b = bounds[base + i];
     if (i > kFirstComputed - 1 && b < bounds[base + i - 1]) from = 1;
-    while (from <= state::kChannels && !(MsSize[from] > b)) ++from;
-    if (from > state::kChannels) return AbandonCause::BoundaryBeyondSizes;
-    holding[i] = from;
+    const std::optional<int> n = HoldingChannel(MsSize, b, from);
+    if (!n) return AbandonCause::BoundaryBeyondSizes;
+    holding[i] = from = *n;
   }
 
   TaTrace local;

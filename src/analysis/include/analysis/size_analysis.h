@@ -110,8 +110,10 @@ Totals CountVolume(const state::RawRecord& MsRaw, const state::ChannelTable& MsS
                    state::ChannelTable& MsDiffVol);
 
 // The Multisizer channel (1..256) holding diameter b: the first whose upper
-// margin is strictly greater than b; nullopt when none is.
-std::optional<int> HoldingChannel(const state::ChannelTable& MsSize, float b);
+// margin is strictly greater than b; nullopt when none is. The search may
+// start at `from` when every channel below it is known not to hold b (it is
+// at most the holding channel of a diameter below b).
+std::optional<int> HoldingChannel(const state::ChannelTable& MsSize, float b, int from = 1);
 
 // The working values of one class as MakeTaData met them, for its
 // diagnostics lines.
