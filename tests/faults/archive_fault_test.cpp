@@ -41,15 +41,7 @@ class UnderStrace : public ::testing::Test {
 PaneOptions Traced(const support::TempDir& work, const std::string& name,
                    const std::string& fault) {
   const std::string path = std::filesystem::canonical(work.File(name)).string();
-  PaneOptions options;
-  options.Wrapper = "strace -f -o /dev/null -e inject=" + fault + " -P '" + path + "'";
-  // A sanitized program's leak check cannot run under a tracer; the
-  // untraced runs keep it.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  options.Env["ASAN_OPTIONS"] =
-      std::string(asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") +
-      "detect_leaks=0";
-  return options;
+  return UnderTracer("strace -f -o /dev/null -e inject=" + fault + " -P '" + path + "'");
 }
 
 // Through the start-up and a described sample to the results decision.

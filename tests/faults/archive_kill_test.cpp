@@ -50,12 +50,9 @@ TEST_P(KilledAtEachStep, CountMatchesRecordsEarlierUnchanged) {
   support::TempDir work;
   const Archive before = SeedWrittenArchive(work, 2);
   {
-    PaneOptions options;
-    options.Wrapper = "strace -f -o /dev/null -e inject=" + std::string(k.call) +
-                      ":signal=SIGKILL:when=" + std::to_string(k.when) + " -P '" +
-                      std::filesystem::canonical(work.File(k.file)).string() + "'";
-    options.Env["ASAN_OPTIONS"] = "detect_leaks=0";  // no leak check under a tracer
-    PaneRun run(work, options);
+    PaneRun run(work, UnderTracer("strace -f -o /dev/null -e inject=" + std::string(k.call) +
+                                  ":signal=SIGKILL:when=" + std::to_string(k.when) + " -P '" +
+                                  std::filesystem::canonical(work.File(k.file)).string() + "'"));
     ASSERT_NO_FATAL_FAILURE(run.StartUp("3"));
     ASSERT_NO_FATAL_FAILURE(run.ToDecision());
     run.Key("Enter");  // Save

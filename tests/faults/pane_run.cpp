@@ -47,6 +47,16 @@ std::map<std::string, std::string> PaneEnv(const support::TempDir& side,
 
 }  // namespace
 
+PaneOptions UnderTracer(const std::string& wrapper) {
+  PaneOptions options;
+  options.Wrapper = wrapper;
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  options.Env["ASAN_OPTIONS"] =
+      std::string(asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") +
+      "detect_leaks=0";
+  return options;
+}
+
 void PrintTo(const TerminalState& t, std::ostream* os) {
   *os << "stty " << t.Settings << ", modes " << t.Modes;
 }

@@ -25,6 +25,11 @@ struct PaneOptions {
   std::string Wrapper;
 };
 
+// The program behind a tracer (its command and options). A sanitized
+// program's leak check cannot run under a tracer, so it is turned off; the
+// untraced runs keep it.
+PaneOptions UnderTracer(const std::string& wrapper);
+
 // The pane's terminal at one moment.
 struct TerminalState {
   std::string Settings;  // stty -g

@@ -55,6 +55,7 @@ constexpr StoreFault kStoreFaults[] = {
 std::string Tracer(const std::string& fault, const std::string& file, const std::string& raw,
                    const std::string& digest) {
   const std::string inject = "strace -o /dev/null -e inject=" + fault;
+  if (file == ".") return inject + " -P '" + raw.substr(0, raw.size() - 1) + "'";  // RAW itself
   if (!file.empty()) return inject + " -P '" + raw + file + "'";
   // A call on a descriptor is matched by the file's full path, one given a
   // name (the creation, the rename) by the name the program gives.
@@ -65,9 +66,13 @@ std::string Tracer(const std::string& fault, const std::string& file, const std:
 
 // Attaching to the shell, which is no child of the tracer, needs root or a
 // ptrace scope of 0; why not, or "" when it can.
+std::string CannotTrace() {
+  return std::system("strace -f -o /dev/null true > /dev/null 2>&1") != 0
+             ? "strace cannot trace here"
+             : "";
+}
 std::string CannotAttach() {
-  if (std::system("strace -f -o /dev/null true > /dev/null 2>&1") != 0)
-    return "strace cannot trace here";
+  if (std::string why = CannotTrace(); !why.empty()) return why;
   if (::geteuid() != 0 && Read("/proc/sys/kernel/yama/ptrace_scope").rfind("0", 0) != 0)
     return "the tracer may not attach to a process that is not its child";
   return "";
@@ -88,26 +93,13 @@ struct Kept {
   std::string record, digest, raw;
 };
 
-PaneOptions TracedBy(const std::string& wrapper) {
-  PaneOptions options;
-  options.Wrapper = wrapper;
-  // A sanitized program's leak check cannot run under a tracer.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  options.Env["ASAN_OPTIONS"] =
-      std::string(asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") +
-      "detect_leaks=0";
-  return options;
-}
-
 void PrintTo(const StoreFault& f, std::ostream* os) { *os << f.name; }
 
 class FailedRawStoreWrite : public ::testing::TestWithParam<StoreFault> {
  protected:
   void SetUp() override {
-    if (std::system("strace -f -o /dev/null true > /dev/null 2>&1") != 0)
-      GTEST_SKIP() << "strace cannot trace here";
-    if (*GetParam().file == '\0')
-      if (const std::string why = CannotAttach(); !why.empty()) GTEST_SKIP() << why;
+    const std::string why = *GetParam().file == '\0' ? CannotAttach() : CannotTrace();
+    if (!why.empty()) GTEST_SKIP() << why;
   }
 };
 
@@ -119,7 +111,7 @@ TEST_P(FailedRawStoreWrite, NamedOnceSampleStillSavedAndLogged) {
   const std::string& record = kept.record;
   const std::string& digest = kept.digest;
   const std::string& raw = kept.raw;
-  const PaneOptions options = TracedBy(Tracer(f.fault, f.file, raw, digest));
+  const PaneOptions options = UnderTracer(Tracer(f.fault, f.file, raw, digest));
   PaneRun run(work, options);
   ASSERT_NO_FATAL_FAILURE(run.StartUp("3"));
   ASSERT_NO_FATAL_FAILURE(run.Describe());
@@ -203,11 +195,7 @@ TEST_P(KilledInsideRawWrite, NoHalfRecordNextRunKeepsItAndSaves) {
   {
     const KillStep& step = GetParam();
     const std::string inject = std::string(step.call) + ":signal=SIGKILL:when=1";
-    const std::string wrapper = std::string(step.file) == "."
-                                    ? "strace -o /dev/null -e inject=" + inject + " -P '" +
-                                          kept.raw.substr(0, kept.raw.size() - 1) + "'"
-                                    : Tracer(inject, step.file, kept.raw, kept.digest);
-    PaneRun run(work, TracedBy(wrapper));
+    PaneRun run(work, UnderTracer(Tracer(inject, step.file, kept.raw, kept.digest)));
     ASSERT_NO_FATAL_FAILURE(run.StartUp("3"));
     ASSERT_NO_FATAL_FAILURE(run.Describe());
     ASSERT_NO_FATAL_FAILURE(run.Answer("All entries correct? [Y]", ""));
