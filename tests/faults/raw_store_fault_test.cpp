@@ -8,13 +8,11 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "archive_check.h"
@@ -120,13 +118,13 @@ TEST_P(FailedRawStoreWrite, NamedOnceSampleStillSavedAndLogged) {
   // once.
   const std::string message = "Raw record not kept in RAW: No space left on device";
   std::string seen;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  for (std::string screen; std::chrono::steady_clock::now() < end;) {
-    screen = run.Screen();
-    if (screen.find(message) != std::string::npos) seen = screen;
-    if (screen.find(kDecisionPrompt) != std::string::npos) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  support::PollUntil(
+      [&] {
+        const std::string screen = run.Screen();
+        if (screen.find(message) != std::string::npos) seen = screen;
+        return screen.find(kDecisionPrompt) != std::string::npos;
+      },
+      kDeadline);
   ASSERT_NO_FATAL_FAILURE(run.WaitPrompt(kDecisionPrompt));
   ASSERT_NE(seen, "") << run.Screen();
   EXPECT_EQ(seen.find(message), seen.rfind(message)) << "shown more than once\n" << seen;
