@@ -6,10 +6,7 @@
 // option of this benchmark only) so that the file work itself is measured,
 // "durable" is what the program does.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -17,6 +14,7 @@
 #include "archive/verify.h"
 #include "platform/platform.h"
 #include "results/archive.h"
+#include "scratch_folder.h"
 #include "state/run_state.h"
 
 namespace {
@@ -33,11 +31,9 @@ state::RunState Sample() {
 // An archive of `samples` samples in a temporary folder: stand-in records,
 // or (`written`) real samples as the writer makes them.
 struct Archive {
-  std::string folder;
+  const bench::ScratchFolder scratch{"bench_archive"};
+  const std::string folder = scratch.Path();
   explicit Archive(long long samples, bool written = false) {
-    std::string templ = (std::filesystem::temp_directory_path() / "bench_archive_XXXXXX").string();
-    if (!::mkdtemp(templ.data())) std::abort();
-    folder = templ;
     platform::Files files(folder);
     auto index = files.OpenRecordFile(results::kIndexFileName, results::kIndexRecordLength);
     auto records = files.OpenRecordFile(results::kRecordFileName, results::kSampleRecordLength);
@@ -55,8 +51,6 @@ struct Archive {
     }
     index->Write(1, results::IndexHeader(samples, ""));
   }
-  ~Archive() { std::filesystem::remove_all(folder); }
-
   // Back to the prepared state after a save.
   void Reset(platform::Files& files, long long samples) const {
     auto index = files.OpenRecordFile(results::kIndexFileName, results::kIndexRecordLength);

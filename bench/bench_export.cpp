@@ -8,12 +8,12 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "commands/commands.h"
 #include "results/archive.h"
+#include "scratch_folder.h"
 #include "state/run_state.h"
 #include "state/ta_classes.h"
 
@@ -22,11 +22,9 @@ namespace {
 constexpr long long kSamples = 9999;
 
 struct FullArchive {
-  std::string folder;
+  const bench::ScratchFolder scratch{"bench_export"};
+  const std::string folder = scratch.Path();
   FullArchive() {
-    std::string templ = (std::filesystem::temp_directory_path() / "bench_export_XXXXXX").string();
-    if (!::mkdtemp(templ.data())) std::abort();
-    folder = templ;
     std::string index = results::IndexHeader(kSamples, "");
     std::string records;
     for (long long n = 1; n <= kSamples; ++n) {
@@ -51,7 +49,6 @@ struct FullArchive {
     Write("CLTR.NDX", index);
     Write("CLTR.DAT", records);
   }
-  ~FullArchive() { std::filesystem::remove_all(folder); }
   void Write(const std::string& name, const std::string& bytes) const {
     std::FILE* f = std::fopen((folder + "/" + name).c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);

@@ -2,14 +2,13 @@
 // call on real files, without and with the syncs (the syncs' wait for the
 // disk is not CPU time; the columns to read are CPU).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 
 #include "eventlog/event_log.h"
 #include "eventlog/events.h"
 #include "rawstore/raw_store.h"
+#include "scratch_folder.h"
 #include "trail/disk.h"
 
 namespace {
@@ -36,24 +35,10 @@ class Records {
   long count_ = 0;
 };
 
-// A scratch folder, removed afterwards.
-class Scratch {
- public:
-  Scratch() {
-    char name[] = "/tmp/granulog-bench-XXXXXX";
-    path_ = ::mkdtemp(name) ? name : "/tmp";
-  }
-  ~Scratch() { std::filesystem::remove_all(path_); }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 const trail::RecordSource kCom1 = trail::SerialSource("COM1", "/dev/ttyS0", "9600 8N1");
 
 void KeepRecord(benchmark::State& state) {
-  Scratch scratch;
+  const bench::ScratchFolder scratch("bench_trail");
   trail::PosixDisk disk(state.range(0) != 0);
   rawstore::RawStore store(disk, scratch.Path(), true);
   Records records;
@@ -65,7 +50,7 @@ void KeepRecord(benchmark::State& state) {
 BENCHMARK(KeepRecord)->ArgName("sync")->Arg(0)->Arg(1)->Iterations(2000);
 
 void AppendLogLine(benchmark::State& state) {
-  Scratch scratch;
+  const bench::ScratchFolder scratch("bench_trail");
   trail::PosixDisk disk(state.range(0) != 0);
   eventlog::EventLog log(disk, scratch.Path());
   const eventlog::Event saved = eventlog::SampleSaved(12, "AB123", std::string(64, 'a'));
@@ -76,7 +61,7 @@ BENCHMARK(AppendLogLine)->ArgName("sync")->Arg(0)->Arg(1)->Iterations(5000);
 
 // All that a saved sample adds: keep, tie, and three log lines.
 void OneSample(benchmark::State& state) {
-  Scratch scratch;
+  const bench::ScratchFolder scratch("bench_trail");
   trail::PosixDisk disk(state.range(0) != 0);
   rawstore::RawStore store(disk, scratch.Path(), true);
   eventlog::EventLog log(disk, scratch.Path());
