@@ -18,10 +18,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -54,13 +55,9 @@ class OutputDrain {
  public:
   explicit OutputDrain(int master) : master_(master), thread_([this] { Run(); }) {}
   ~OutputDrain() { thread_.join(); }
-  bool WaitPrompt(std::chrono::seconds deadline) const {
-    const auto end = Clock::now() + deadline;
-    while (!prompt_.load()) {
-      if (Clock::now() > end) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+  bool WaitPrompt(std::chrono::seconds deadline) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return seen_.wait_for(lock, deadline, [this] { return prompt_; });
   }
 
  private:
@@ -71,15 +68,23 @@ class OutputDrain {
       ssize_t n = ::read(master_, buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) return;  // EIO: the program has ended
-      if (!prompt_.load()) {
+      if (!tail_done_) {
         tail.append(buffer, static_cast<std::size_t>(n));
-        if (tail.find("Operator Name") != std::string::npos) prompt_.store(true);
+        if (tail.find("Operator Name") != std::string::npos) {
+          tail_done_ = true;
+          const std::lock_guard<std::mutex> lock(mutex_);
+          prompt_ = true;
+          seen_.notify_all();
+        }
       }
     }
   }
 
   int master_;
-  std::atomic<bool> prompt_{false};
+  bool tail_done_ = false;  // the drain thread's own
+  std::mutex mutex_;
+  std::condition_variable seen_;
+  bool prompt_ = false;
   std::thread thread_;
 };
 
