@@ -107,6 +107,8 @@ void CheckTrail(const support::TempDir& dir, const std::vector<std::string>& rec
   const rawstore::StoredRecords stored = rawstore::StoredRecords::Load(disk, folder);
   EXPECT_TRUE(stored.Problems().empty());
   ASSERT_EQ(stored.Saved().size(), 2u);
+  ASSERT_TRUE(stored.ByArchiveNumber(1).has_value());
+  ASSERT_TRUE(stored.ByArchiveNumber(2).has_value());
   EXPECT_EQ(stored.ByArchiveNumber(1)->Digest, digests[0]);
   EXPECT_EQ(stored.ByArchiveNumber(1)->LabNumber, "AB1");
   EXPECT_EQ(stored.ByArchiveNumber(2)->Digest, digests[2]);
