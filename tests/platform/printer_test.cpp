@@ -1,6 +1,7 @@
 // The printer: a printer file or device, print jobs through a fake `lp`
 // on the PATH, and LPT1.PRN when nothing else takes the pages.
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -160,8 +161,16 @@ TEST_F(PrinterTest, APipeThatTakesNothingFailsAfterTheLimitAndAGoneReaderIsNoSig
   // The reader has gone: EPIPE, and the program lives on.
   reader = ::open(folder_.File("lpt").c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
+  // Closed once the writer has filled the pipe, so that the write is under
+  // way whatever the machine's load.
   std::thread closer([reader] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const int capacity = ::fcntl(reader, F_GETPIPE_SZ);
+    support::PollUntil(
+        [&] {
+          int queued = 0;
+          return ::ioctl(reader, FIONREAD, &queued) == 0 && queued >= capacity;
+        },
+        std::chrono::seconds(10));
     ::close(reader);
   });
   EXPECT_EQ(platform::AppendToFile(folder_.File("lpt"), page), "Broken pipe");
