@@ -4,10 +4,12 @@
 // layers give it (under tmux, a person's view).
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gtest/gtest.h"
@@ -17,12 +19,6 @@ namespace {
 
 using support::TempDir;
 using support::TmuxSession;
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
 
 struct Ran {
   int status = -1;
@@ -50,8 +46,9 @@ class ProgramSettingsTest : public ::testing::Test {
   // Runs the program with exactly `env`.
   Ran Run(const std::string& args, const std::map<std::string, std::string>& env) const {
     std::string command = "env -i";
-    for (const auto& [k, v] : env) command += " " + Quote(k + "=" + v);
-    command += " " + Quote(support::ProgramPath()) + " " + args + " 2>" + Quote(home_.File("err"));
+    for (const auto& [k, v] : env) command += " " + support::ShellQuote(k + "=" + v);
+    command += " " + support::ShellQuote(support::ProgramPath()) + " " + args + " 2>" +
+               support::ShellQuote(home_.File("err"));
     Ran r;
     std::unique_ptr<FILE, int (*)(FILE*)> p(::popen(command.c_str(), "r"), ::pclose);
     char buffer[4096];
@@ -162,9 +159,9 @@ TEST_F(ProgramSettingsTest, TheUsageNamesTheFilesAndEveryVariable) {
 // program, and its exit status; then it stays, so that tmux leaves the
 // pane's lines where they are.
 std::string InPane(const TempDir& dir) {
-  return "stty -g > " + Quote(dir.File("stty.before")) + "; " + Quote(support::ProgramPath()) +
-         "; s=$?; stty -g > " + Quote(dir.File("stty.after")) +
-         "; echo \"[exit $s]\"; exec sleep 600";
+  return "stty -g > " + support::ShellQuote(dir.File("stty.before")) + "; " +
+         support::ShellQuote(support::ProgramPath()) + "; s=$?; stty -g > " +
+         support::ShellQuote(dir.File("stty.after")) + "; echo \"[exit $s]\"; exec sleep 600";
 }
 
 TEST_F(ProgramSettingsTest, TheBenchProgramRefusesABadFileBeforeTakingTheTerminal) {
@@ -204,34 +201,31 @@ TEST_F(ProgramSettingsTest, TheBenchProgramRefusesABadFileBeforeTakingTheTermina
 
 // Through start-up and a description to the wait for the instrument on
 // COM1, with printed output on.
-void DescribeASampleForCom1(const TmuxSession& s, TmuxSession& keys) {
-  const auto at = [&](const std::string& prompt, const std::string& answer) {
-    ASSERT_TRUE(s.WaitFor(prompt)) << prompt << "\n" << s.Screen();
-    if (!answer.empty()) keys.Type(answer);
-    keys.Key("Enter");
-  };
-  ASSERT_TRUE(s.WaitFor("Press any key to continue")) << s.Screen();
-  keys.Type(" ");
-  ASSERT_TRUE(s.WaitFor("   By:")) << s.Screen();
-  keys.Type(" ");
-  ASSERT_TRUE(s.WaitFor("Please enter 1,2,3 [Default = 1]")) << s.Screen();
-  keys.Type("1");
-  at("Do you want diagnostic listings?", "");
-  at("Do you want printed output?", "");
-  at("When done, please hit 'RETURN'", "");
-  at("Operator Name: []", "op");
-  at("Requested by:  []", "req");
-  at("Cruise I.D.:   []", "C1");
-  at("Project I.D.:  []", "P1");
-  at("Sample I.D.:   [PLEASE ENTER]", "S1");
-  at("Lab Number: (format 'AAnnn') [PLEASE ENTER]", "AB123");
-  at("Tube Diameter [ 200 ]", "");
-  ASSERT_TRUE(s.WaitFor("PLEASE VERIFY THE DATA")) << s.Screen();
-  for (const char* prompt :
-       {"Operator Name: [op]", "Requested by:  [req]", "Cruise I.D.:   [C1]", "Project I.D.:  [P1]",
-        "Sample I.D.:   [S1]", "Lab Number: (format 'AAnnn') [AB123]", "Tube Diameter [ 200 ]"})
-    at(prompt, "");
-  at("All entries correct? [Y]", "");
+void DescribeASampleForCom1(TmuxSession& s) {
+  constexpr std::chrono::seconds kWait(20);
+  ASSERT_NO_FATAL_FAILURE(support::ToSourceMenu(s, kWait));
+  s.Type("1");
+  for (const auto& [prompt, answer] : std::vector<std::pair<std::string, std::string>>{
+           {"Do you want diagnostic listings? [Default = No] ?", ""},
+           {"Do you want printed output? [Default = Yes] ?", ""},
+           {"When done, please hit 'RETURN' ?", ""},
+           {"Operator Name: []", "op"},
+           {"Requested by:  []", "req"},
+           {"Cruise I.D.:   []", "C1"},
+           {"Project I.D.:  []", "P1"},
+           {"Sample I.D.:   [PLEASE ENTER]", "S1"},
+           {"Lab Number: (format 'AAnnn') [PLEASE ENTER]", "AB123"},
+           {"Tube Diameter [ 200 ]", ""},
+           {"Operator Name: [op]", ""},
+           {"Requested by:  [req]", ""},
+           {"Cruise I.D.:   [C1]", ""},
+           {"Project I.D.:  [P1]", ""},
+           {"Sample I.D.:   [S1]", ""},
+           {"Lab Number: (format 'AAnnn') [AB123]", ""},
+           {"Tube Diameter [ 200 ]", ""},
+           {"All entries correct? [Y]", ""},
+       })
+    ASSERT_NO_FATAL_FAILURE(support::AnswerPrompt(s, prompt, answer, kWait));
 }
 
 TEST_F(ProgramSettingsTest, TheBenchProgramUsesThePortAndPrinterOfTheLayers) {
@@ -248,8 +242,8 @@ TEST_F(ProgramSettingsTest, TheBenchProgramUsesThePortAndPrinterOfTheLayers) {
     WriteUserFile("com1 = /nonexistent/user-com1\n");
     auto env = BaseEnv();
     if (c.printer_from_environment) env["GRANULOG_PRINTER"] = run.File("env-printer.out");
-    TmuxSession s(Quote(support::ProgramPath()), run.Path(), env);
-    DescribeASampleForCom1(s, s);
+    TmuxSession s(support::ShellQuote(support::ProgramPath()), run.Path(), env);
+    ASSERT_NO_FATAL_FAILURE(DescribeASampleForCom1(s));
     ASSERT_TRUE(s.WaitFor(" Serial port COM1 (/nonexistent/user-com1): No such file or directory"))
         << s.Screen();
     s.Key("C-c");
