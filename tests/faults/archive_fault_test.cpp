@@ -8,10 +8,8 @@
 #include <signal.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "archive_check.h"
 #include "pane_run.h"
@@ -19,14 +17,6 @@
 
 namespace faults {
 namespace {
-
-// Why strace cannot be used here, or "" when it can.
-std::string StraceUnusable() {
-  if (std::system("strace -V > /dev/null 2>&1") != 0) return "strace is not installed";
-  if (std::system("strace -f -o /dev/null true > /dev/null 2>&1") != 0)
-    return "strace cannot trace here (ptrace not permitted)";
-  return "";
-}
 
 // Tests that need strace skip, saying why, where it cannot trace.
 class UnderStrace : public ::testing::Test {
@@ -121,9 +111,7 @@ TEST_F(KilledInsideSave, ArchiveConsistentNextSaveComplete) {
     ASSERT_GT(pid, 0);
     run.Key("Enter");  // Save
     const auto written = static_cast<long long>(before.Records.size()) + 254;
-    const auto end = std::chrono::steady_clock::now() + kDeadline;
-    while (SizeOf(work.File("CLTR.DAT")) < written && std::chrono::steady_clock::now() < end)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    support::PollUntil([&] { return SizeOf(work.File("CLTR.DAT")) >= written; }, kDeadline);
     ASSERT_EQ(SizeOf(work.File("CLTR.DAT")), written) << run.Screen();
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
 

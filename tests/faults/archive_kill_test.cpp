@@ -5,7 +5,6 @@
 // verify finds nothing wrong, and the next run's save completes.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -40,8 +39,7 @@ constexpr KillPoint kPoints[] = {
 class KilledAtEachStep : public ::testing::TestWithParam<KillPoint> {
  protected:
   void SetUp() override {
-    if (std::system("strace -f -o /dev/null true > /dev/null 2>&1") != 0)
-      GTEST_SKIP() << "strace cannot trace here";
+    if (const std::string why = StraceUnusable(); !why.empty()) GTEST_SKIP() << why;
   }
 };
 

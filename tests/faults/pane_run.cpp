@@ -57,6 +57,13 @@ PaneOptions UnderTracer(const std::string& wrapper) {
   return options;
 }
 
+std::string StraceUnusable() {
+  if (std::system("strace -V > /dev/null 2>&1") != 0) return "strace is not installed";
+  if (std::system("strace -f -o /dev/null true > /dev/null 2>&1") != 0)
+    return "strace cannot trace here (ptrace not permitted)";
+  return "";
+}
+
 void PrintTo(const TerminalState& t, std::ostream* os) {
   *os << "stty " << t.Settings << ", modes " << t.Modes;
 }

@@ -30,6 +30,10 @@ struct PaneOptions {
 // untraced runs keep it.
 PaneOptions UnderTracer(const std::string& wrapper);
 
+// Why strace cannot be used on this machine, or "" when it can: for a
+// test to skip with.
+std::string StraceUnusable();
+
 // The pane's terminal at one moment.
 struct TerminalState {
   std::string Settings;  // stty -g

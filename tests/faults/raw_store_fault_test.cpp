@@ -8,7 +8,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -64,13 +63,8 @@ std::string Tracer(const std::string& fault, const std::string& file, const std:
 
 // Attaching to the shell, which is no child of the tracer, needs root or a
 // ptrace scope of 0; why not, or "" when it can.
-std::string CannotTrace() {
-  return std::system("strace -f -o /dev/null true > /dev/null 2>&1") != 0
-             ? "strace cannot trace here"
-             : "";
-}
 std::string CannotAttach() {
-  if (std::string why = CannotTrace(); !why.empty()) return why;
+  if (std::string why = StraceUnusable(); !why.empty()) return why;
   if (::geteuid() != 0 && Read("/proc/sys/kernel/yama/ptrace_scope").rfind("0", 0) != 0)
     return "the tracer may not attach to a process that is not its child";
   return "";
@@ -96,7 +90,7 @@ void PrintTo(const StoreFault& f, std::ostream* os) { *os << f.name; }
 class FailedRawStoreWrite : public ::testing::TestWithParam<StoreFault> {
  protected:
   void SetUp() override {
-    const std::string why = *GetParam().file == '\0' ? CannotAttach() : CannotTrace();
+    const std::string why = *GetParam().file == '\0' ? CannotAttach() : StraceUnusable();
     if (!why.empty()) GTEST_SKIP() << why;
   }
 };
