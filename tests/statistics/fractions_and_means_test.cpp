@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "distributions.h"
 #include "statistics/grain_statistics.h"
@@ -69,6 +70,27 @@ TEST(ModalClass, IsTheHighestPerPhiOfWidth) {
   EXPECT_NEAR(s.Mode.Percent, 45, 1e-9);
   const GrainStatistics wide = ComputeStatistics(testing::PhiClasses({8, 6, 5}, {60, 40}));
   EXPECT_NEAR(wide.Mode.LowerUm, UmOf(6), 1e-9);
+}
+
+TEST(Moments, OneOccupiedClassHasNoSpreadToDescribe) {
+  // Whether mid - mean rounds to 0 depends on the edges alone: 4.0-5.04 and
+  // 20.2-25.4 um leave an ulp of it, 10-20 um none.
+  const std::vector<std::vector<SizeClass>> cases = {
+      {{4.0, 5.04, 100}},
+      {{20.2, 25.4, 100}},
+      {{10, 20, 100}},
+      {{3.17, 4.0, 0}, {4.0, 5.04, 7.125}, {5.04, 6.35, 0}},
+  };
+  for (const auto& classes : cases) {
+    const Moments m = ComputeStatistics(MakeDistribution(Basis::Volume, classes)).Moment;
+    EXPECT_FALSE(m.Computed) << classes.front().LowerUm << " sorting " << m.SortingPhi
+                             << " skewness " << m.SkewnessPhi;
+    EXPECT_EQ(m.Reason, "the whole distribution is in one class; it has no spread to describe");
+  }
+  const Moments two =
+      ComputeStatistics(MakeDistribution(Basis::Volume, {{4.0, 5.04, 99}, {5.04, 6.35, 1}})).Moment;
+  ASSERT_TRUE(two.Computed);
+  EXPECT_GT(two.SortingPhi, 0.0);
 }
 
 TEST(Moments, SkewedDistributionHasOppositeSignsInPhiAndMicrometres) {
