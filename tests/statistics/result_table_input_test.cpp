@@ -59,6 +59,14 @@ TEST(ResultTableInput, AllTheVolumeInOneClass) {
   }
 }
 
+TEST(ResultTableInput, EqualSharesMakeTheFinestClassModal) {
+  for (const auto& [first, count] : {std::pair<std::size_t, std::size_t>{14, 12}, {6, 14}}) {
+    const GrainStatistics s =
+        ComputeStatistics(FromResultTable(Table(first, std::vector<float>(count, 2.5f))));
+    EXPECT_FLOAT_EQ(static_cast<float>(s.Mode.LowerUm), state::TaBounds[first]);
+  }
+}
+
 TEST(ResultTableInput, RefusesATableThatIsNotOneOfClasses) {
   state::ResultTable stray = Table(14, {50, 50});
   stray[2].LowerBound = 5.5f;
