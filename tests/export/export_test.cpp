@@ -80,6 +80,14 @@ struct Db {
     sqlite3_finalize(st);
     return n;
   }
+  std::string Text(const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    const unsigned char* t = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_text(st, 0) : nullptr;
+    std::string text = t ? reinterpret_cast<const char*>(t) : "(none)";
+    sqlite3_finalize(st);
+    return text;
+  }
   sqlite3* db = nullptr;
 };
 
@@ -153,6 +161,29 @@ TEST(SampleStatistics, EveryFormatLeavesTheStatisticsOfADamagedTableEmpty) {
   EXPECT_EQ(check.Count("SELECT count(*) FROM statistics WHERE value IS NOT NULL "
                         "OR term IS NOT NULL"),
             0);
+}
+
+// A damaged record's class texts are code page 437, like its other texts.
+TEST(SampleRows, ClassTextsLeaveInUtf8) {
+  // Class 4 of sample 1: CP437 0x9B and 0x01, a backslash and a quote.
+  const exporter::ArchivedSample a{
+      ".", archive::ReadSample(1, archive_test::RecordWith(1, ClassAt(4) + 5, "\x9b\x01\\\""))};
+  const std::string pct = "\u00a2\u263a\\\"";
+  EXPECT_EQ(exporter::WideRow(a)[11 + 2 * 3 + 1], pct);
+  const auto rows = exporter::LongRows(a);
+  ASSERT_EQ(rows.size(), 12u);
+  EXPECT_EQ(rows[3][14], pct);
+  const std::string json = exporter::JsonLine(a);
+  EXPECT_NE(json.find("\"volume_pct_text\":\"\u00a2\u263a\\\\\\\"\""), std::string::npos) << json;
+  support::TempDir dir;
+  {
+    exporter::SqliteExport db(dir.File("lab.db"));
+    ASSERT_TRUE(db.Add(a));
+    db.Commit();
+  }
+  Db check(dir.File("lab.db"));
+  EXPECT_EQ(check.Text("SELECT volume_pct_text FROM classes WHERE row = 4"), pct);
+  EXPECT_EQ(check.Text("SELECT lower_um_text FROM classes WHERE row = 4"), "8");
 }
 
 TEST(SqliteExport, AddsEachRecordOnceAndNothingUncommitted) {
