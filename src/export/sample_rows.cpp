@@ -56,8 +56,8 @@ std::vector<std::string> WideRow(const ArchivedSample& a) {
   std::vector<std::string> row = Fields(a);
   for (std::size_t k = 1; k <= archive::SampleRecordLayout::ClassCount; ++k) {
     if (k <= a.Sample.ReportedClasses) {
-      row.push_back(a.Sample.Classes[k - 1].Boundary.Text);
-      row.push_back(a.Sample.Classes[k - 1].Percent.Text);
+      row.push_back(Utf8Text(a.Sample.Classes[k - 1].Boundary.Text));
+      row.push_back(Utf8Text(a.Sample.Classes[k - 1].Percent.Text));
     } else {
       row.emplace_back();
       row.emplace_back();
@@ -81,8 +81,8 @@ std::vector<std::vector<std::string>> LongRows(const ArchivedSample& a) {
     std::vector<std::string> row = fields;
     row.push_back(std::to_string(k));
     row.push_back(ClassText(a, k));
-    row.push_back(a.Sample.Classes[k - 1].Boundary.Text);
-    row.push_back(a.Sample.Classes[k - 1].Percent.Text);
+    row.push_back(Utf8Text(a.Sample.Classes[k - 1].Boundary.Text));
+    row.push_back(Utf8Text(a.Sample.Classes[k - 1].Percent.Text));
     rows.push_back(std::move(row));
   }
   return rows;
@@ -112,9 +112,9 @@ std::string JsonLine(const ArchivedSample& a) {
     const std::optional<int> number = ClassNumber(a.Sample, k);
     e["class"] = number ? nlohmann::ordered_json(*number) : nlohmann::ordered_json(nullptr);
     e["lower_um"] = Number(c.Boundary);
-    e["lower_um_text"] = c.Boundary.Text;
+    e["lower_um_text"] = Utf8Text(c.Boundary.Text);
     e["volume_pct"] = Number(c.Percent);
-    e["volume_pct_text"] = c.Percent.Text;
+    e["volume_pct_text"] = Utf8Text(c.Percent.Text);
     classes.push_back(std::move(e));
   }
   j["classes"] = std::move(classes);

@@ -11,14 +11,28 @@ const std::vector<std::string>& StatisticsHeader() {
   return names;
 }
 
-std::vector<statistics::Column> SampleStatistics(const archive::SampleValues& s) {
-  state::ResultTable table{};
-  for (std::size_t k = 1; k <= s.ReportedClasses; ++k) {
+ClassTable ArchivedClassTable(const archive::SampleValues& s) {
+  ClassTable t;
+  // A damaged boundary ends the reported classes early, so the groups past
+  // them are read too: the leading classes alone are not the sample.
+  for (std::size_t k = 1; k <= s.Classes.size(); ++k) {
     const archive::ClassValues& c = s.Classes[k - 1];
-    if (!c.Boundary.Value || !c.Percent.Value) return statistics::NotComputedColumns();
-    table[k] = {static_cast<float>(*c.Boundary.Value), static_cast<float>(*c.Percent.Value)};
+    const bool reads = c.Boundary.Value && c.Percent.Value;
+    const bool reported = k <= s.ReportedClasses;
+    if (!reads || (!reported && (*c.Boundary.Value != 0.0 || *c.Percent.Value != 0.0))) {
+      t.Unreadable = k;
+      return t;
+    }
+    if (reported)
+      t.Rows[k] = {static_cast<float>(*c.Boundary.Value), static_cast<float>(*c.Percent.Value)};
   }
-  return statistics::ResultTableColumns(table);
+  return t;
+}
+
+std::vector<statistics::Column> SampleStatistics(const archive::SampleValues& s) {
+  const ClassTable t = ArchivedClassTable(s);
+  if (t.Unreadable != 0) return statistics::NotComputedColumns();
+  return statistics::ResultTableColumns(t.Rows);
 }
 
 }  // namespace exporter

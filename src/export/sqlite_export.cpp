@@ -188,9 +188,9 @@ bool SqliteExport::Add(const ArchivedSample& a) {
     sqlite3_bind_int64(cl, 2, static_cast<sqlite3_int64>(k));
     if (const std::optional<int> number = ClassNumber(s, k)) sqlite3_bind_int(cl, 3, *number);
     BindNumber(cl, 4, c.Boundary);
-    BindText(cl, 5, c.Boundary.Text);
+    BindText(cl, 5, Utf8Text(c.Boundary.Text));
     BindNumber(cl, 6, c.Percent);
-    BindText(cl, 7, c.Percent.Text);
+    BindText(cl, 7, Utf8Text(c.Percent.Text));
     if (sqlite3_step(cl) != SQLITE_DONE) Fail(sqlite3_errmsg(db_));
   }
 

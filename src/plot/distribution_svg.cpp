@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "chart_axes.h"
@@ -30,15 +31,6 @@ struct Frame {
   double BarY(double v) const { return kBottom - v / Top * (kBottom - kTop); }
   static double CumY(double pct) { return kBottom - pct / 100.0 * (kBottom - kTop); }
 };
-
-// Classes of one width in phi (to 2 %: the TA II boundaries are rounded)
-// show their share; others show their share per phi.
-bool EqualWidths(const statistics::Distribution& d, double& width_phi) {
-  width_phi = std::log2(d.Classes.front().UpperUm / d.Classes.front().LowerUm);
-  for (const auto& c : d.Classes)
-    if (std::fabs(std::log2(c.UpperUm / c.LowerUm) - width_phi) > 0.02 * width_phi) return false;
-  return true;
-}
 
 std::string Text(double x, double y, const std::string& anchor, const std::string& cls,
                  const std::string& body) {
@@ -84,8 +76,9 @@ std::string DistributionSvg(const Sample& s) {
   double total = d.BelowRange + d.AboveRange;
   for (const auto& c : d.Classes) total += c.Amount;
 
-  double width_phi = 0;
-  const bool equal = EqualWidths(d, width_phi);
+  // Classes of one width in phi show their share; others their share per phi.
+  const std::optional<double> width_phi = statistics::CommonWidthPhi(d);
+  const bool equal = width_phi.has_value();
   std::vector<double> bar;
   double highest = 0;
   for (const auto& c : d.Classes) {
@@ -97,7 +90,7 @@ std::string DistributionSvg(const Sample& s) {
   const Frame f{std::log10(st.RangeFromUm), std::log10(st.RangeToUm), scale.Top};
   const std::string basis = d.Kind == statistics::Basis::Volume ? "Volume" : "Number";
   const std::string bar_axis =
-      basis + (equal ? " % per class (" + FixedText(width_phi, 3) + " phi)" : " % per phi");
+      basis + (equal ? " % per class (" + FixedText(*width_phi, 3) + " phi)" : " % per phi");
 
   std::string o;
   o += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + N(kWidth) + "\" height=\"" +

@@ -28,6 +28,14 @@ const char* BasisName(Basis basis) { return basis == Basis::Volume ? "volume" : 
 double PhiOf(double um) { return -std::log2(um / 1000.0); }
 double UmOf(double phi) { return 1000.0 * std::exp2(-phi); }
 
+std::optional<double> CommonWidthPhi(const Distribution& d) {
+  const double width_phi = std::log2(d.Classes.front().UpperUm / d.Classes.front().LowerUm);
+  for (const SizeClass& c : d.Classes)
+    if (std::fabs(std::log2(c.UpperUm / c.LowerUm) - width_phi) > 0.02 * width_phi)
+      return std::nullopt;
+  return width_phi;
+}
+
 Distribution MakeDistribution(Basis basis, std::vector<SizeClass> classes, double below_range,
                               double above_range) {
   CheckOutside(below_range, "finer than the classes");

@@ -5,11 +5,13 @@
 namespace statistics {
 namespace detail {
 
-ModalClass FindModalClass(const Curve& c) {
+ModalClass FindModalClass(const Curve& c, bool one_width) {
   ModalClass m;
   double best = 0.0;
   for (std::size_t k = 0; k < c.Count(); ++k) {
-    const double density = c.Share[k] / (c.EdgePhi[k] - c.EdgePhi[k + 1]);
+    // Classes of one width compare their shares as they stand: dividing by
+    // the widths of rounded boundaries would favour the narrower class.
+    const double density = one_width ? c.Share[k] : c.Share[k] / (c.EdgePhi[k] - c.EdgePhi[k + 1]);
     // Strictly larger: of equal classes the finest stays.
     if (c.Share[k] > 0.0 && density > best * (1.0 + 1e-12)) {
       best = density;
@@ -49,7 +51,7 @@ GrainStatistics ComputeStatistics(const Distribution& d) {
   s.Graphic = detail::ComputeGraphic(s);
   s.Moment = detail::ComputeMoments(c);
   s.Iso = detail::ComputeIsoMeans(c, d.Kind);
-  s.Mode = detail::FindModalClass(c);
+  s.Mode = detail::FindModalClass(c, CommonWidthPhi(d).has_value());
   s.Fractions = detail::ComputeFractions(c);
   return s;
 }

@@ -26,7 +26,8 @@ Percentile ReadPercentile(const Curve& c, int percent);
 GraphicMeasures ComputeGraphic(const GrainStatistics& s);
 Moments ComputeMoments(const Curve& c);
 IsoMeans ComputeIsoMeans(const Curve& c, Basis basis);
-ModalClass FindModalClass(const Curve& c);
+// one_width: the classes are of one width in phi (CommonWidthPhi).
+ModalClass FindModalClass(const Curve& c, bool one_width);
 std::array<Fraction, 4> ComputeFractions(const Curve& c);
 
 // Why a measure over the whole distribution cannot be computed when part of

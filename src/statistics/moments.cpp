@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "measures.h"
@@ -9,6 +10,14 @@ Moments ComputeMoments(const Curve& c) {
   m.Reason = OutsideReason(c);
   if (!m.Reason.empty()) {
     m.Reason += "; moments need every class's mid-point";
+    return m;
+  }
+  // One occupied class has no spread; its deviation from the mean is
+  // rounding alone, which the shape measures would blow up to +-1 and 1.
+  const auto occupied =
+      std::count_if(c.Share.begin(), c.Share.end(), [](double f) { return f > 0.0; });
+  if (occupied < 2) {
+    m.Reason = "the whole distribution is in one class; it has no spread to describe";
     return m;
   }
   double weight = 0.0, mean = 0.0;
@@ -35,15 +44,10 @@ Moments ComputeMoments(const Curve& c) {
   // ln d = ln 1000 - phi ln 2: the spread scales by ln 2, the third moment
   // changes sign, the fourth is unchanged.
   m.SortingGeometric = std::exp2(m.SortingPhi);
-  if (m2 > 0.0) {
-    m.SkewnessPhi = m3 / (m2 * m.SortingPhi);
-    m.KurtosisPhi = m4 / (m2 * m2);
-    m.SkewnessGeometric = -m.SkewnessPhi;
-    m.KurtosisGeometric = m.KurtosisPhi;
-  } else {
-    m.Computed = false;
-    m.Reason = "the whole distribution is in one class; it has no spread to describe";
-  }
+  m.SkewnessPhi = m3 / (m2 * m.SortingPhi);
+  m.KurtosisPhi = m4 / (m2 * m2);
+  m.SkewnessGeometric = -m.SkewnessPhi;
+  m.KurtosisGeometric = m.KurtosisPhi;
   return m;
 }
 

@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "archive/reader.h"
 #include "export/sample_rows.h"
+#include "export/sample_statistics.h"
 #include "export/sqlite_export.h"
 #include "samples.h"
 #include "support/tmux_session.h"
@@ -77,8 +80,111 @@ struct Db {
     sqlite3_finalize(st);
     return n;
   }
+  std::string Text(const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    const unsigned char* t = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_text(st, 0) : nullptr;
+    std::string text = t ? reinterpret_cast<const char*>(t) : "(none)";
+    sqlite3_finalize(st);
+    return text;
+  }
   sqlite3* db = nullptr;
 };
+
+// Class group j (1..16) of a record: its boundary, and its volume % 5 on.
+std::size_t ClassAt(std::size_t j) { return 110 + 9 * (j - 1); }
+
+bool AllEmpty(const std::vector<statistics::Column>& columns) {
+  return std::all_of(columns.begin(), columns.end(), [](const statistics::Column& c) {
+    return std::holds_alternative<std::monostate>(c.Value);
+  });
+}
+
+// A class table that does not read whole gives no statistics at all, not
+// those of the classes before the damage (renormalised to 100 %).
+TEST(SampleStatistics, AClassTableThatDoesNotReadWholeGivesNone) {
+  // Sample 1: the 200 micron tube, 12 classes; sample 2: 30 microns, 14.
+  const struct {
+    int sample;
+    std::size_t offset;
+    std::string bytes;
+    std::size_t unreadable;
+  } cases[] = {
+      {1, ClassAt(3), "#", 3},         // a boundary: the reported classes end at 2
+      {1, ClassAt(7), "#", 7},         // ... at 6
+      {2, ClassAt(7), "1#", 7},        //
+      {1, ClassAt(7), "0    ", 7},     // a boundary read as 0, its class holding 7.125 %
+      {1, ClassAt(7) + 5, "7x12", 7},  // a percentage
+      {1, ClassAt(14), "4.0", 14},     // past the tube's classes, which hold 0
+      {1, ClassAt(13) + 5, "1.5", 13}, {2, ClassAt(16) + 5, "#", 16},
+  };
+  for (const auto& c : cases) {
+    const archive::SampleValues s =
+        archive::ReadSample(c.sample, archive_test::RecordWith(c.sample, c.offset, c.bytes));
+    EXPECT_EQ(exporter::ArchivedClassTable(s).Unreadable, c.unreadable) << c.offset;
+    const std::vector<statistics::Column> columns = exporter::SampleStatistics(s);
+    ASSERT_EQ(columns.size(), exporter::StatisticsHeader().size());
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      EXPECT_EQ(columns[i].Name, exporter::StatisticsHeader()[i]);
+    EXPECT_TRUE(AllEmpty(columns)) << c.offset << " '" << c.bytes << "'";
+  }
+  for (int k : {1, 2}) {
+    const archive::SampleValues intact = Sample(k);
+    EXPECT_EQ(exporter::ArchivedClassTable(intact).Unreadable, 0u);
+    EXPECT_FALSE(AllEmpty(exporter::SampleStatistics(intact)));
+  }
+}
+
+// The same record damaged in class 3 and in class 7, through every format.
+TEST(SampleStatistics, EveryFormatLeavesTheStatisticsOfADamagedTableEmpty) {
+  support::TempDir dir;
+  {
+    exporter::SqliteExport db(dir.File("lab.db"));
+    for (std::size_t j : {3u, 7u}) {
+      const exporter::ArchivedSample a{
+          "bench", archive::ReadSample(1, archive_test::RecordWith(1, ClassAt(j), "#"))};
+      const std::vector<std::string> wide = exporter::WideRow(a);
+      const std::size_t first = wide.size() - exporter::StatisticsHeader().size();
+      EXPECT_EQ(exporter::WideHeader()[first], exporter::StatisticsHeader().front());
+      for (std::size_t i = first; i < wide.size(); ++i)
+        EXPECT_EQ(wide[i], "") << "class " << j << ": " << exporter::WideHeader()[i];
+      const std::string json = exporter::JsonLine(a);
+      EXPECT_NE(json.find(R"("statistics":{"basis":null,)"), std::string::npos) << json;
+      EXPECT_NE(json.find(R"("d50_um":null,)"), std::string::npos) << json;
+      EXPECT_TRUE(db.Add(a));
+    }
+    db.Commit();
+  }
+  Db check(dir.File("lab.db"));
+  EXPECT_EQ(check.Count("SELECT count(*) FROM statistics"),
+            2 * static_cast<long long>(exporter::StatisticsHeader().size()));
+  EXPECT_EQ(check.Count("SELECT count(*) FROM statistics WHERE value IS NOT NULL "
+                        "OR term IS NOT NULL"),
+            0);
+}
+
+// A damaged record's class texts are code page 437, like its other texts.
+TEST(SampleRows, ClassTextsLeaveInUtf8) {
+  // Class 4 of sample 1: CP437 0x9B and 0x01, a backslash and a quote.
+  const exporter::ArchivedSample a{
+      ".", archive::ReadSample(1, archive_test::RecordWith(1, ClassAt(4) + 5, "\x9b\x01\\\""))};
+  const std::string pct = "\u00a2\u263a\\\"";
+  EXPECT_EQ(exporter::WideRow(a)[11 + 2 * 3 + 1], pct);
+  const auto rows = exporter::LongRows(a);
+  ASSERT_EQ(rows.size(), 12u);
+  EXPECT_EQ(rows[3][14], pct);
+  const std::string json = exporter::JsonLine(a);
+  EXPECT_NE(json.find("\"volume_pct_text\":\"\u00a2\u263a\\\\\\\"\""), std::string::npos) << json;
+  support::TempDir dir;
+  {
+    exporter::SqliteExport db(dir.File("lab.db"));
+    ASSERT_TRUE(db.Add(a));
+    db.Commit();
+  }
+  Db check(dir.File("lab.db"));
+  EXPECT_EQ(check.Text("SELECT volume_pct_text FROM classes WHERE row = 4"), pct);
+  EXPECT_EQ(check.Text("SELECT lower_um_text FROM classes WHERE row = 4"), "8");
+}
 
 TEST(SqliteExport, AddsEachRecordOnceAndNothingUncommitted) {
   support::TempDir dir;

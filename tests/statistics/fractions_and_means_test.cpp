@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "distributions.h"
 #include "statistics/grain_statistics.h"
@@ -69,6 +71,65 @@ TEST(ModalClass, IsTheHighestPerPhiOfWidth) {
   EXPECT_NEAR(s.Mode.Percent, 45, 1e-9);
   const GrainStatistics wide = ComputeStatistics(testing::PhiClasses({8, 6, 5}, {60, 40}));
   EXPECT_NEAR(wide.Mode.LowerUm, UmOf(6), 1e-9);
+}
+
+TEST(ModalClass, ClassesOfOneWidthCompareTheirShares) {
+  // Rounded TA II boundaries: 2.52-3.17 is 0.331 phi, 3.17-4.0 0.3355 phi,
+  // 4.0-5.04 0.3334 phi; per phi the narrower class would win.
+  const struct {
+    double second, third;  // amounts of 3.17-4.0 and 4.0-5.04 um
+    double lower_um;       // of the modal class
+  } cases[] = {
+      {20.1, 20.0, 3.17},  // the larger share wins over a narrower neighbour
+      {20.0, 20.0, 3.17},  // a tie goes to the finer class
+      {20.0, 20.1, 4.0},
+  };
+  for (const auto& c : cases) {
+    const GrainStatistics s = ComputeStatistics(MakeDistribution(
+        Basis::Volume,
+        {{2.52, 3.17, 10}, {3.17, 4.0, c.second}, {4.0, 5.04, c.third}, {5.04, 6.35, 10}}));
+    EXPECT_DOUBLE_EQ(s.Mode.LowerUm, c.lower_um) << c.second << " " << c.third;
+  }
+}
+
+TEST(ModalClass, OneWidthIsWithinTwoPercentInPhi) {
+  const struct {
+    std::vector<double> phi_edges;
+    bool one_width;
+  } cases[] = {
+      {{8, 7, 6}, true},     {{8, 7, 5.99}, true},  // 1 % wider
+      {{8, 7, 5.97}, false},                        // 3 % wider
+      {{9, 7, 5, 3}, true},  {{8, 6, 5}, false},
+  };
+  for (const auto& c : cases) {
+    const std::vector<double> amounts(c.phi_edges.size() - 1, 1.0);
+    const std::optional<double> w = CommonWidthPhi(testing::PhiClasses(c.phi_edges, amounts));
+    EXPECT_EQ(w.has_value(), c.one_width) << c.phi_edges.back();
+    if (w) {
+      EXPECT_NEAR(*w, c.phi_edges[0] - c.phi_edges[1], 1e-12);
+    }
+  }
+}
+
+TEST(Moments, OneOccupiedClassHasNoSpreadToDescribe) {
+  // Whether mid - mean rounds to 0 depends on the edges alone: 4.0-5.04 and
+  // 20.2-25.4 um leave an ulp of it, 10-20 um none.
+  const std::vector<std::vector<SizeClass>> cases = {
+      {{4.0, 5.04, 100}},
+      {{20.2, 25.4, 100}},
+      {{10, 20, 100}},
+      {{3.17, 4.0, 0}, {4.0, 5.04, 7.125}, {5.04, 6.35, 0}},
+  };
+  for (const auto& classes : cases) {
+    const Moments m = ComputeStatistics(MakeDistribution(Basis::Volume, classes)).Moment;
+    EXPECT_FALSE(m.Computed) << classes.front().LowerUm << " sorting " << m.SortingPhi
+                             << " skewness " << m.SkewnessPhi;
+    EXPECT_EQ(m.Reason, "the whole distribution is in one class; it has no spread to describe");
+  }
+  const Moments two =
+      ComputeStatistics(MakeDistribution(Basis::Volume, {{4.0, 5.04, 99}, {5.04, 6.35, 1}})).Moment;
+  ASSERT_TRUE(two.Computed);
+  EXPECT_GT(two.SortingPhi, 0.0);
 }
 
 TEST(Moments, SkewedDistributionHasOppositeSignsInPhiAndMicrometres) {

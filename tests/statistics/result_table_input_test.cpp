@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "statistics/grain_statistics.h"
 
 namespace statistics {
@@ -40,6 +43,28 @@ TEST(ResultTableInput, BoundariesAsTheArchiveStoresThem) {
   const Distribution d = FromResultTable(t);
   EXPECT_FLOAT_EQ(d.Classes[1].UpperUm, 1.00f);
   EXPECT_NEAR(ComputeStatistics(d).Percentiles[4].Um.value(), 0.794, 1e-6);  // D50
+}
+
+// Every class of both tubes, holding the whole sample alone: no moments,
+// not the shape of rounding noise.
+TEST(ResultTableInput, AllTheVolumeInOneClass) {
+  for (const auto& [first, count] : {std::pair<std::size_t, std::size_t>{14, 12}, {6, 14}}) {
+    for (std::size_t k = 0; k < count; ++k) {
+      std::vector<float> pct(count, 0.0f);
+      pct[k] = 100.0f;
+      const GrainStatistics s = ComputeStatistics(FromResultTable(Table(first, pct)));
+      EXPECT_FALSE(s.Moment.Computed) << "row " << k + 1 << " from TaBounds[" << first << "]";
+      EXPECT_FLOAT_EQ(static_cast<float>(s.Mode.LowerUm), state::TaBounds[first + k]);
+    }
+  }
+}
+
+TEST(ResultTableInput, EqualSharesMakeTheFinestClassModal) {
+  for (const auto& [first, count] : {std::pair<std::size_t, std::size_t>{14, 12}, {6, 14}}) {
+    const GrainStatistics s =
+        ComputeStatistics(FromResultTable(Table(first, std::vector<float>(count, 2.5f))));
+    EXPECT_FLOAT_EQ(static_cast<float>(s.Mode.LowerUm), state::TaBounds[first]);
+  }
 }
 
 TEST(ResultTableInput, RefusesATableThatIsNotOneOfClasses) {

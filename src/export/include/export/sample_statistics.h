@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/reader.h"
+#include "state/run_state.h"
 #include "statistics/statistics_columns.h"
 
 namespace exporter {
@@ -14,9 +15,20 @@ namespace exporter {
 // The column names, in the order every sample gives them.
 const std::vector<std::string>& StatisticsHeader();
 
+// The class table of the sample as the statistics read it: the reported
+// classes, each with its boundary and volume %. Unreadable is the first
+// class group at which the table does not read whole (a boundary or a
+// percentage that is not a number, or a group past the reported classes
+// that is not 0 and 0), 0 when it does; Rows are then not the sample's.
+struct ClassTable {
+  state::ResultTable Rows{};
+  std::size_t Unreadable = 0;
+};
+ClassTable ArchivedClassTable(const archive::SampleValues& s);
+
 // The statistics of the sample: one column per name of StatisticsHeader,
-// all empty when the class table cannot be read as a distribution (a
-// damaged boundary or percentage).
+// all empty when its class table does not read whole (ArchivedClassTable)
+// or is not a distribution.
 std::vector<statistics::Column> SampleStatistics(const archive::SampleValues& s);
 
 }  // namespace exporter

@@ -3,6 +3,7 @@
 // the checks that make it fit for the statistics; no I/O.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -49,6 +50,11 @@ class DistributionError : public std::invalid_argument {
 // two classes overlapping, a total above zero. Throws DistributionError.
 Distribution MakeDistribution(Basis basis, std::vector<SizeClass> classes, double below_range = 0.0,
                               double above_range = 0.0);
+
+// The width in phi that every class has when the classes are of one width:
+// to 2 % of the first class's, as the rounded TA II boundaries make them;
+// nullopt when they are not.
+std::optional<double> CommonWidthPhi(const Distribution& d);
 
 // phi = -log2(d / 1 mm), d in micrometres; and back.
 double PhiOf(double um);

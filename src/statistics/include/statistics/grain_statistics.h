@@ -76,7 +76,8 @@ struct IsoMeans {
 };
 
 // The class with the largest amount per phi of its width (the largest
-// amount when all classes are equally wide in phi); the finest of equals.
+// amount when the classes are of one width in phi, as CommonWidthPhi has
+// it); the finest of equals.
 struct ModalClass {
   bool Found = false;
   double LowerUm = 0.0, UpperUm = 0.0;
