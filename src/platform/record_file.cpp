@@ -1,6 +1,7 @@
 #include "record_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,6 +83,13 @@ void PosixRecordFile::Sync() {
   if (dir.Get() < 0) throw SystemError(errno, folder);
   if (calls_.Fdatasync(dir.Get()) != 0) throw SystemError(errno, folder);
   folder_sync_due_ = false;
+}
+
+void PosixRecordFile::Lock() {
+  int locked;
+  do locked = ::flock(fd_.Get(), LOCK_EX);
+  while (locked != 0 && errno == EINTR);
+  if (locked != 0) throw SystemError(errno, path_);
 }
 
 }  // namespace platform

@@ -25,6 +25,8 @@ class PosixRecordFile : public console::RecordFile {
   std::int64_t SizeInBytes() override;
   void Truncate(std::int64_t bytes) override;
   void Sync() override;
+  // flock(LOCK_EX), waited for; released when the descriptor is closed.
+  void Lock() override;
 
  private:
   std::int64_t Offset(std::int64_t n) const;
