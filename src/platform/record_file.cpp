@@ -12,12 +12,12 @@
 namespace platform {
 
 PosixRecordFile::PosixRecordFile(UniqueFd fd, std::string path, std::string folder,
-                                 std::size_t record_length, bool created, const FileCalls& calls)
+                                 std::size_t record_length, bool new_entry, const FileCalls& calls)
     : fd_(std::move(fd)),
       path_(std::move(path)),
       folder_(std::move(folder)),
       record_length_(record_length),
-      folder_sync_due_(created),
+      folder_sync_due_(new_entry),
       calls_(calls) {
   if (record_length_ == 0) throw std::invalid_argument(path_ + ": record length 0");
 }
