@@ -96,8 +96,11 @@ std::unique_ptr<console::RecordFile> Files::OpenRecordFile(std::string_view name
   struct stat st {};
   if (::fstat(fd, &st) != 0) throw SystemError(errno, path);
   if (S_ISDIR(st.st_mode)) throw SystemError(EISDIR, path);
-  return std::make_unique<PosixRecordFile>(std::move(owned), path, folder_, record_length, created,
-                                           calls_);
+  // An empty file may be one that a run stopped before its first sync
+  // created: its folder entry is made durable too.
+  const bool new_entry = created || st.st_size == 0;
+  return std::make_unique<PosixRecordFile>(std::move(owned), path, folder_, record_length,
+                                           new_entry, calls_);
 }
 
 std::unique_ptr<console::RecordFile> Files::OpenRecordFileForReading(std::string_view name,

@@ -1,6 +1,7 @@
 #include "record_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,12 +12,12 @@
 namespace platform {
 
 PosixRecordFile::PosixRecordFile(UniqueFd fd, std::string path, std::string folder,
-                                 std::size_t record_length, bool created, const FileCalls& calls)
+                                 std::size_t record_length, bool new_entry, const FileCalls& calls)
     : fd_(std::move(fd)),
       path_(std::move(path)),
       folder_(std::move(folder)),
       record_length_(record_length),
-      folder_sync_due_(created),
+      folder_sync_due_(new_entry),
       calls_(calls) {
   if (record_length_ == 0) throw std::invalid_argument(path_ + ": record length 0");
 }
@@ -82,6 +83,13 @@ void PosixRecordFile::Sync() {
   if (dir.Get() < 0) throw SystemError(errno, folder);
   if (calls_.Fdatasync(dir.Get()) != 0) throw SystemError(errno, folder);
   folder_sync_due_ = false;
+}
+
+void PosixRecordFile::Lock() {
+  int locked;
+  do locked = ::flock(fd_.Get(), LOCK_EX);
+  while (locked != 0 && errno == EINTR);
+  if (locked != 0) throw SystemError(errno, path_);
 }
 
 }  // namespace platform

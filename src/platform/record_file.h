@@ -13,10 +13,12 @@ namespace platform {
 
 class PosixRecordFile : public console::RecordFile {
  public:
-  // `created`: this open made the file, so the first Sync() also makes the
-  // folder entry durable. `calls` are the system calls to use (all set).
+  // `new_entry`: the file's folder entry may not be durable yet (this open
+  // made the file, or found it empty, as a run stopped before its first
+  // sync leaves it), so the first Sync() also syncs the folder. `calls` are
+  // the system calls to use (all set).
   PosixRecordFile(UniqueFd fd, std::string path, std::string folder, std::size_t record_length,
-                  bool created, const FileCalls& calls);
+                  bool new_entry, const FileCalls& calls);
 
   // Record n >= 1; std::out_of_range for n < 1.
   std::string Read(std::int64_t n) override;
@@ -25,6 +27,8 @@ class PosixRecordFile : public console::RecordFile {
   std::int64_t SizeInBytes() override;
   void Truncate(std::int64_t bytes) override;
   void Sync() override;
+  // flock(LOCK_EX), waited for; released when the descriptor is closed.
+  void Lock() override;
 
  private:
   std::int64_t Offset(std::int64_t n) const;

@@ -116,6 +116,9 @@ SaveResult ArchiveSample(console::FileSystem& files, const state::SampleInfo& sa
   if (std::optional<SaveResult> refused = LookBeforeSaving(files)) return *refused;
   try {
     index = files.OpenRecordFile(kIndexFileName, kIndexRecordLength);
+    // Another run saving into this folder finishes its save first; from
+    // here on the count and the lengths are this save's alone.
+    index->Lock();
     index_undo = std::make_unique<FileUndo>(*index, kIndexRecordLength);
     const std::string header = index->Read(1);
     const long long count = ArchiveCount(header);

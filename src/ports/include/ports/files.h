@@ -33,8 +33,14 @@ class RecordFile {
   virtual std::int64_t SizeInBytes() = 0;
   // Cuts the file back to a length (to undo a partial save).
   virtual void Truncate(std::int64_t bytes) = 0;
-  // Makes what was written durable (and the folder entry of a new file).
+  // Makes what was written durable (and the folder entry of a file that
+  // this open created or found empty).
   virtual void Sync() = 0;
+  // Waits until no other run holds the file, then holds it until this
+  // RecordFile is closed: two runs in one folder take turns. Throws
+  // std::system_error naming the file. The default serves in-memory files,
+  // which no other run reaches.
+  virtual void Lock() {}
 };
 
 class FileSystem {

@@ -89,7 +89,9 @@ struct SaveResult {
 // record count + 1, the entry to CLTR.NDX as record count + 2, the raised
 // count to the index header last, each made durable in that order, so that
 // a stop at any moment leaves an archive whose count matches its records.
-// Missing files are created. Before anything is opened for writing the
+// Missing files are created. Two runs saving into one folder take turns:
+// the index as opened for writing is locked (RecordFile::Lock) before its
+// count is read, until the save has ended. Before anything is opened for writing the
 // count is checked against both files' lengths (archive::CheckCount): a
 // count that is not a number, or that disagrees with the files, refuses the
 // save with the disagreement named, as does a file that is not a regular
