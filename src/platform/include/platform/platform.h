@@ -127,9 +127,10 @@ struct FileCalls {
 // OpenRecordFile: opens read-write, creating a missing file (upper-case
 // name, mode 0644 less the umask); reads past the end give zero bytes;
 // writes loop over short counts and EINTR; Sync() is fdatasync plus an
-// fsync of the folder when this open created the file, and a failed sync
-// is thrown, never retried. Every failure is a std::system_error whose
-// message names the file ("CLTR.DAT: No space left on device").
+// fsync of the folder when this open created the file or found it empty,
+// and a failed sync is thrown, never retried; Lock() is flock(LOCK_EX).
+// Every failure is a std::system_error whose message names the file
+// ("CLTR.DAT: No space left on device").
 class Files : public console::FileSystem {
  public:
   explicit Files(std::string folder = ".", FileCalls calls = {}, const BreakSignal* brk = nullptr);
