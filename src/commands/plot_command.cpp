@@ -86,6 +86,7 @@ int RunPlot(const Args& args) {
     std::fputs("granulog: plot: one SOURCE for an SVG; give --html DIR for several\n", stderr);
     return kUsage;
   }
+  if (std::optional<std::string> why = RefusedOutput(output)) return UsageError(app, *why);
 
   const statistics::Basis kind =
       basis == "number" ? statistics::Basis::Number : statistics::Basis::Volume;
