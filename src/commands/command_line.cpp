@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "command_functions.h"
@@ -73,7 +75,9 @@ int RunHelp(const Args& args) {
   return c->Run({"--help"});
 }
 
-int RunCommandLine(const Args& args) {
+namespace {
+
+int Dispatch(const Args& args) {
   const std::string& first = args.at(0);
   if (first == "-h" || first == "--help") {
     if (args.size() > 1) return UnknownArgument(args[1]);
@@ -89,5 +93,27 @@ int RunCommandLine(const Args& args) {
   if (c == nullptr) return UnknownArgument(first);
   return c->Run(Args(args.begin() + 1, args.end()));
 }
+
+// Whatever a tool printed must have reached standard output: a full disk
+// or a closed device turns its status into a failure, reported once here.
+int CheckStandardOutput(int status) {
+  // A write that failed before (stdio then drops what it held) may have
+  // left its reason in errno; only a reason that a write gives is taken.
+  const int before = errno;
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  int err = flushed ? 0 : errno;
+  if (flushed && !std::ferror(stdout)) return status;
+  if (err == 0 &&
+      (before == ENOSPC || before == EDQUOT || before == EFBIG || before == EIO || before == EPIPE))
+    err = before;
+  std::fprintf(stderr, "granulog: standard output: %s\n",
+               err != 0 ? std::strerror(err) : "cannot be written");
+  return status == kAllWell ? kProblem : status;
+}
+
+}  // namespace
+
+int RunCommandLine(const Args& args) { return CheckStandardOutput(Dispatch(args)); }
 
 }  // namespace commands

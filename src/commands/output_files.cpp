@@ -96,12 +96,8 @@ void OutputFile::Put(std::string_view text) {
 }
 
 void OutputFile::Finish() {
+  if (out_ == stdout) return;  // checked once the tool has returned (RunCommandLine)
   errno = 0;
-  if (out_ == stdout) {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout))
-      throw Failure("standard output", error_ != 0 ? error_ : errno);
-    return;
-  }
   bool ok =
       std::fflush(out_) == 0 && !std::ferror(out_) && (direct_ || ::fsync(::fileno(out_)) == 0);
   int err = error_ != 0 ? error_ : errno;

@@ -13,7 +13,8 @@ namespace commands {
 std::optional<std::string> RefusedOutput(const std::string& path);
 
 // Where a tool's output goes, by the path given with -o:
-// - empty or "-": standard output;
+// - empty or "-": standard output (whose failure RunCommandLine reports
+//   once the tool has returned);
 // - a device or a pipe: written directly;
 // - anything else: a regular file, which appears under its name only once
 //   complete (written to a temporary file beside it, synced, renamed over
