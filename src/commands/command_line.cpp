@@ -1,6 +1,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 
 #include "command_functions.h"
@@ -114,6 +115,17 @@ int CheckStandardOutput(int status) {
 
 }  // namespace
 
-int RunCommandLine(const Args& args) { return CheckStandardOutput(Dispatch(args)); }
+int RunCommandLine(const Args& args) {
+  int status = kProblem;
+  try {
+    status = Dispatch(args);
+  } catch (const std::exception& e) {
+    // A tool's failure that it did not report itself still ends it in order.
+    std::fprintf(stderr, "granulog: %s\n", e.what());
+  } catch (...) {
+    std::fputs("granulog: internal error\n", stderr);
+  }
+  return CheckStandardOutput(status);
+}
 
 }  // namespace commands
