@@ -54,8 +54,12 @@ int RunExport(const Args& args) {
       OutputFile out(output);
       if (format == "csv")
         out.Put(tables::CsvRecord(long_form ? exporter::LongHeader() : exporter::WideHeader()));
+      // A folder was read when it gave a sample or had no error.
+      bool any_read = false;
       for (const std::string& folder : folders) {
-        well &= ForEachSample(folder, [&](const std::string& f, archive::SampleValues&& s) {
+        bool gave = false;
+        const bool ok = ForEachSample(folder, [&](const std::string& f, archive::SampleValues&& s) {
+          gave = true;
           const exporter::ArchivedSample a{f, std::move(s)};
           if (format == "json") {
             out.Put(exporter::JsonLine(a) + "\n");
@@ -66,8 +70,16 @@ int RunExport(const Args& args) {
             out.Put(tables::CsvRecord(exporter::WideRow(a)));
           }
         });
+        well &= ok;
+        any_read |= ok || gave;
       }
-      out.Finish();
+      // Nothing could be read at all (a mistyped --folder): the last good
+      // export stays.
+      if (!any_read && out.ReplacesFile())
+        std::fprintf(stderr, "granulog: %s: not written, as nothing could be read\n",
+                     output.c_str());
+      else
+        out.Finish();
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "granulog: %s\n", e.what());

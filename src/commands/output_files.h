@@ -31,6 +31,8 @@ class OutputFile {
 
   void Put(std::string_view text);
   void Finish();
+  // True when Finish() would put a new regular file in place of the path.
+  bool ReplacesFile() const { return !temp_.empty(); }
 
  private:
   std::string path_;    // as given

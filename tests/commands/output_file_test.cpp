@@ -133,3 +133,38 @@ TEST_F(OutputFolder, ARegularFileIsReplacedThroughItsLink) {
 }
 
 }  // namespace
+
+TEST_F(OutputFolder, AnExportThatReadNothingKeepsTheLastGoodFile) {
+  ASSERT_TRUE(std::filesystem::create_directory(dir_.File("empty")));
+  for (const std::string format : {"csv", "json"}) {
+    const std::string out = "all." + format;
+    ASSERT_EQ(Granulog({"export", "--format", format, "-o", out}, dir_.Path()).Status, 0);
+    const std::string good = dir_.Read(out).value_or("");
+    ASSERT_GT(good.size(), 100u);
+    for (const std::vector<std::string>& folders : std::vector<std::vector<std::string>>{
+             {"--folder", "nosuch"}, {"--folder", "empty", "--folder", "nosuch"}}) {
+      std::vector<std::string> args = {"export", "--format", format, "-o", out};
+      args.insert(args.end(), folders.begin(), folders.end());
+      const tooltest::Ran r = Granulog(args, dir_.Path());
+      EXPECT_EQ(r.Status, 1) << Joined(args);
+      EXPECT_NE(r.Err.find("granulog: " + out + ": not written, as nothing could be read\n"),
+                std::string::npos)
+          << r.Err;
+      EXPECT_EQ(dir_.Read(out), good) << Joined(args);
+    }
+    // One folder read is enough: its samples are the export.
+    dir_.Write(out, "older export");
+    const tooltest::Ran partly =
+        Granulog({"export", "--format", format, "-o", out, "--folder", "nosuch", "--folder", "."},
+                 dir_.Path());
+    EXPECT_EQ(partly.Status, 1);
+    EXPECT_EQ(dir_.Read(out), good);
+  }
+  // Nothing to keep: no file appears.
+  EXPECT_EQ(
+      Granulog({"export", "--format", "csv", "-o", "new.csv", "--folder", "nosuch"}, dir_.Path())
+          .Status,
+      1);
+  EXPECT_FALSE(dir_.Read("new.csv"));
+  ExpectArchiveUntouched();
+}
