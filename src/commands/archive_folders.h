@@ -1,6 +1,6 @@
 // Walking the archives of one or more folders for the tools that read them:
 // each sample in archive order, every problem the reader finds reported on
-// standard error as "granulog: FOLDER: <problem>".
+// standard error as "granulog: FOLDER: <problem>" in UTF-8.
 #pragma once
 
 #include <functional>
@@ -17,7 +17,8 @@ namespace commands {
 bool ForEachSample(const std::string& folder,
                    const std::function<void(const std::string&, archive::SampleValues&&)>& each);
 
-// Reports a problem of the archive in folder on standard error.
+// Reports a problem of the archive in folder on standard error, its texts
+// converted from the archive's code page 437 to UTF-8.
 void Report(const std::string& folder, const archive::Problem& p);
 
 }  // namespace commands

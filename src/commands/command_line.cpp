@@ -1,4 +1,7 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <exception>
 #include <string>
 
 #include "command_functions.h"
@@ -73,7 +76,9 @@ int RunHelp(const Args& args) {
   return c->Run({"--help"});
 }
 
-int RunCommandLine(const Args& args) {
+namespace {
+
+int Dispatch(const Args& args) {
   const std::string& first = args.at(0);
   if (first == "-h" || first == "--help") {
     if (args.size() > 1) return UnknownArgument(args[1]);
@@ -88,6 +93,39 @@ int RunCommandLine(const Args& args) {
   const Command* c = FindCommand(first);
   if (c == nullptr) return UnknownArgument(first);
   return c->Run(Args(args.begin() + 1, args.end()));
+}
+
+// Whatever a tool printed must have reached standard output: a full disk
+// or a closed device turns its status into a failure, reported once here.
+int CheckStandardOutput(int status) {
+  // A write that failed before (stdio then drops what it held) may have
+  // left its reason in errno; only a reason that a write gives is taken.
+  const int before = errno;
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  int err = flushed ? 0 : errno;
+  if (flushed && !std::ferror(stdout)) return status;
+  if (err == 0 &&
+      (before == ENOSPC || before == EDQUOT || before == EFBIG || before == EIO || before == EPIPE))
+    err = before;
+  std::fprintf(stderr, "granulog: standard output: %s\n",
+               err != 0 ? std::strerror(err) : "cannot be written");
+  return status == kAllWell ? kProblem : status;
+}
+
+}  // namespace
+
+int RunCommandLine(const Args& args) {
+  int status = kProblem;
+  try {
+    status = Dispatch(args);
+  } catch (const std::exception& e) {
+    // A tool's failure that it did not report itself still ends it in order.
+    std::fprintf(stderr, "granulog: %s\n", e.what());
+  } catch (...) {
+    std::fputs("granulog: internal error\n", stderr);
+  }
+  return CheckStandardOutput(status);
 }
 
 }  // namespace commands

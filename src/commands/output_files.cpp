@@ -1,46 +1,129 @@
 #include "output_files.h"
 
-#include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
+
+#include "archive/layout.h"
 
 namespace commands {
 namespace {
 
-bool Fail(const std::string& path, int err, const std::string& tmp) {
-  std::fprintf(stderr, "granulog: %s: %s\n", path.c_str(), std::strerror(err));
-  if (!tmp.empty()) ::unlink(tmp.c_str());
-  return false;
+std::runtime_error Failure(const std::string& path, int err) {
+  return std::runtime_error(path + ": " + (err != 0 ? std::strerror(err) : "write error"));
 }
+
+// The file a path names: a symbolic link followed to its end.
+std::string Target(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    std::error_code ec;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
+    if (!ec) return resolved.string();
+  }
+  return path;
+}
+
+bool IsArchiveFileName(const std::string& path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  return strcasecmp(name.c_str(), std::string(archive::kIndexFileName).c_str()) == 0 ||
+         strcasecmp(name.c_str(), std::string(archive::kRecordFileName).c_str()) == 0;
+}
+
+// The permissions a newly created file gets.
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+bool IsStandardOutput(const std::string& path) { return path.empty() || path == "-"; }
 
 }  // namespace
 
-bool WriteFileWhole(const std::string& path, const std::string& bytes) {
-  const std::filesystem::path target(path);
-  std::string tmp =
-      (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return Fail(path, errno, "");
-  ::fchmod(fd, 0644);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      return Fail(path, err, tmp);
-    }
-    done += static_cast<std::size_t>(n);
+std::optional<std::string> RefusedOutput(const std::string& path) {
+  if (IsStandardOutput(path)) return std::nullopt;
+  if (IsArchiveFileName(path))
+    return "'" + path + "' is an archive file's name; the archive is never written";
+  const std::string target = Target(path);
+  if (IsArchiveFileName(target))
+    return "'" + path + "' leads to the archive file " + target + "; the archive is never written";
+  return std::nullopt;
+}
+
+OutputFile::OutputFile(const std::string& path) : path_(path) {
+  if (IsStandardOutput(path_)) {
+    out_ = stdout;
+    return;
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) return Fail(path, errno, tmp);
-  if (::rename(tmp.c_str(), path.c_str()) != 0) return Fail(path, errno, tmp);
-  return true;
+  if (std::optional<std::string> why = RefusedOutput(path_)) throw std::runtime_error(*why);
+  target_ = Target(path_);
+  struct stat st {};
+  if (::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    out_ = std::fopen(target_.c_str(), "w");
+    if (out_ == nullptr) throw Failure(path_, errno);
+    direct_ = true;
+    return;
+  }
+  const std::filesystem::path target(target_);
+  std::string temp =
+      (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) throw Failure(path_, errno);
+  temp_ = temp;
+  ::fchmod(fd, NewFileMode());
+  out_ = ::fdopen(fd, "w");
+  if (out_ == nullptr) {
+    const int err = errno;
+    ::close(fd);
+    ::unlink(temp_.c_str());
+    throw Failure(path_, err);
+  }
+}
+
+OutputFile::~OutputFile() {
+  if (out_ != nullptr && out_ != stdout) std::fclose(out_);
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+void OutputFile::Put(std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() && error_ == 0) error_ = errno;
+}
+
+void OutputFile::Finish() {
+  if (out_ == stdout) return;  // checked once the tool has returned (RunCommandLine)
+  errno = 0;
+  bool ok =
+      std::fflush(out_) == 0 && !std::ferror(out_) && (direct_ || ::fsync(::fileno(out_)) == 0);
+  int err = error_ != 0 ? error_ : errno;
+  if (std::fclose(out_) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  out_ = nullptr;
+  if (ok && !direct_ && std::rename(temp_.c_str(), target_.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (ok) temp_.clear();  // renamed: nothing left to remove
+  if (!ok) throw Failure(path_, err);
+}
+
+bool WriteFileWhole(const std::string& path, std::string_view bytes) {
+  try {
+    OutputFile out(path);
+    out.Put(bytes);
+    out.Finish();
+    return true;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "granulog: %s\n", e.what());
+    return false;
+  }
 }
 
 }  // namespace commands

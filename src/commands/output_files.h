@@ -1,13 +1,50 @@
-// Files a tool writes: whole or not at all.
+// Files a tool writes: whole or not at all, and never one of the archive's.
 #pragma once
 
+#include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace commands {
 
-// Writes bytes to path through a temporary file in the same folder, renamed
-// over path once complete. On failure reports it on stderr, leaves any
-// earlier file at path as it was, and returns false.
-bool WriteFileWhole(const std::string& path, const std::string& bytes);
+// Why path cannot take a tool's output (it names CLTR.NDX or CLTR.DAT, in
+// any case, itself or through a symbolic link), or nothing when it can.
+std::optional<std::string> RefusedOutput(const std::string& path);
+
+// Where a tool's output goes, by the path given with -o:
+// - empty or "-": standard output (whose failure RunCommandLine reports
+//   once the tool has returned);
+// - a device or a pipe: written directly;
+// - anything else: a regular file, which appears under its name only once
+//   complete (written to a temporary file beside it, synced, renamed over
+//   it). A symbolic link is followed: the file it names is replaced and the
+//   link stays.
+// A refused path and every failure throw std::runtime_error ("PATH: why").
+// Destroyed without Finish(), an earlier file at the path stays as it was.
+class OutputFile {
+ public:
+  explicit OutputFile(const std::string& path);
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  void Put(std::string_view text);
+  void Finish();
+  // True when Finish() would put a new regular file in place of the path.
+  bool ReplacesFile() const { return !temp_.empty(); }
+
+ private:
+  std::string path_;    // as given
+  std::string target_;  // the file that is replaced (path_ with its links followed)
+  std::string temp_;    // the temporary file beside target_, while it exists
+  std::FILE* out_ = nullptr;
+  bool direct_ = false;
+  int error_ = 0;  // the first failed write's errno
+};
+
+// Writes bytes to path through an OutputFile. On failure reports it on
+// stderr ("granulog: PATH: why") and returns false.
+bool WriteFileWhole(const std::string& path, std::string_view bytes);
 
 }  // namespace commands

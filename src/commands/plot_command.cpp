@@ -86,6 +86,7 @@ int RunPlot(const Args& args) {
     std::fputs("granulog: plot: one SOURCE for an SVG; give --html DIR for several\n", stderr);
     return kUsage;
   }
+  if (std::optional<std::string> why = RefusedOutput(output)) return UsageError(app, *why);
 
   const statistics::Basis kind =
       basis == "number" ? statistics::Basis::Number : statistics::Basis::Volume;
@@ -105,12 +106,7 @@ int RunPlot(const Args& args) {
   }
   if (samples.empty()) return status;
   const std::string svg = plot::DistributionSvg(samples.front());
-  if (!output.empty()) return WriteFileWhole(output, svg) ? status : kProblem;
-  if (std::fwrite(svg.data(), 1, svg.size(), stdout) != svg.size() || std::fflush(stdout) != 0) {
-    std::fputs("granulog: plot: cannot write the output\n", stderr);
-    return kProblem;
-  }
-  return status;
+  return WriteFileWhole(output, svg) ? status : kProblem;
 }
 
 }  // namespace commands

@@ -118,7 +118,8 @@ int RunShow(const Args& args) {
   if (std::optional<int> status = ParseOptions(app, args)) return *status;
   if (reprint) return Reprint(folder, which, labels_path);
 
-  const bool by_number = which.find_first_not_of("0123456789") == std::string::npos;
+  const bool by_number =
+      !which.empty() && which.find_first_not_of("0123456789") == std::string::npos;
   const std::string lab = console::UpperCase(which);
   std::vector<archive::SampleValues> found;
   const long long number = by_number && which.size() <= 9 ? std::stoll(which) : -1;

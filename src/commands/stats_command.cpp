@@ -84,10 +84,6 @@ int RunStats(const Args& args) {
     first = false;
     std::fflush(stdout);
   }
-  if (std::ferror(stdout)) {
-    std::fputs("granulog: stats: cannot write the output\n", stderr);
-    return kProblem;
-  }
   return status;
 }
 

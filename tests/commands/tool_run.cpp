@@ -27,13 +27,17 @@ std::string Slurp(const std::string& path) {
 
 }  // namespace
 
-Ran RunProgram(const std::vector<std::string>& argv, const std::string& dir) {
+Ran RunProgram(const std::vector<std::string>& argv, const std::string& dir,
+               const std::string& stdout_to) {
   support::TempDir tmp;
   const std::string out = tmp.File("out"), err = tmp.File("err");
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (stdout_to.empty())
+    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  else
+    posix_spawn_file_actions_addopen(&fa, 1, stdout_to.c_str(), O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
   std::vector<char*> args;
@@ -56,10 +60,11 @@ Ran RunProgram(const std::vector<std::string>& argv, const std::string& dir) {
   return r;
 }
 
-Ran Granulog(const std::vector<std::string>& args, const std::string& dir) {
+Ran Granulog(const std::vector<std::string>& args, const std::string& dir,
+             const std::string& stdout_to) {
   std::vector<std::string> argv = {std::filesystem::absolute(support::ProgramPath()).string()};
   argv.insert(argv.end(), args.begin(), args.end());
-  return RunProgram(argv, dir);
+  return RunProgram(argv, dir, stdout_to);
 }
 
 std::string FindOnPath(const std::string& name) {

@@ -12,11 +12,15 @@ struct Ran {
   std::string Out, Err;
 };
 
-// argv[0] is the program's path; `dir` the working folder.
-Ran RunProgram(const std::vector<std::string>& argv, const std::string& dir = ".");
+// argv[0] is the program's path; `dir` the working folder. With `stdout_to`
+// the program's standard output is that file (opened for writing, never
+// created), and Out stays empty.
+Ran RunProgram(const std::vector<std::string>& argv, const std::string& dir = ".",
+               const std::string& stdout_to = "");
 
 // The built granulog with these arguments.
-Ran Granulog(const std::vector<std::string>& args, const std::string& dir = ".");
+Ran Granulog(const std::vector<std::string>& args, const std::string& dir = ".",
+             const std::string& stdout_to = "");
 
 // The first program of that name on PATH, or empty.
 std::string FindOnPath(const std::string& name);

@@ -32,7 +32,8 @@ const Command* FindCommand(std::string_view name);
 
 // Handles a command line with at least one argument: the top-level options
 // (-h, --help, --version), `help [SUBCOMMAND]` and the subcommands. Returns
-// the exit status.
+// the exit status: kProblem, when it would have been 0, if what was printed
+// could not be written to standard output ("granulog: standard output: ...").
 int RunCommandLine(const Args& args);
 
 // The top-level usage text.

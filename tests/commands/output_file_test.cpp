@@ -1,0 +1,170 @@
+// Where -o puts the output of plot and export: never over the archive, a
+// device or a pipe written as it is, a regular file replaced only by a
+// complete one.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "samples.h"
+#include "support/tmux_session.h"
+#include "tool_run.h"
+
+namespace {
+
+using tooltest::Granulog;
+
+constexpr const char* kOneClass = "lower_um,upper_um,amount\n10,40,100\n";
+
+// A folder with an archive of two samples and a distribution file.
+class OutputFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    archive_ = archive_test::MakeArchive(2);
+    dir_.Write("CLTR.NDX", archive_.Index);
+    dir_.Write("CLTR.DAT", archive_.Records);
+    dir_.Write("one.csv", kOneClass);
+  }
+
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir_.Path()))
+      names.insert(e.path().filename().string());
+    return names;
+  }
+
+  void ExpectArchiveUntouched() const {
+    EXPECT_EQ(dir_.Read("CLTR.NDX"), archive_.Index);
+    EXPECT_EQ(dir_.Read("CLTR.DAT"), archive_.Records);
+  }
+
+  support::TempDir dir_;
+  archive_test::Files archive_;
+};
+
+// Both tools writing to the output file `out`.
+std::vector<std::vector<std::string>> ToolsWritingTo(const std::string& out) {
+  return {{"plot", "-o", out, "1"},
+          {"plot", "--tube", "30", "-o", out, "one.csv"},
+          {"export", "--format", "csv", "-o", out},
+          {"export", "--format", "json", "-o", out}};
+}
+
+std::string Joined(const std::vector<std::string>& args) {
+  std::string all;
+  for (const std::string& a : args) all += a + " ";
+  return all;
+}
+
+TEST_F(OutputFolder, TheArchiveIsNeverTheOutput) {
+  ASSERT_EQ(::symlink("CLTR.DAT", dir_.File("picture.svg").c_str()), 0);
+  for (const std::string out : {"CLTR.DAT", "cltr.ndx", "./Cltr.Dat", "picture.svg"}) {
+    for (const std::vector<std::string>& args : ToolsWritingTo(out)) {
+      const tooltest::Ran r = Granulog(args, dir_.Path());
+      EXPECT_EQ(r.Status, 2) << Joined(args) << r.Err;
+      EXPECT_NE(r.Err.find("the archive is never written"), std::string::npos) << r.Err;
+      EXPECT_EQ(r.Out, "");
+    }
+  }
+  ExpectArchiveUntouched();
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_.File("picture.svg")));
+  EXPECT_EQ(Names(), (std::set<std::string>{"CLTR.NDX", "CLTR.DAT", "one.csv", "picture.svg"}));
+}
+
+TEST_F(OutputFolder, APipeOrADeviceIsWrittenAsItIs) {
+  ASSERT_EQ(::mkfifo(dir_.File("pipe").c_str(), 0600), 0);
+  // Our own null device, so that a tool that replaced it harms nothing else.
+  const bool device = ::mknod(dir_.File("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 &&
+                      ::access(dir_.File("null").c_str(), W_OK) == 0;
+  for (const std::vector<std::string>& args : ToolsWritingTo("pipe")) {
+    // The reader is there before the tool opens the pipe; what the tool
+    // writes fits in the pipe's buffer.
+    const int fd = ::open(dir_.File("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    const tooltest::Ran r = Granulog(args, dir_.Path());
+    std::string got;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
+    ::close(fd);
+    EXPECT_EQ(r.Status, 0) << Joined(args) << r.Err;
+    EXPECT_GT(got.size(), 100u) << Joined(args);
+    EXPECT_TRUE(got.rfind("<svg ", 0) == 0 || got.rfind("folder,", 0) == 0 ||
+                got.rfind("{\"folder\":", 0) == 0)
+        << got.substr(0, 40);
+    EXPECT_TRUE(std::filesystem::is_fifo(dir_.File("pipe")));
+  }
+  if (device) {
+    for (const std::vector<std::string>& args : ToolsWritingTo("null")) {
+      const tooltest::Ran r = Granulog(args, dir_.Path());
+      EXPECT_EQ(r.Status, 0) << Joined(args) << r.Err;
+      EXPECT_TRUE(std::filesystem::is_character_file(dir_.File("null")));
+    }
+  }
+  // No temporary file is left beside them.
+  std::set<std::string> expected = {"CLTR.NDX", "CLTR.DAT", "one.csv", "pipe"};
+  if (device) expected.insert("null");
+  EXPECT_EQ(Names(), expected);
+  ExpectArchiveUntouched();
+  if (!device) GTEST_SKIP() << "no device node can be made here; the pipe was checked";
+}
+
+TEST_F(OutputFolder, ARegularFileIsReplacedThroughItsLink) {
+  dir_.Write("old.svg", "earlier picture");
+  ASSERT_EQ(::symlink("old.svg", dir_.File("latest.svg").c_str()), 0);
+  const tooltest::Ran r = Granulog({"plot", "-o", "latest.svg", "1"}, dir_.Path());
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_.File("latest.svg")));
+  const std::string svg = dir_.Read("old.svg").value_or("");
+  EXPECT_EQ(svg.rfind("<svg ", 0), 0u);
+  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+  // A source that cannot be read leaves the file as it was.
+  const tooltest::Ran bad = Granulog({"plot", "-o", "old.svg", "9"}, dir_.Path());
+  EXPECT_EQ(bad.Status, 1);
+  EXPECT_EQ(dir_.Read("old.svg"), svg);
+  EXPECT_EQ(Names(),
+            (std::set<std::string>{"CLTR.NDX", "CLTR.DAT", "one.csv", "old.svg", "latest.svg"}));
+  ExpectArchiveUntouched();
+}
+
+}  // namespace
+
+TEST_F(OutputFolder, AnExportThatReadNothingKeepsTheLastGoodFile) {
+  ASSERT_TRUE(std::filesystem::create_directory(dir_.File("empty")));
+  for (const std::string format : {"csv", "json"}) {
+    const std::string out = "all." + format;
+    ASSERT_EQ(Granulog({"export", "--format", format, "-o", out}, dir_.Path()).Status, 0);
+    const std::string good = dir_.Read(out).value_or("");
+    ASSERT_GT(good.size(), 100u);
+    for (const std::vector<std::string>& folders : std::vector<std::vector<std::string>>{
+             {"--folder", "nosuch"}, {"--folder", "empty", "--folder", "nosuch"}}) {
+      std::vector<std::string> args = {"export", "--format", format, "-o", out};
+      args.insert(args.end(), folders.begin(), folders.end());
+      const tooltest::Ran r = Granulog(args, dir_.Path());
+      EXPECT_EQ(r.Status, 1) << Joined(args);
+      EXPECT_NE(r.Err.find("granulog: " + out + ": not written, as nothing could be read\n"),
+                std::string::npos)
+          << r.Err;
+      EXPECT_EQ(dir_.Read(out), good) << Joined(args);
+    }
+    // One folder read is enough: its samples are the export.
+    dir_.Write(out, "older export");
+    const tooltest::Ran partly =
+        Granulog({"export", "--format", format, "-o", out, "--folder", "nosuch", "--folder", "."},
+                 dir_.Path());
+    EXPECT_EQ(partly.Status, 1);
+    EXPECT_EQ(dir_.Read(out), good);
+  }
+  // Nothing to keep: no file appears.
+  EXPECT_EQ(
+      Granulog({"export", "--format", "csv", "-o", "new.csv", "--folder", "nosuch"}, dir_.Path())
+          .Status,
+      1);
+  EXPECT_FALSE(dir_.Read("new.csv"));
+  ExpectArchiveUntouched();
+}
