@@ -1,8 +1,8 @@
 // granulog log verify [--folder DIR]: checks the chain of the event log.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <exception>
 #include <iostream>
-#include <system_error>
 
 #include "command_functions.h"
 #include "eventlog/chain.h"
@@ -17,7 +17,7 @@ int Verify(const std::string& folder) {
   eventlog::ChainReport report;
   try {
     report = eventlog::VerifyLogFile(disk, folder);
-  } catch (const std::system_error& e) {
+  } catch (const std::exception& e) {
     std::fprintf(stderr, "granulog: %s\n", e.what());
     return kProblem;
   }

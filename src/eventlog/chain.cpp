@@ -91,9 +91,9 @@ ChainReport VerifyChain(std::string_view text) {
 
 ChainReport VerifyLogFile(trail::Disk& disk, const std::string& folder) {
   const std::string path = LogPath(folder);
-  std::unique_ptr<trail::DiskFile> file = disk.OpenReading(path);
-  if (!file) throw std::system_error(ENOENT, std::generic_category(), path);
-  return VerifyChain(trail::ReadWhole(*file));
+  const std::optional<std::string> text = trail::ReadBounded(disk, path, trail::kMaxTextFileBytes);
+  if (!text) throw std::system_error(ENOENT, std::generic_category(), path);
+  return VerifyChain(*text);
 }
 
 }  // namespace eventlog

@@ -93,6 +93,23 @@ TEST(LogVerifyCommand, NoLogOrAWrongCommandLine) {
   }
 }
 
+// A pipe or a device under the log's name is named and refused at once: the
+// check neither waits on it nor reads it without end.
+TEST(LogVerifyCommand, ALogThatIsNotARegularFileIsRefusedAtOnce) {
+  support::TempDir dir;
+  const std::string pipe = dir.File("pipe"), zero = dir.File("zero");
+  ASSERT_EQ(std::system(("mkdir '" + pipe + "' '" + zero + "' && mkfifo '" + pipe +
+                         "/GRANULOG.LOG' && ln -s /dev/zero '" + zero + "/GRANULOG.LOG'")
+                            .c_str()),
+            0);
+  for (const std::string& folder : {pipe, zero}) {
+    const Outcome r = Granulog(dir, "log verify --folder '" + folder + "'");
+    EXPECT_EQ(r.Status, 1) << folder;
+    EXPECT_EQ(r.Err, "granulog: " + folder + "/GRANULOG.LOG: not a regular file\n");
+    EXPECT_EQ(r.Out, "");
+  }
+}
+
 TEST(LogVerifyCommand, HelpIsOnStandardOutput) {
   support::TempDir dir;
   for (const char* args : {"log --help", "log verify --help", "help log"}) {

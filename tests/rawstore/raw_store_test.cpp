@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <string>
+#include <system_error>
 
 #include "memory_disk.h"
 #include "rawstore/stored_records.h"
@@ -153,6 +156,36 @@ TEST(RawStore, AChangedRecordIsFoundAndKeepingItAgainRepairsIt) {
 
   s.disk.files.erase(RecordFile(kRecordA));
   EXPECT_EQ(stored.Check(kept.Digest).State, RecordState::Missing);
+}
+
+TEST(RawStore, AStoredFileOfAnotherSizeIsReplacedUnreadAndAnOversizedOneIsRefused) {
+  Store s;
+  const Kept kept = s.store.Keep(kRecordA, Com1());
+  s.store.TieToArchive(kept, 1, "AB123");
+  const std::string path = RecordFile(kRecordA);
+  // A record is never longer than 65,536 characters after its start character.
+  for (std::size_t size : {std::size_t{65538}, std::size_t{1} << 24}) {
+    SCOPED_TRACE(size);
+    s.disk.files[path] = std::string(size, 'x');
+    s.disk.log.clear();
+    try {
+      StoredRecords::Load(s.disk, ".").Check(kept.Digest);
+      FAIL();
+    } catch (const std::system_error& e) {
+      EXPECT_EQ(e.code().value(), EFBIG);
+      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(std::count(s.disk.log.begin(), s.disk.log.end(), "read " + path), 0);
+    // Keeping the record again writes it anew without reading the other file.
+    s.disk.log.clear();
+    EXPECT_TRUE(s.store.Keep(kRecordA, Com1()).Stored);
+    EXPECT_EQ(std::count(s.disk.log.begin(), s.disk.log.end(), "read " + path), 0);
+    EXPECT_EQ(s.disk.files.at(path), kRecordA);
+  }
+  // The longest record there can be still reads.
+  const std::string longest = "\x02" + std::string(65536, '9');
+  const Kept big = s.store.Keep(longest, Com1());
+  EXPECT_EQ(StoredRecords::Load(s.disk, ".").Check(big.Digest).State, RecordState::Intact);
 }
 
 TEST(RawStore, TurnedOffItWritesNothingButStillGivesTheDigest) {

@@ -24,7 +24,8 @@ struct ChainReport {
 ChainReport VerifyChain(std::string_view text);
 
 // Checks GRANULOG.LOG in `folder`. Throws std::system_error naming the file
-// when it is missing or cannot be read.
+// when it is missing or cannot be read, is not a regular file or is larger
+// than trail::kMaxTextFileBytes.
 ChainReport VerifyLogFile(trail::Disk& disk, const std::string& folder);
 
 }  // namespace eventlog

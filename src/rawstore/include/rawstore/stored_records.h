@@ -40,7 +40,8 @@ class StoredRecords {
  public:
   // Reads RAW/MANIFEST.TXT of the archive folder `folder`; a store that was
   // never written is empty. Throws std::system_error naming the file when
-  // it cannot be read. Lines that are not manifest lines are skipped and
+  // it cannot be read, is not a regular file or is larger than
+  // trail::kMaxTextFileBytes. Lines that are not manifest lines are skipped and
   // listed in Problems().
   static StoredRecords Load(trail::Disk& disk, const std::string& folder);
 
@@ -54,7 +55,8 @@ class StoredRecords {
   const std::vector<std::string>& Problems() const { return problems_; }
 
   // Reads a stored record and checks its bytes against its digest. Throws
-  // std::system_error when the file exists but cannot be read.
+  // std::system_error when the file exists but cannot be read, is not a
+  // regular file or is longer than any record the program accepts.
   RecordCheck Check(std::string_view digest) const;
 
  private:
