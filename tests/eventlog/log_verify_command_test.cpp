@@ -63,6 +63,41 @@ TEST(LogVerifyCommand, AnEditedLogFailsNamingTheLine) {
                        "changed, or this line was\n");
 }
 
+// After a crash cut a line short and the next run chained past it, the
+// cut-off line is named and the lines after it are still checked.
+TEST(LogVerifyCommand, ALineCutOffByACrashIsNamedAndTheRestStillChecked) {
+  support::TempDir dir;
+  const std::string lab = WriteLog(dir);
+  std::string text = *dir.Read("lab/GRANULOG.LOG");
+  dir.Write("lab/GRANULOG.LOG", text.substr(0, text.size() - 40));
+  trail::PosixDisk disk;
+  eventlog::EventLog log(disk, lab);
+  for (const char* sample : {"AB1", "AB2"})
+    EXPECT_EQ(log.Append(eventlog::SampleDiscarded(sample, std::string(64, 'a'))), std::nullopt);
+  const std::string path = lab + "/GRANULOG.LOG";
+  const std::string cut =
+      path + ": line 3: cut off while it was written; the next line chains past it\n";
+  const Outcome crashed = Granulog(dir, "log verify --folder '" + lab + "'");
+  EXPECT_EQ(crashed.Status, 1);
+  EXPECT_EQ(crashed.Out, cut + path + ": 5 lines, chain intact past the line cut off\n");
+
+  // A later line edited, or the one before the cut-off line.
+  text = *dir.Read("lab/GRANULOG.LOG");
+  std::string later = text;
+  dir.Write("lab/GRANULOG.LOG", later.replace(later.find("lab=AB1 "), 7, "lab=AB7"));
+  const Outcome edited = Granulog(dir, "log verify --folder '" + lab + "'");
+  EXPECT_EQ(edited.Status, 1);
+  EXPECT_EQ(edited.Out, cut + path +
+                            ": line 5: prev= is not the digest of line 4: line 4 was changed, or "
+                            "this line was\n");
+  dir.Write("lab/GRANULOG.LOG", text.replace(text.find("lab=AB123"), 9, "lab=AB124"));
+  const Outcome before = Granulog(dir, "log verify --folder '" + lab + "'");
+  EXPECT_EQ(before.Status, 1);
+  EXPECT_EQ(before.Out, path +
+                            ": line 3: prev= (cut off) is not the digest of line 2: line 2 was "
+                            "changed, or this line was\n");
+}
+
 TEST(LogVerifyCommand, TheCurrentFolderByDefault) {
   support::TempDir dir;
   WriteLog(dir);
