@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 #include "archive_folders.h"
 #include "console/text_rules.h"
@@ -51,20 +52,19 @@ std::optional<std::vector<SavedSample>> FindSaved(const std::string& folder,
                  every ? "" : which.c_str());
     return std::nullopt;
   }
-  trail::PosixDisk disk;
-  std::optional<rawstore::StoredRecords> stored;
+  auto store = std::make_shared<SavedStore>();
   try {
-    stored = rawstore::StoredRecords::Load(disk, folder);
+    store->Records = rawstore::StoredRecords::Load(store->Disk, folder);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "granulog: %s\n", e.what());
     return std::nullopt;
   }
-  for (const std::string& p : stored->Problems())
+  for (const std::string& p : store->Records->Problems())
     std::fprintf(stderr, "granulog: %s: %s\n", folder.c_str(), p.c_str());
   std::vector<SavedSample> saved;
   for (archive::SampleValues& s : found) {
-    std::optional<rawstore::StoredRecord> tie = stored->ByArchiveNumber(s.Number);
-    saved.push_back({std::move(s), std::move(tie)});
+    std::optional<rawstore::StoredRecord> tie = store->Records->ByArchiveNumber(s.Number);
+    saved.push_back({std::move(s), std::move(tie), store});
   }
   return saved;
 }
@@ -75,10 +75,8 @@ std::optional<std::string> StoredRecordBytes(const std::string& folder, const Sa
     problem = "no record of it in " + rawstore::ManifestPath(folder);
     return std::nullopt;
   }
-  trail::PosixDisk disk;
   try {
-    const rawstore::RecordCheck check =
-        rawstore::StoredRecords::Load(disk, folder).Check(sample.Stored->Digest);
+    const rawstore::RecordCheck check = sample.Store->Records->Check(sample.Stored->Digest);
     switch (check.State) {
       case rawstore::RecordState::Intact:
         return check.Bytes;

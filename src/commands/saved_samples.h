@@ -3,18 +3,28 @@
 // named by its archive number or lab number.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "archive/reader.h"
 #include "rawstore/stored_records.h"
+#include "trail/disk.h"
 
 namespace commands {
+
+// The raw store of a folder as one lookup read it: the manifest is read
+// once, however many samples the lookup found.
+struct SavedStore {
+  trail::PosixDisk Disk;
+  std::optional<rawstore::StoredRecords> Records;
+};
 
 struct SavedSample {
   archive::SampleValues Archived;
   std::optional<rawstore::StoredRecord> Stored;  // its tie in the manifest; none when absent
+  std::shared_ptr<const SavedStore> Store;       // where its record is read from
 };
 
 // Whether a command-line word names a saved sample rather than a file: an

@@ -81,6 +81,7 @@ StoredRecords StoredRecords::Load(trail::Disk& disk, const std::string& folder) 
         r.KeptAt = k->second.Time;
         r.Source = k->second.Source;
       }
+      out.latest_[r.ArchiveNumber] = out.saved_.size();
       out.saved_.push_back(std::move(r));
     } else if (line.Event != kDiscarded) {
       problem("unknown event " + line.Event);
@@ -90,9 +91,9 @@ StoredRecords StoredRecords::Load(trail::Disk& disk, const std::string& folder) 
 }
 
 std::optional<StoredRecord> StoredRecords::ByArchiveNumber(long n) const {
-  for (auto r = saved_.rbegin(); r != saved_.rend(); ++r)
-    if (r->ArchiveNumber == n) return *r;
-  return std::nullopt;
+  const auto latest = latest_.find(n);
+  if (latest == latest_.end()) return std::nullopt;
+  return saved_[latest->second];
 }
 
 std::vector<StoredRecord> StoredRecords::ByLabNumber(std::string_view lab_number) const {

@@ -3,6 +3,8 @@
 // or a lab number, and whether a stored record is still what was received.
 #pragma once
 
+#include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,6 +67,7 @@ class StoredRecords {
   trail::Disk* disk_;
   std::string folder_;
   std::vector<StoredRecord> saved_;
+  std::map<long, std::size_t> latest_;  // archive number -> its latest tie in saved_
   std::vector<std::string> problems_;
 };
 

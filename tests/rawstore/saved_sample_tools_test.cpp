@@ -1,0 +1,67 @@
+// The tools that look a saved sample up by its archive number or lab number
+// (rederive, show --reprint, analyse), through the built program, on
+// archives saved as the bench program saves them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "support/tmux_session.h"
+
+namespace {
+
+struct Outcome {
+  int Status = -1;
+  std::string Out, Err;
+};
+
+// Runs a shell command in `folder`, its output kept in `dir`.
+Outcome RunIn(const support::TempDir& dir, const std::string& folder, const std::string& command) {
+  const std::string line = "cd '" + folder + "' && " + command + " > '" + dir.File("out") +
+                           "' 2> '" + dir.File("err") + "'";
+  const int raw = std::system(line.c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, dir.Read("out").value_or(""),
+          dir.Read("err").value_or("")};
+}
+
+Outcome Granulog(const support::TempDir& dir, const std::string& folder, const std::string& args) {
+  return RunIn(dir, folder, "'" + support::ProgramPath() + "' " + args);
+}
+
+// Saves `count` samples LETTERS<first>... (variants from `variant`) into
+// the folder `name` of dir, tied to their archive numbers when `tie`.
+std::string Save(const support::TempDir& dir, const std::string& name, const std::string& letters,
+                 int first, int count, bool tie, int variant) {
+  const std::string folder = dir.File(name);
+  const std::string command = "mkdir -p '" + folder + "' && cp '" + support::SourceDir() +
+                              "/demo/MS_LABEL.DAT' '" + folder + "/' && '" SAVED_ARCHIVE "' '" +
+                              folder + "' '" + support::SourceDir() + "/demo/MSII.DAT' " + letters +
+                              " " + std::to_string(first) + " " + std::to_string(count) + " " +
+                              (tie ? "1" : "0") + " " + std::to_string(variant);
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  return folder;
+}
+
+bool StraceWorks() { return std::system("strace -f -o /dev/null true > /dev/null 2>&1") == 0; }
+
+TEST(SavedSampleTools, TheManifestIsReadOnceForAllTheSamplesOfALookUp) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
+  support::TempDir dir;
+  const std::string lab = Save(dir, "lab", "AB", 1, 5, true, 1);
+  for (const char* args : {"rederive all", "show --reprint AB3"}) {
+    SCOPED_TRACE(args);
+    const Outcome traced = RunIn(dir, lab,
+                                 "strace -f -e trace=open,openat -o '" + dir.File("trace") + "' '" +
+                                     support::ProgramPath() + "' " + args);
+    EXPECT_EQ(traced.Status, 0) << traced.Err;
+    const std::string trace = dir.Read("trace").value_or("");
+    std::size_t opens = 0;
+    for (std::size_t at = 0; (at = trace.find("RAW/MANIFEST.TXT\"", at)) != std::string::npos; ++at)
+      ++opens;
+    EXPECT_EQ(opens, 1u) << trace;
+  }
+  EXPECT_EQ(Granulog(dir, lab, "rederive all").Out, "5 samples rederived: 0 problems.\n");
+}
+
+}  // namespace
