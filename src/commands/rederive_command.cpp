@@ -66,12 +66,19 @@ int RunRederive(const Args& args) {
 
   state::TextTable labels{};
   if (!ReadLabelTexts(labels_path, folder, labels)) return kProblem;
-  const std::optional<std::vector<SavedSample>> samples = FindSaved(folder, which, true);
-  if (!samples) return kProblem;
+  const std::optional<SavedLookup> lookup = LookUpSaved(folder, which, true);
+  if (!lookup) return kProblem;
+  const std::vector<SavedSample>& samples = lookup->Samples;
   long problems = 0;
-  for (const SavedSample& s : *samples) problems += CheckSample(folder, s, labels);
-  std::printf("%zu sample%s rederived: %ld problem%s.\n", samples->size(),
-              samples->size() == 1 ? "" : "s", problems, problems == 1 ? "" : "s");
+  // The samples that could be read are still rederived; the errors of the
+  // archive itself are on standard error and count as one problem.
+  if (!lookup->ArchiveWell) {
+    std::printf("problem: the archive in %s has errors, named on standard error\n", folder.c_str());
+    ++problems;
+  }
+  for (const SavedSample& s : samples) problems += CheckSample(folder, s, labels);
+  std::printf("%zu sample%s rederived: %ld problem%s.\n", samples.size(),
+              samples.size() == 1 ? "" : "s", problems, problems == 1 ? "" : "s");
   return problems == 0 ? kAllWell : kProblem;
 }
 

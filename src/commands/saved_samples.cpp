@@ -33,14 +33,15 @@ std::string SampleName(const archive::SampleValues& s) {
   return "sample " + std::to_string(s.Number) + " (" + exporter::Utf8Text(s.LabNumber) + ")";
 }
 
-std::optional<std::vector<SavedSample>> FindSaved(const std::string& folder,
-                                                  const std::string& which, bool all) {
+std::optional<SavedLookup> LookUpSaved(const std::string& folder, const std::string& which,
+                                       bool all) {
   const bool every = all && which == "all";
   const bool by_number = !every && !which.empty() && AllDigits(which, 0) && which.size() <= 9;
   const long long number = by_number ? std::stoll(which) : -1;
   const std::string lab = console::UpperCase(which);
   std::vector<archive::SampleValues> found;
-  ForEachSample(folder, [&](const std::string&, archive::SampleValues&& s) {
+  SavedLookup lookup;
+  lookup.ArchiveWell = ForEachSample(folder, [&](const std::string&, archive::SampleValues&& s) {
     if (every || (by_number ? s.Number == number : s.LabNumber == lab))
       found.push_back(std::move(s));
   });
@@ -61,12 +62,25 @@ std::optional<std::vector<SavedSample>> FindSaved(const std::string& folder,
   }
   for (const std::string& p : store->Records->Problems())
     std::fprintf(stderr, "granulog: %s: %s\n", folder.c_str(), p.c_str());
-  std::vector<SavedSample> saved;
   for (archive::SampleValues& s : found) {
     std::optional<rawstore::StoredRecord> tie = store->Records->ByArchiveNumber(s.Number);
-    saved.push_back({std::move(s), std::move(tie), store});
+    lookup.Samples.push_back({std::move(s), std::move(tie), store});
   }
-  return saved;
+  return lookup;
+}
+
+std::optional<std::vector<SavedSample>> FindSaved(const std::string& folder,
+                                                  const std::string& which, bool all) {
+  std::optional<SavedLookup> lookup = LookUpSaved(folder, which, all);
+  if (!lookup) return std::nullopt;
+  if (!lookup->ArchiveWell) {
+    std::fprintf(stderr,
+                 "granulog: %s: the archive has errors (named above); no sample is taken from it "
+                 "until granulog verify finds none\n",
+                 folder.c_str());
+    return std::nullopt;
+  }
+  return std::move(lookup->Samples);
 }
 
 std::optional<std::string> StoredRecordBytes(const std::string& folder, const SavedSample& sample,

@@ -31,11 +31,23 @@ struct SavedSample {
 // archive number (1 to 9999) or a lab number (two letters, up to three digits).
 bool NamesSavedSample(const std::string& word);
 
+struct SavedLookup {
+  std::vector<SavedSample> Samples;
+  bool ArchiveWell = true;  // false when the archive reader found an error (reported)
+};
+
 // The samples of the archive in `folder` that `which` names: an archive
 // number, a lab number (every sample archived under it) or, when `all` is
 // allowed, "all". Reports on stderr (the archive's problems, the manifest's
 // unreadable lines, a sample not found) and returns nothing when none is
-// found or the archive or the manifest cannot be read.
+// found or the manifest cannot be read; the samples that could be read
+// come back with ArchiveWell false when the archive has errors.
+std::optional<SavedLookup> LookUpSaved(const std::string& folder, const std::string& which,
+                                       bool all);
+
+// LookUpSaved for the tools that take a sample's record as it stands: an
+// archive with errors gives nothing (said on stderr), so that no sample of
+// it is taken as sound.
 std::optional<std::vector<SavedSample>> FindSaved(const std::string& folder,
                                                   const std::string& which, bool all);
 

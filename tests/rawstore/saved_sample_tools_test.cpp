@@ -64,4 +64,30 @@ TEST(SavedSampleTools, TheManifestIsReadOnceForAllTheSamplesOfALookUp) {
   EXPECT_EQ(Granulog(dir, lab, "rederive all").Out, "5 samples rederived: 0 problems.\n");
 }
 
+// An archive whose reader finds an error: rederive checks the samples it
+// could read but fails; the tools that take a sample's record take none.
+TEST(SavedSampleTools, AnArchiveWithErrorsIsAProblemForEveryLookUp) {
+  support::TempDir dir;
+  const std::string lab = Save(dir, "lab", "AB", 1, 3, true, 1);
+  std::string index = dir.Read("lab/CLTR.NDX").value_or("");
+  dir.Write("lab/CLTR.NDX", index.replace(0, 5, "    2"));  // not the count of 3 samples
+  const std::string error = "reads '    2', which is not a count.";
+  const Outcome rederived = Granulog(dir, lab, "rederive");
+  EXPECT_EQ(rederived.Status, 1);
+  EXPECT_EQ(rederived.Out,
+            "problem: the archive in . has errors, named on standard error\n"
+            "3 samples rederived: 1 problem.\n");
+  EXPECT_NE(rederived.Err.find(error), std::string::npos) << rederived.Err;
+  for (const char* args : {"show --reprint 1", "analyse --tube 200 1"}) {
+    SCOPED_TRACE(args);
+    const Outcome r = Granulog(dir, lab, args);
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_EQ(r.Out, "");
+    EXPECT_NE(r.Err.find(error), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("granulog: .: the archive has errors (named above); no sample is taken"),
+              std::string::npos)
+        << r.Err;
+  }
+}
+
 }  // namespace
