@@ -22,29 +22,16 @@ long CheckSample(const std::string& folder, const SavedSample& s, const state::T
     std::printf("problem: %s: %s\n", name.c_str(), what.c_str());
   };
   std::string missing;
-  const std::optional<std::string> bytes = StoredRecordBytes(folder, s, missing);
+  const std::optional<std::string> bytes = KeptRecordBytes(folder, s, missing);
   if (!bytes) {
     problem(missing);
     return 1;
   }
-  long found = 0;
-  // The manifest names the lab number in UTF-8, the archive in code page 437.
-  const std::string archived_lab = exporter::Utf8Text(s.Archived.LabNumber);
-  if (s.Stored->LabNumber != archived_lab) {
-    problem("lab number: archived '" + archived_lab + "', tied in the raw store to '" +
-            s.Stored->LabNumber + "'");
-    ++found;
-  }
   const batch::FileResult result = rederive::Recompute(s.Archived, *bytes, labels);
-  if (!result.Analysed()) {
-    problem("its raw record gives no result: " + result.Failure);
-    return found + 1;
-  }
-  for (const std::string& d : rederive::Differences(s.Archived, result)) {
-    problem(d);
-    ++found;
-  }
-  return found;
+  std::vector<std::string> found = TieProblems(s, result);
+  if (!result.Analysed()) found.push_back("its raw record gives no result: " + result.Failure);
+  for (const std::string& what : found) problem(what);
+  return static_cast<long>(found.size());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "console/text_rules.h"
 #include "export/sample_text.h"
 #include "rawstore/raw_store.h"
+#include "rederive/rederive.h"
 #include "trail/disk.h"
 
 namespace commands {
@@ -83,8 +84,8 @@ std::optional<std::vector<SavedSample>> FindSaved(const std::string& folder,
   return std::move(lookup->Samples);
 }
 
-std::optional<std::string> StoredRecordBytes(const std::string& folder, const SavedSample& sample,
-                                             std::string& problem) {
+std::optional<std::string> KeptRecordBytes(const std::string& folder, const SavedSample& sample,
+                                           std::string& problem) {
   if (!sample.Stored) {
     problem = "no record of it in " + rawstore::ManifestPath(folder);
     return std::nullopt;
@@ -105,6 +106,39 @@ std::optional<std::string> StoredRecordBytes(const std::string& folder, const Sa
   } catch (const std::exception& e) {
     problem = e.what();
   }
+  return std::nullopt;
+}
+
+std::vector<std::string> TieProblems(const SavedSample& sample,
+                                     const batch::FileResult& recomputed) {
+  std::vector<std::string> found;
+  // The manifest names the lab number in UTF-8, the archive in code page 437.
+  const std::string archived_lab = exporter::Utf8Text(sample.Archived.LabNumber);
+  if (!sample.Stored || sample.Stored->LabNumber != archived_lab)
+    found.push_back("lab number: archived '" + archived_lab + "', tied in the raw store to '" +
+                    (sample.Stored ? sample.Stored->LabNumber : std::string()) + "'");
+  if (recomputed.Analysed())
+    for (std::string& d : rederive::Differences(sample.Archived, recomputed))
+      found.push_back(std::move(d));
+  return found;
+}
+
+std::optional<std::string> StoredRecordBytes(const std::string& folder, const SavedSample& sample,
+                                             std::string& problem) {
+  std::optional<std::string> bytes = KeptRecordBytes(folder, sample, problem);
+  if (!bytes) return std::nullopt;
+  // The classes do not depend on the header labels. A record that gives no
+  // result for the archived tube cannot be compared; the caller's own
+  // analysis then says why.
+  const batch::FileResult recomputed = rederive::Recompute(sample.Archived, *bytes, {});
+  const std::vector<std::string> found = TieProblems(sample, recomputed);
+  if (found.empty()) return bytes;
+  problem = "the raw record tied to it in " + rawstore::ManifestPath(folder) +
+            " is not the one it was saved from: " + found.front();
+  if (found.size() > 1)
+    problem += "; " + std::to_string(found.size() - 1) + " more difference" +
+               (found.size() == 2 ? "" : "s") + ", listed by granulog rederive " +
+               std::to_string(sample.Archived.Number);
   return std::nullopt;
 }
 

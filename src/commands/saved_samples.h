@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "archive/reader.h"
+#include "batch/capture_analysis.h"
 #include "rawstore/stored_records.h"
 #include "trail/disk.h"
 
@@ -51,9 +52,24 @@ std::optional<SavedLookup> LookUpSaved(const std::string& folder, const std::str
 std::optional<std::vector<SavedSample>> FindSaved(const std::string& folder,
                                                   const std::string& which, bool all);
 
-// The raw record of a saved sample, checked against its digest; a problem
-// (no tie, no file, a changed file) is put in `problem` and nothing is
-// returned.
+// The raw record tied to a saved sample, checked against its digest; a
+// problem (no tie, no file, a changed file) is put in `problem` and nothing
+// is returned.
+std::optional<std::string> KeptRecordBytes(const std::string& folder, const SavedSample& sample,
+                                           std::string& problem);
+
+// What shows that the record tied to a sample is not the one it was saved
+// from: the tie's lab number against the archive's, then (for an analysed
+// result) each class entry recomputed from the record against the archived
+// one. Empty when the tie holds.
+std::vector<std::string> TieProblems(const SavedSample& sample,
+                                     const batch::FileResult& recomputed);
+
+// KeptRecordBytes for the tools that use the record in the sample's name
+// (show --reprint, analyse): a record whose tie does not hold up
+// (TieProblems, the classes recomputed for the archived tube where the
+// archive names one) is a problem too, so that no other sample's results
+// are given under this one's name.
 std::optional<std::string> StoredRecordBytes(const std::string& folder, const SavedSample& sample,
                                              std::string& problem);
 

@@ -72,10 +72,17 @@ StoredRecords StoredRecords::Load(trail::Disk& disk, const std::string& folder) 
         problem("no archive number");
         continue;
       }
+      // The writer always writes lab= last: a tie without it was cut short,
+      // and its archive number may have lost digits too.
+      const std::string* lab = line.Find("lab");
+      if (lab == nullptr) {
+        problem("no lab number");
+        continue;
+      }
       StoredRecord r;
       r.Digest = *digest;
       r.ArchiveNumber = *n;
-      if (const std::string* lab = line.Find("lab")) r.LabNumber = *lab;
+      r.LabNumber = *lab;
       r.TiedAt = line.Time;
       if (auto k = kept.find(*digest); k != kept.end()) {
         r.KeptAt = k->second.Time;

@@ -278,15 +278,16 @@ TEST(StoredRecords, ReadsPastLinesItCannotUse) {
                                    "garbage\n" +                                      //
                                    t + " tied sha256=" + d + " lab=A1\n" +            //
                                    t + " tied sha256=abc archive=5 lab=A1\n" +        //
-                                   t + " tied sha256=" + d + " archive=5 lab=A2";
+                                   t + " tied sha256=" + d + " archive=5 lab=A2\n" +  //
+                                   t + " tied sha256=" + d + " archive=1";
   const StoredRecords stored = StoredRecords::Load(disk, ".");
   ASSERT_EQ(stored.Saved().size(), 2u);
   EXPECT_EQ(stored.Saved()[1].ArchiveNumber, 5);
   EXPECT_EQ(stored.Saved()[1].KeptAt, "");
   const std::vector<std::string> problems = {
       "RAW/MANIFEST.TXT line 2: no time at the start of the line",
-      "RAW/MANIFEST.TXT line 3: no archive number",
-      "RAW/MANIFEST.TXT line 4: no sha256 digest",
+      "RAW/MANIFEST.TXT line 3: no archive number", "RAW/MANIFEST.TXT line 4: no sha256 digest",
+      "RAW/MANIFEST.TXT line 6: no lab number",  // cut short: no tie
   };
   EXPECT_EQ(stored.Problems(), problems);
 }

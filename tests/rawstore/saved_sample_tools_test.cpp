@@ -90,4 +90,73 @@ TEST(SavedSampleTools, AnArchiveWithErrorsIsAProblemForEveryLookUp) {
   }
 }
 
+// A new archive begun in a folder whose RAW/ still holds the ties of the
+// old one: sample 1 of the new archive was saved while the store could not
+// tie it, so the manifest's tie of archive number 1 is the old sample's.
+TEST(SavedSampleTools, ARecordWhoseTieDoesNotHoldUpIsRefusedByName) {
+  struct Case {
+    const char* name;
+    const char* letters;  // of the new archive's sample
+    int variant;          // its record
+    std::string named;    // what the refusal names first
+  } cases[] = {
+      {"another lab number", "CD", 7, "lab number: archived 'CD1', tied in the raw store to 'AB1'"},
+      {"the same lab number, other results", "AB", 9, "class "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::TempDir dir;
+    const std::string lab = Save(dir, "lab", "AB", 1, 3, true, 1);
+    ASSERT_EQ(
+        std::system(
+            ("mkdir '" + lab + "/old' && mv '" + lab + "'/CLTR.* '" + lab + "/old/'").c_str()),
+        0);
+    Save(dir, "lab", c.letters, 1, 1, false, c.variant);
+    const std::string refused = std::string("granulog: sample 1 (") + c.letters +
+                                "1): the raw record tied to it in RAW/MANIFEST.TXT is not the "
+                                "one it was saved from: " +
+                                c.named;
+    for (const char* args : {"show --reprint 1", "analyse --tube 200 1"}) {
+      SCOPED_TRACE(args);
+      const Outcome r = Granulog(dir, lab, args);
+      EXPECT_EQ(r.Status, 1);
+      EXPECT_EQ(r.Out, "");
+      EXPECT_EQ(r.Err.substr(0, refused.size()), refused) << r.Err;
+      EXPECT_NE(r.Err.find("listed by granulog rederive 1\n"), std::string::npos) << r.Err;
+    }
+    const Outcome rederived = Granulog(dir, lab, "rederive 1");
+    EXPECT_EQ(rederived.Status, 1);
+    EXPECT_NE(rederived.Out.find(c.named), std::string::npos) << rederived.Out;
+  }
+}
+
+// A power cut while a tie was written leaves "archive=1" of "archive=12";
+// the next save ends the piece. The piece is no tie: sample 1 keeps its
+// own record, and sample 12 has none.
+TEST(SavedSampleTools, ATieCutShortIsNoTie) {
+  support::TempDir dir;
+  const std::string lab = Save(dir, "lab", "AB", 1, 12, true, 1);
+  const Outcome before = Granulog(dir, lab, "show --reprint 1");
+  ASSERT_EQ(before.Status, 0) << before.Err;
+  std::string manifest = dir.Read("lab/RAW/MANIFEST.TXT").value_or("");
+  manifest.resize(manifest.rfind("archive=12") + 9);
+  dir.Write("lab/RAW/MANIFEST.TXT", manifest);
+  Save(dir, "lab", "AB", 13, 1, true, 13);
+
+  const std::string cut_tie = "granulog: .: RAW/MANIFEST.TXT line 24: no lab number\n";
+  const Outcome first = Granulog(dir, lab, "show --reprint 1");
+  EXPECT_EQ(first.Status, 0) << first.Err;
+  EXPECT_EQ(first.Out, before.Out);
+  EXPECT_EQ(first.Err, cut_tie);
+  const Outcome twelfth = Granulog(dir, lab, "show --reprint 12");
+  EXPECT_EQ(twelfth.Status, 1);
+  EXPECT_EQ(twelfth.Err,
+            cut_tie + "granulog: sample 12 (AB12): no record of it in RAW/MANIFEST.TXT\n");
+  const Outcome rederived = Granulog(dir, lab, "rederive");
+  EXPECT_EQ(rederived.Status, 1);
+  EXPECT_EQ(rederived.Out,
+            "problem: sample 12 (AB12): no record of it in RAW/MANIFEST.TXT\n"
+            "13 samples rederived: 1 problem.\n");
+}
+
 }  // namespace

@@ -44,7 +44,7 @@ class StoredRecords {
   // never written is empty. Throws std::system_error naming the file when
   // it cannot be read, is not a regular file or is larger than
   // trail::kMaxTextFileBytes. Lines that are not manifest lines are skipped and
-  // listed in Problems().
+  // listed in Problems(); so is a tie without its lab number.
   static StoredRecords Load(trail::Disk& disk, const std::string& folder);
 
   // Every tie, in the order of the manifest.
