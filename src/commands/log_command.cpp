@@ -1,8 +1,8 @@
 // granulog log verify [--folder DIR]: checks the chain of the event log.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <exception>
 #include <iostream>
-#include <system_error>
 
 #include "command_functions.h"
 #include "eventlog/chain.h"
@@ -17,13 +17,19 @@ int Verify(const std::string& folder) {
   eventlog::ChainReport report;
   try {
     report = eventlog::VerifyLogFile(disk, folder);
-  } catch (const std::system_error& e) {
+  } catch (const std::exception& e) {
     std::fprintf(stderr, "granulog: %s\n", e.what());
     return kProblem;
   }
   const std::string path = eventlog::LogPath(folder);
   if (!report.Intact()) {
-    std::printf("%s: line %ld: %s\n", path.c_str(), report.BrokenLine, report.What.c_str());
+    for (const eventlog::ChainBreak& b : report.Breaks)
+      std::printf("%s: line %ld: %s\n", path.c_str(), b.Line, b.What.c_str());
+    // Lines cut off by a crash are still named (exit 1), but the rest holds.
+    if (report.OnlyCutOff())
+      std::printf("%s: %ld %s, chain intact past the %s cut off\n", path.c_str(), report.Lines,
+                  report.Lines == 1 ? "line" : "lines",
+                  report.Breaks.size() == 1 ? "line" : "lines");
     return kProblem;
   }
   std::printf("%s: %ld %s, chain intact\n", path.c_str(), report.Lines,
@@ -41,7 +47,9 @@ int RunLog(const Args& args) {
       app.add_subcommand("verify", "check the chain of GRANULOG.LOG, naming the first broken line");
   verify->footer(
       "Each line must carry its own number (seq=) and the digest of the line before it\n"
-      "(prev=). Exit status: 0 the chain is whole, 1 it is broken or the log cannot be read.");
+      "(prev=). A line cut off by a crash, which the next run chained past, is named and\n"
+      "the check goes on after it. Exit status: 0 the chain is whole, 1 it is broken or the\n"
+      "log cannot be read.");
   verify->add_option("--folder", folder, "the archive's folder (default: the current one)")
       ->type_name("DIR");
   try {

@@ -22,29 +22,16 @@ long CheckSample(const std::string& folder, const SavedSample& s, const state::T
     std::printf("problem: %s: %s\n", name.c_str(), what.c_str());
   };
   std::string missing;
-  const std::optional<std::string> bytes = StoredRecordBytes(folder, s, missing);
+  const std::optional<std::string> bytes = KeptRecordBytes(folder, s, missing);
   if (!bytes) {
     problem(missing);
     return 1;
   }
-  long found = 0;
-  // The manifest names the lab number in UTF-8, the archive in code page 437.
-  const std::string archived_lab = exporter::Utf8Text(s.Archived.LabNumber);
-  if (s.Stored->LabNumber != archived_lab) {
-    problem("lab number: archived '" + archived_lab + "', tied in the raw store to '" +
-            s.Stored->LabNumber + "'");
-    ++found;
-  }
   const batch::FileResult result = rederive::Recompute(s.Archived, *bytes, labels);
-  if (!result.Analysed()) {
-    problem("its raw record gives no result: " + result.Failure);
-    return found + 1;
-  }
-  for (const std::string& d : rederive::Differences(s.Archived, result)) {
-    problem(d);
-    ++found;
-  }
-  return found;
+  std::vector<std::string> found = TieProblems(s, result);
+  if (!result.Analysed()) found.push_back("its raw record gives no result: " + result.Failure);
+  for (const std::string& what : found) problem(what);
+  return static_cast<long>(found.size());
 }
 
 }  // namespace
@@ -66,12 +53,19 @@ int RunRederive(const Args& args) {
 
   state::TextTable labels{};
   if (!ReadLabelTexts(labels_path, folder, labels)) return kProblem;
-  const std::optional<std::vector<SavedSample>> samples = FindSaved(folder, which, true);
-  if (!samples) return kProblem;
+  const std::optional<SavedLookup> lookup = LookUpSaved(folder, which, true);
+  if (!lookup) return kProblem;
+  const std::vector<SavedSample>& samples = lookup->Samples;
   long problems = 0;
-  for (const SavedSample& s : *samples) problems += CheckSample(folder, s, labels);
-  std::printf("%zu sample%s rederived: %ld problem%s.\n", samples->size(),
-              samples->size() == 1 ? "" : "s", problems, problems == 1 ? "" : "s");
+  // The samples that could be read are still rederived; the errors of the
+  // archive itself are on standard error and count as one problem.
+  if (!lookup->ArchiveWell) {
+    std::printf("problem: the archive in %s has errors, named on standard error\n", folder.c_str());
+    ++problems;
+  }
+  for (const SavedSample& s : samples) problems += CheckSample(folder, s, labels);
+  std::printf("%zu sample%s rederived: %ld problem%s.\n", samples.size(),
+              samples.size() == 1 ? "" : "s", problems, problems == 1 ? "" : "s");
   return problems == 0 ? kAllWell : kProblem;
 }
 

@@ -3,11 +3,13 @@
 #include <cctype>
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 #include "archive_folders.h"
 #include "console/text_rules.h"
 #include "export/sample_text.h"
 #include "rawstore/raw_store.h"
+#include "rederive/rederive.h"
 #include "trail/disk.h"
 
 namespace commands {
@@ -32,14 +34,15 @@ std::string SampleName(const archive::SampleValues& s) {
   return "sample " + std::to_string(s.Number) + " (" + exporter::Utf8Text(s.LabNumber) + ")";
 }
 
-std::optional<std::vector<SavedSample>> FindSaved(const std::string& folder,
-                                                  const std::string& which, bool all) {
+std::optional<SavedLookup> LookUpSaved(const std::string& folder, const std::string& which,
+                                       bool all) {
   const bool every = all && which == "all";
   const bool by_number = !every && !which.empty() && AllDigits(which, 0) && which.size() <= 9;
   const long long number = by_number ? std::stoll(which) : -1;
   const std::string lab = console::UpperCase(which);
   std::vector<archive::SampleValues> found;
-  ForEachSample(folder, [&](const std::string&, archive::SampleValues&& s) {
+  SavedLookup lookup;
+  lookup.ArchiveWell = ForEachSample(folder, [&](const std::string&, archive::SampleValues&& s) {
     if (every || (by_number ? s.Number == number : s.LabNumber == lab))
       found.push_back(std::move(s));
   });
@@ -51,34 +54,44 @@ std::optional<std::vector<SavedSample>> FindSaved(const std::string& folder,
                  every ? "" : which.c_str());
     return std::nullopt;
   }
-  trail::PosixDisk disk;
-  std::optional<rawstore::StoredRecords> stored;
+  auto store = std::make_shared<SavedStore>();
   try {
-    stored = rawstore::StoredRecords::Load(disk, folder);
+    store->Records = rawstore::StoredRecords::Load(store->Disk, folder);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "granulog: %s\n", e.what());
     return std::nullopt;
   }
-  for (const std::string& p : stored->Problems())
+  for (const std::string& p : store->Records->Problems())
     std::fprintf(stderr, "granulog: %s: %s\n", folder.c_str(), p.c_str());
-  std::vector<SavedSample> saved;
   for (archive::SampleValues& s : found) {
-    std::optional<rawstore::StoredRecord> tie = stored->ByArchiveNumber(s.Number);
-    saved.push_back({std::move(s), std::move(tie)});
+    std::optional<rawstore::StoredRecord> tie = store->Records->ByArchiveNumber(s.Number);
+    lookup.Samples.push_back({std::move(s), std::move(tie), store});
   }
-  return saved;
+  return lookup;
 }
 
-std::optional<std::string> StoredRecordBytes(const std::string& folder, const SavedSample& sample,
-                                             std::string& problem) {
+std::optional<std::vector<SavedSample>> FindSaved(const std::string& folder,
+                                                  const std::string& which, bool all) {
+  std::optional<SavedLookup> lookup = LookUpSaved(folder, which, all);
+  if (!lookup) return std::nullopt;
+  if (!lookup->ArchiveWell) {
+    std::fprintf(stderr,
+                 "granulog: %s: the archive has errors (named above); no sample is taken from it "
+                 "until granulog verify finds none\n",
+                 folder.c_str());
+    return std::nullopt;
+  }
+  return std::move(lookup->Samples);
+}
+
+std::optional<std::string> KeptRecordBytes(const std::string& folder, const SavedSample& sample,
+                                           std::string& problem) {
   if (!sample.Stored) {
     problem = "no record of it in " + rawstore::ManifestPath(folder);
     return std::nullopt;
   }
-  trail::PosixDisk disk;
   try {
-    const rawstore::RecordCheck check =
-        rawstore::StoredRecords::Load(disk, folder).Check(sample.Stored->Digest);
+    const rawstore::RecordCheck check = sample.Store->Records->Check(sample.Stored->Digest);
     switch (check.State) {
       case rawstore::RecordState::Intact:
         return check.Bytes;
@@ -93,6 +106,39 @@ std::optional<std::string> StoredRecordBytes(const std::string& folder, const Sa
   } catch (const std::exception& e) {
     problem = e.what();
   }
+  return std::nullopt;
+}
+
+std::vector<std::string> TieProblems(const SavedSample& sample,
+                                     const batch::FileResult& recomputed) {
+  std::vector<std::string> found;
+  // The manifest names the lab number in UTF-8, the archive in code page 437.
+  const std::string archived_lab = exporter::Utf8Text(sample.Archived.LabNumber);
+  if (!sample.Stored || sample.Stored->LabNumber != archived_lab)
+    found.push_back("lab number: archived '" + archived_lab + "', tied in the raw store to '" +
+                    (sample.Stored ? sample.Stored->LabNumber : std::string()) + "'");
+  if (recomputed.Analysed())
+    for (std::string& d : rederive::Differences(sample.Archived, recomputed))
+      found.push_back(std::move(d));
+  return found;
+}
+
+std::optional<std::string> StoredRecordBytes(const std::string& folder, const SavedSample& sample,
+                                             std::string& problem) {
+  std::optional<std::string> bytes = KeptRecordBytes(folder, sample, problem);
+  if (!bytes) return std::nullopt;
+  // The classes do not depend on the header labels. A record that gives no
+  // result for the archived tube cannot be compared; the caller's own
+  // analysis then says why.
+  const batch::FileResult recomputed = rederive::Recompute(sample.Archived, *bytes, {});
+  const std::vector<std::string> found = TieProblems(sample, recomputed);
+  if (found.empty()) return bytes;
+  problem = "the raw record tied to it in " + rawstore::ManifestPath(folder) +
+            " is not the one it was saved from: " + found.front();
+  if (found.size() > 1)
+    problem += "; " + std::to_string(found.size() - 1) + " more difference" +
+               (found.size() == 2 ? "" : "s") + ", listed by granulog rederive " +
+               std::to_string(sample.Archived.Number);
   return std::nullopt;
 }
 

@@ -3,35 +3,73 @@
 // named by its archive number or lab number.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "archive/reader.h"
+#include "batch/capture_analysis.h"
 #include "rawstore/stored_records.h"
+#include "trail/disk.h"
 
 namespace commands {
+
+// The raw store of a folder as one lookup read it: the manifest is read
+// once, however many samples the lookup found.
+struct SavedStore {
+  trail::PosixDisk Disk;
+  std::optional<rawstore::StoredRecords> Records;
+};
 
 struct SavedSample {
   archive::SampleValues Archived;
   std::optional<rawstore::StoredRecord> Stored;  // its tie in the manifest; none when absent
+  std::shared_ptr<const SavedStore> Store;       // where its record is read from
 };
 
 // Whether a command-line word names a saved sample rather than a file: an
 // archive number (1 to 9999) or a lab number (two letters, up to three digits).
 bool NamesSavedSample(const std::string& word);
 
+struct SavedLookup {
+  std::vector<SavedSample> Samples;
+  bool ArchiveWell = true;  // false when the archive reader found an error (reported)
+};
+
 // The samples of the archive in `folder` that `which` names: an archive
 // number, a lab number (every sample archived under it) or, when `all` is
 // allowed, "all". Reports on stderr (the archive's problems, the manifest's
 // unreadable lines, a sample not found) and returns nothing when none is
-// found or the archive or the manifest cannot be read.
+// found or the manifest cannot be read; the samples that could be read
+// come back with ArchiveWell false when the archive has errors.
+std::optional<SavedLookup> LookUpSaved(const std::string& folder, const std::string& which,
+                                       bool all);
+
+// LookUpSaved for the tools that take a sample's record as it stands: an
+// archive with errors gives nothing (said on stderr), so that no sample of
+// it is taken as sound.
 std::optional<std::vector<SavedSample>> FindSaved(const std::string& folder,
                                                   const std::string& which, bool all);
 
-// The raw record of a saved sample, checked against its digest; a problem
-// (no tie, no file, a changed file) is put in `problem` and nothing is
-// returned.
+// The raw record tied to a saved sample, checked against its digest; a
+// problem (no tie, no file, a changed file) is put in `problem` and nothing
+// is returned.
+std::optional<std::string> KeptRecordBytes(const std::string& folder, const SavedSample& sample,
+                                           std::string& problem);
+
+// What shows that the record tied to a sample is not the one it was saved
+// from: the tie's lab number against the archive's, then (for an analysed
+// result) each class entry recomputed from the record against the archived
+// one. Empty when the tie holds.
+std::vector<std::string> TieProblems(const SavedSample& sample,
+                                     const batch::FileResult& recomputed);
+
+// KeptRecordBytes for the tools that use the record in the sample's name
+// (show --reprint, analyse): a record whose tie does not hold up
+// (TieProblems, the classes recomputed for the archived tube where the
+// archive names one) is a problem too, so that no other sample's results
+// are given under this one's name.
 std::optional<std::string> StoredRecordBytes(const std::string& folder, const SavedSample& sample,
                                              std::string& problem);
 

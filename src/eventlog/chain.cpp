@@ -37,6 +37,47 @@ std::string Skipped(long number, long seq, const std::vector<std::string_view>& 
          (gap == 1 ? " line is" : " lines are") + " missing before it (removed)";
 }
 
+// Whether line `number` (from 1), which is not a line of the chain, is one
+// the writer chained past after a crash cut it off: the next line carries
+// the number after it and its digest, as the writer gives them.
+bool ChainedPast(long number, const std::vector<std::string_view>& lines) {
+  const auto next = static_cast<std::size_t>(number);
+  if (next >= lines.size()) return false;
+  const std::string_view text = lines[next - 1];
+  if (const trail::ParsedLine parsed = trail::ParseLine(text); parsed.Error.empty())
+    if (LinkOf(parsed.Value)) return false;  // a whole line of the chain, out of place
+  const trail::ParsedLine after = trail::ParseLine(lines[next]);
+  if (!after.Error.empty()) return false;
+  const std::optional<ChainLink> link = LinkOf(after.Value);
+  return link && link->Seq == number + 1 && link->Prev == LineDigest(text);
+}
+
+// What is wrong with what a crash left of the chain fields of cut-off line
+// `number`, or "": a whole seq= must be its number, and the hex digits of
+// prev= that were written must begin the digest of the line before, so that
+// a change to that line is still found.
+std::string CutOffProblem(long number, const std::vector<std::string_view>& lines) {
+  const std::string_view text = lines[static_cast<std::size_t>(number - 1)];
+  const std::size_t seq_at = text.rfind(" seq=");
+  if (seq_at == std::string_view::npos) return "";  // cut before the chain fields
+  const std::string_view rest = text.substr(seq_at + 5);
+  const std::size_t prev_at = rest.find(" prev=");
+  if (prev_at == std::string_view::npos) return "";
+  const std::string_view seq = rest.substr(0, prev_at);
+  const std::string_view prev = rest.substr(prev_at + 6);
+  const bool chain_fields = !seq.empty() && prev.size() <= trail::kZeroDigest.size() &&
+                            seq.find_first_not_of("0123456789") == std::string_view::npos &&
+                            prev.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+  if (!chain_fields) return "";  // text of an earlier value, not the chain's fields
+  if (seq != std::to_string(number))
+    return "numbered " + std::string(seq) + " and cut off: lines before it were removed or added";
+  const std::string before = number == 1 ? std::string(trail::kZeroDigest)
+                                         : LineDigest(lines[static_cast<std::size_t>(number - 2)]);
+  if (before.compare(0, prev.size(), prev) == 0) return "";
+  return "prev= (cut off) is not the digest of line " + std::to_string(number - 1) + ": line " +
+         std::to_string(number - 1) + " was changed, or this line was";
+}
+
 // What is wrong with line `number` (from 1) of `lines`, or "".
 std::string CheckLine(long number, const std::vector<std::string_view>& lines) {
   const std::string_view text = lines[static_cast<std::size_t>(number - 1)];
@@ -75,25 +116,40 @@ ChainReport VerifyChain(std::string_view text) {
     at = end + 1;
   }
   ChainReport report;
-  for (long number = 1; number <= static_cast<long>(lines.size()); ++number) {
-    report.Lines = number;
-    if (cut_off && number == static_cast<long>(lines.size()))
-      report.What = "no line end: the line was cut off while it was written";
-    else
-      report.What = CheckLine(number, lines);
-    if (!report.What.empty()) {
+  auto name = [&report](long number, std::string what) {
+    if (report.Breaks.empty()) {
       report.BrokenLine = number;
+      report.What = what;
+    }
+    report.Breaks.push_back({number, std::move(what)});
+  };
+  const long count = static_cast<long>(lines.size());
+  for (long number = 1; number <= count; ++number) {
+    report.Lines = number;
+    if (cut_off && number == count) {
+      name(number, "no line end: the line was cut off while it was written");
       return report;
     }
+    std::string what = CheckLine(number, lines);
+    if (what.empty()) continue;
+    if (ChainedPast(number, lines)) {
+      what = CutOffProblem(number, lines);
+      if (what.empty()) {
+        name(number, std::string(kChainedPast));
+        continue;
+      }
+    }
+    name(number, std::move(what));
+    return report;
   }
   return report;
 }
 
 ChainReport VerifyLogFile(trail::Disk& disk, const std::string& folder) {
   const std::string path = LogPath(folder);
-  std::unique_ptr<trail::DiskFile> file = disk.OpenReading(path);
-  if (!file) throw std::system_error(ENOENT, std::generic_category(), path);
-  return VerifyChain(trail::ReadWhole(*file));
+  const std::optional<std::string> text = trail::ReadBounded(disk, path, trail::kMaxTextFileBytes);
+  if (!text) throw std::system_error(ENOENT, std::generic_category(), path);
+  return VerifyChain(*text);
 }
 
 }  // namespace eventlog

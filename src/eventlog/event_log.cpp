@@ -11,10 +11,16 @@
 namespace eventlog {
 namespace {
 
-// The number of lines in the file the tail belongs to, a cut-off last line included.
+// The number of lines in the file the tail belongs to, a cut-off last line
+// included; read in blocks, so that a long log costs no memory.
 long CountLines(const trail::FileTail& tail) {
-  const std::string text = trail::ReadWhole(*tail.File);
-  const long ends = static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+  constexpr std::size_t kBlock = 64 * 1024;
+  long ends = 0;
+  for (std::int64_t at = 0; at < tail.Size; at += static_cast<std::int64_t>(kBlock)) {
+    const std::string block = tail.File->ReadAt(at, kBlock);
+    ends += static_cast<long>(std::count(block.begin(), block.end(), '\n'));
+    if (block.size() < kBlock) break;
+  }
   return ends + (tail.Terminated ? 0 : 1);
 }
 

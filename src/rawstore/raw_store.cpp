@@ -20,10 +20,12 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-// Whether the store already holds exactly these bytes under this name.
+// Whether the store already holds exactly these bytes under this name; a
+// file of another size is not read at all.
 bool AlreadyKept(trail::Disk& disk, const std::string& path, std::string_view record) {
   std::unique_ptr<trail::DiskFile> file = disk.OpenReading(path);
-  return file != nullptr && trail::ReadWhole(*file) == record;
+  if (file == nullptr || file->Size() != static_cast<std::int64_t>(record.size())) return false;
+  return file->ReadAt(0, record.size()) == record;
 }
 
 }  // namespace

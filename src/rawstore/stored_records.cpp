@@ -4,6 +4,7 @@
 #include <map>
 
 #include "manifest.h"
+#include "rawdata/record_scan.h"
 #include "rawstore/raw_store.h"
 #include "trail/digest.h"
 #include "trail/durable_files.h"
@@ -11,6 +12,10 @@
 
 namespace rawstore {
 namespace {
+
+// No record the program accepts is longer: its start character and what
+// may follow it.
+constexpr std::int64_t kMaxRecordFileBytes = std::int64_t{rawdata::kMaxRecordBytes} + 1;
 
 std::string_view WithoutTrailingBlanks(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -35,9 +40,9 @@ struct KeptEvent {
 StoredRecords StoredRecords::Load(trail::Disk& disk, const std::string& folder) {
   StoredRecords out(disk, folder);
   const std::string path = ManifestPath(folder);
-  std::unique_ptr<trail::DiskFile> file = disk.OpenReading(path);
-  if (!file) return out;
-  const std::string text = trail::ReadWhole(*file);
+  const std::optional<std::string> read = trail::ReadBounded(disk, path, trail::kMaxTextFileBytes);
+  if (!read) return out;
+  const std::string& text = *read;
   std::map<std::string, KeptEvent> kept;  // digest -> latest kept line
   std::size_t at = 0;
   for (long number = 1; at < text.size(); ++number) {
@@ -67,15 +72,23 @@ StoredRecords StoredRecords::Load(trail::Disk& disk, const std::string& folder) 
         problem("no archive number");
         continue;
       }
+      // The writer always writes lab= last: a tie without it was cut short,
+      // and its archive number may have lost digits too.
+      const std::string* lab = line.Find("lab");
+      if (lab == nullptr) {
+        problem("no lab number");
+        continue;
+      }
       StoredRecord r;
       r.Digest = *digest;
       r.ArchiveNumber = *n;
-      if (const std::string* lab = line.Find("lab")) r.LabNumber = *lab;
+      r.LabNumber = *lab;
       r.TiedAt = line.Time;
       if (auto k = kept.find(*digest); k != kept.end()) {
         r.KeptAt = k->second.Time;
         r.Source = k->second.Source;
       }
+      out.latest_[r.ArchiveNumber] = out.saved_.size();
       out.saved_.push_back(std::move(r));
     } else if (line.Event != kDiscarded) {
       problem("unknown event " + line.Event);
@@ -85,9 +98,9 @@ StoredRecords StoredRecords::Load(trail::Disk& disk, const std::string& folder) 
 }
 
 std::optional<StoredRecord> StoredRecords::ByArchiveNumber(long n) const {
-  for (auto r = saved_.rbegin(); r != saved_.rend(); ++r)
-    if (r->ArchiveNumber == n) return *r;
-  return std::nullopt;
+  const auto latest = latest_.find(n);
+  if (latest == latest_.end()) return std::nullopt;
+  return saved_[latest->second];
 }
 
 std::vector<StoredRecord> StoredRecords::ByLabNumber(std::string_view lab_number) const {
@@ -100,9 +113,9 @@ std::vector<StoredRecord> StoredRecords::ByLabNumber(std::string_view lab_number
 RecordCheck StoredRecords::Check(std::string_view digest) const {
   RecordCheck check;
   check.Path = RecordPath(folder_, digest);
-  std::unique_ptr<trail::DiskFile> file = disk_->OpenReading(check.Path);
-  if (!file) return check;
-  check.Bytes = trail::ReadWhole(*file);
+  std::optional<std::string> bytes = trail::ReadBounded(*disk_, check.Path, kMaxRecordFileBytes);
+  if (!bytes) return check;
+  check.Bytes = std::move(*bytes);
   check.ActualDigest = trail::Sha256Hex(check.Bytes);
   check.State = check.ActualDigest == digest ? RecordState::Intact : RecordState::Changed;
   return check;

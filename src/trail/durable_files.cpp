@@ -1,36 +1,51 @@
 #include "trail/durable_files.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <system_error>
+#include <vector>
 
 namespace trail {
 namespace {
 
+std::system_error TooLarge(const std::string& path, const std::string& what) {
+  return std::system_error(EFBIG, std::generic_category(), path + " (" + what + ")");
+}
+
 // The last line of a file of `size` bytes, read backwards in blocks until
-// the line end before it is found.
-FileTail ReadTail(DiskFile& file, std::int64_t size) {
+// the line end before it is found. The blocks are joined once, so a long
+// last line costs its length and no more.
+FileTail ReadTail(DiskFile& file, const std::string& path, std::int64_t size) {
   FileTail tail;
   tail.Size = size;
   tail.File = &file;
   if (size == 0) return tail;
-  std::string text;
-  std::int64_t from = size;
   constexpr std::int64_t kBlock = 4096;
-  for (;;) {
+  std::vector<std::string> blocks;  // the last block first
+  std::size_t length = 0;
+  bool found_start = false;
+  for (std::int64_t from = size; from > 0 && !found_start;) {
     const std::int64_t start = from > kBlock ? from - kBlock : 0;
-    text.insert(0, file.ReadAt(start, static_cast<std::size_t>(from - start)));
+    std::string block = file.ReadAt(start, static_cast<std::size_t>(from - start));
+    if (from == size) {
+      tail.Terminated = !block.empty() && block.back() == '\n';
+      if (tail.Terminated) block.pop_back();
+    }
     from = start;
-    tail.Terminated = !text.empty() && text.back() == '\n';
-    const std::size_t body_end = tail.Terminated ? text.size() - 1 : text.size();
-    const std::size_t cut = text.rfind('\n', body_end == 0 ? 0 : body_end - 1);
-    if (cut != std::string::npos && cut < body_end) {
-      tail.LastLine = text.substr(cut + 1, body_end - cut - 1);
-      return tail;
+    const std::size_t cut = block.rfind('\n');
+    if (cut != std::string::npos) {
+      block.erase(0, cut + 1);
+      found_start = true;
     }
-    if (from == 0) {
-      tail.LastLine = text.substr(0, body_end);
-      return tail;
-    }
+    length += block.size();
+    if (length > static_cast<std::size_t>(kMaxLastLineBytes))
+      throw TooLarge(
+          path, "its last line is longer than " + std::to_string(kMaxLastLineBytes) + " bytes");
+    blocks.push_back(std::move(block));
   }
+  tail.LastLine.reserve(length);
+  for (auto b = blocks.rbegin(); b != blocks.rend(); ++b) tail.LastLine += *b;
+  return tail;
 }
 
 }  // namespace
@@ -61,7 +76,7 @@ void AppendLine(Disk& disk, const std::string& folder, const std::string& path,
   OpenedForAppend opened = disk.OpenAppending(path);
   DiskFile& file = *opened.File;
   const std::int64_t size = file.Size();
-  const FileTail tail = ReadTail(file, size);
+  const FileTail tail = ReadTail(file, path, size);
   std::string bytes = tail.Terminated ? "" : "\n";
   bytes += make_line(tail);
   bytes += '\n';
@@ -79,13 +94,21 @@ void AppendLine(Disk& disk, const std::string& folder, const std::string& path,
   }
 }
 
-std::string ReadWhole(DiskFile& file) {
+std::optional<std::string> ReadBounded(Disk& disk, const std::string& path, std::int64_t limit) {
+  std::unique_ptr<DiskFile> file = disk.OpenReading(path);
+  if (!file) return std::nullopt;
+  auto too_large = [&] { return TooLarge(path, "more than " + std::to_string(limit) + " bytes"); };
+  if (file->Size() > limit) throw too_large();
   std::string out;
   constexpr std::size_t kBlock = 64 * 1024;
   for (;;) {
-    std::string part = file.ReadAt(static_cast<std::int64_t>(out.size()), kBlock);
+    // Never more than the limit allows, even from a file that grows meanwhile.
+    const auto room = static_cast<std::size_t>(limit) - out.size();
+    std::string part =
+        file->ReadAt(static_cast<std::int64_t>(out.size()), std::min(kBlock, room + 1));
+    if (part.size() > room) throw too_large();
     out += part;
-    if (part.size() < kBlock) return out;
+    if (part.size() < std::min(kBlock, room + 1)) return out;
   }
 }
 

@@ -79,8 +79,10 @@ std::optional<Utf8Char> DecodeUtf8(std::string_view bytes) {
 }
 
 bool NeedsUnicodeEscape(char32_t u) {
-  return (u >= 0x80 && u <= 0x9F) || u == 0x2028 || u == 0x2029 || u == 0x200E || u == 0x200F ||
-         (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0xFEFF;
+  // The direction marks are the whole Bidi_Control set: U+061C, U+200E,
+  // U+200F, U+202A to U+202E and U+2066 to U+2069.
+  return (u >= 0x80 && u <= 0x9F) || u == 0x2028 || u == 0x2029 || u == 0x061C || u == 0x200E ||
+         u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0xFEFF;
 }
 
 }  // namespace trail

@@ -64,6 +64,21 @@ class PosixFile : public DiskFile {
   bool durable_;
 };
 
+class TrailCategory : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "trail"; }
+  std::string message(int) const override { return "not a regular file"; }
+};
+
+// A regular file is what the trail may read or append to; anything else is
+// refused by name (a folder as EISDIR, as the system gives it).
+void RequireRegular(int fd, const std::string& path) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) throw Failure(errno, path);
+  if (S_ISDIR(st.st_mode)) throw Failure(EISDIR, path);
+  if (!S_ISREG(st.st_mode)) throw std::system_error(NotRegularFile(), path);
+}
+
 int OpenChecked(const std::string& path, int flags, mode_t mode = 0) {
   int fd;
   do fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, mode);
@@ -98,25 +113,22 @@ OpenedForAppend PosixDisk::OpenAppending(const std::string& path) {
   }
   if (fd < 0) throw Failure(errno, path);
   out.File = std::make_unique<PosixFile>(fd, path, durable_);
+  RequireRegular(fd, path);
   // Two runs in one folder take turns; the lock goes with the descriptor.
   int locked;
   do locked = ::flock(fd, LOCK_EX);
   while (locked != 0 && errno == EINTR);
   if (locked != 0) throw Failure(errno, path);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) throw Failure(errno, path);
-  if (!S_ISREG(st.st_mode)) throw Failure(EISDIR, path);
   return out;
 }
 
 std::unique_ptr<DiskFile> PosixDisk::OpenReading(const std::string& path) {
-  const int fd = OpenChecked(path, O_RDONLY);
+  // Not blocking: a pipe under the name must not hold the open up.
+  const int fd = OpenChecked(path, O_RDONLY | O_NONBLOCK);
   if (fd < 0 && errno == ENOENT) return nullptr;
   if (fd < 0) throw Failure(errno, path);
   auto file = std::make_unique<PosixFile>(fd, path, durable_);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) throw Failure(errno, path);
-  if (S_ISDIR(st.st_mode)) throw Failure(EISDIR, path);
+  RequireRegular(fd, path);
   return file;
 }
 
@@ -136,6 +148,11 @@ void PosixDisk::SyncFolder(const std::string& path) {
   const int error = errno;
   ::close(fd);
   if (synced != 0) throw Failure(error, path);
+}
+
+std::error_code NotRegularFile() {
+  static const TrailCategory category;
+  return {1, category};
 }
 
 std::string FailureReason(const std::exception& e) {

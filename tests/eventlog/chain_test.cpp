@@ -144,6 +144,74 @@ TEST(VerifyChain, NamesTheFirstBrokenLine) {
   }
 }
 
+// A log as the writer leaves it after crashes: each cut a line short, and
+// the next run chained past the piece. `crashes` lists after how many
+// events each crash came; every event is a discarded sample of its own.
+std::string LogWithCrashes(int events, const std::vector<int>& crashes) {
+  trail_test::MemoryDisk disk;
+  eventlog::EventLog log(disk, ".", [] { return std::string("2025-03-07T14:05:09+01:00"); });
+  for (int n = 1; n <= events; ++n) {
+    log.Append(eventlog::SampleDiscarded("AB" + std::to_string(n), trail::Sha256Hex("record")));
+    for (int at : crashes)
+      if (at == n) disk.files.at("GRANULOG.LOG").resize(disk.files.at("GRANULOG.LOG").size() - 60);
+  }
+  return disk.files.at("GRANULOG.LOG");
+}
+
+TEST(VerifyChain, GoesOnPastALineCutOffByACrashAndStillFindsALaterChange) {
+  const std::string cut(eventlog::kChainedPast);
+  const std::string changed5 =
+      "prev= is not the digest of line 5: line 5 was changed, or this line was";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<eventlog::ChainBreak> breaks;
+    bool only_cut_off;
+  } cases[] = {
+      {"one crash", LogWithCrashes(6, {3}), {{3, cut}}, true},
+      {"two crashes", LogWithCrashes(6, {2, 4}), {{2, cut}, {4, cut}}, true},
+      {"one crash, then a line edited",
+       Replace(LogWithCrashes(6, {3}), "lab=AB5", "lab=AB9"),
+       {{3, cut}, {6, changed5}},
+       false},
+      {"one crash, then a line removed",
+       [] {
+         std::string t = LogWithCrashes(6, {3});
+         const std::size_t fifth = t.find("lab=AB5");
+         const std::size_t from = t.rfind('\n', fifth) + 1;
+         return t.erase(from, t.find('\n', fifth) + 1 - from);
+       }(),
+       {{3, cut}, {5, "numbered 6: 1 line is missing before it (removed)"}},
+       false},
+      {"one crash, then the line before the cut-off one edited",
+       Replace(LogWithCrashes(6, {3}), "lab=AB2", "lab=AB7"),
+       {{3, "prev= (cut off) is not the digest of line 2: line 2 was changed, or this line was"}},
+       false},
+      {"one crash, then the first line removed",
+       LogWithCrashes(6, {3}).substr(LogWithCrashes(6, {3}).find('\n') + 1),
+       {{1, "numbered 2: 1 line is missing before it (removed)"}},
+       false},
+      {"the cut-off line itself changed",
+       Replace(LogWithCrashes(6, {3}), "lab=AB3", "lab=AB8"),
+       {{3, "not a log line: it does not end in seq=<n> prev=<digest>"}},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const eventlog::ChainReport report = eventlog::VerifyChain(c.text);
+    ASSERT_EQ(report.Breaks.size(), c.breaks.size()) << c.text;
+    for (std::size_t k = 0; k < c.breaks.size(); ++k) {
+      EXPECT_EQ(report.Breaks[k].Line, c.breaks[k].Line) << k;
+      EXPECT_EQ(report.Breaks[k].What, c.breaks[k].What) << k;
+    }
+    EXPECT_FALSE(report.Intact());
+    EXPECT_EQ(report.OnlyCutOff(), c.only_cut_off);
+    EXPECT_EQ(report.BrokenLine, c.breaks[0].Line);
+    EXPECT_EQ(report.What, c.breaks[0].What);
+    EXPECT_EQ(report.Lines, c.only_cut_off ? 6 : c.breaks.back().Line);
+  }
+}
+
 TEST(VerifyLogFile, AMissingLogIsAnError) {
   trail_test::MemoryDisk disk;
   try {

@@ -63,6 +63,41 @@ TEST(LogVerifyCommand, AnEditedLogFailsNamingTheLine) {
                        "changed, or this line was\n");
 }
 
+// After a crash cut a line short and the next run chained past it, the
+// cut-off line is named and the lines after it are still checked.
+TEST(LogVerifyCommand, ALineCutOffByACrashIsNamedAndTheRestStillChecked) {
+  support::TempDir dir;
+  const std::string lab = WriteLog(dir);
+  std::string text = *dir.Read("lab/GRANULOG.LOG");
+  dir.Write("lab/GRANULOG.LOG", text.substr(0, text.size() - 40));
+  trail::PosixDisk disk;
+  eventlog::EventLog log(disk, lab);
+  for (const char* sample : {"AB1", "AB2"})
+    EXPECT_EQ(log.Append(eventlog::SampleDiscarded(sample, std::string(64, 'a'))), std::nullopt);
+  const std::string path = lab + "/GRANULOG.LOG";
+  const std::string cut =
+      path + ": line 3: cut off while it was written; the next line chains past it\n";
+  const Outcome crashed = Granulog(dir, "log verify --folder '" + lab + "'");
+  EXPECT_EQ(crashed.Status, 1);
+  EXPECT_EQ(crashed.Out, cut + path + ": 5 lines, chain intact past the line cut off\n");
+
+  // A later line edited, or the one before the cut-off line.
+  text = *dir.Read("lab/GRANULOG.LOG");
+  std::string later = text;
+  dir.Write("lab/GRANULOG.LOG", later.replace(later.find("lab=AB1 "), 7, "lab=AB7"));
+  const Outcome edited = Granulog(dir, "log verify --folder '" + lab + "'");
+  EXPECT_EQ(edited.Status, 1);
+  EXPECT_EQ(edited.Out, cut + path +
+                            ": line 5: prev= is not the digest of line 4: line 4 was changed, or "
+                            "this line was\n");
+  dir.Write("lab/GRANULOG.LOG", text.replace(text.find("lab=AB123"), 9, "lab=AB124"));
+  const Outcome before = Granulog(dir, "log verify --folder '" + lab + "'");
+  EXPECT_EQ(before.Status, 1);
+  EXPECT_EQ(before.Out, path +
+                            ": line 3: prev= (cut off) is not the digest of line 2: line 2 was "
+                            "changed, or this line was\n");
+}
+
 TEST(LogVerifyCommand, TheCurrentFolderByDefault) {
   support::TempDir dir;
   WriteLog(dir);
@@ -90,6 +125,23 @@ TEST(LogVerifyCommand, NoLogOrAWrongCommandLine) {
     EXPECT_EQ(r.Status, c.status) << c.args;
     EXPECT_EQ(r.Err.substr(0, c.err_starts.size()), c.err_starts) << c.args;
     EXPECT_EQ(r.Out, "") << c.args;
+  }
+}
+
+// A pipe or a device under the log's name is named and refused at once: the
+// check neither waits on it nor reads it without end.
+TEST(LogVerifyCommand, ALogThatIsNotARegularFileIsRefusedAtOnce) {
+  support::TempDir dir;
+  const std::string pipe = dir.File("pipe"), zero = dir.File("zero");
+  ASSERT_EQ(std::system(("mkdir '" + pipe + "' '" + zero + "' && mkfifo '" + pipe +
+                         "/GRANULOG.LOG' && ln -s /dev/zero '" + zero + "/GRANULOG.LOG'")
+                            .c_str()),
+            0);
+  for (const std::string& folder : {pipe, zero}) {
+    const Outcome r = Granulog(dir, "log verify --folder '" + folder + "'");
+    EXPECT_EQ(r.Status, 1) << folder;
+    EXPECT_EQ(r.Err, "granulog: " + folder + "/GRANULOG.LOG: not a regular file\n");
+    EXPECT_EQ(r.Out, "");
   }
 }
 

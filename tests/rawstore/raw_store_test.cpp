@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <string>
+#include <system_error>
 
 #include "memory_disk.h"
 #include "rawstore/stored_records.h"
@@ -155,6 +158,36 @@ TEST(RawStore, AChangedRecordIsFoundAndKeepingItAgainRepairsIt) {
   EXPECT_EQ(stored.Check(kept.Digest).State, RecordState::Missing);
 }
 
+TEST(RawStore, AStoredFileOfAnotherSizeIsReplacedUnreadAndAnOversizedOneIsRefused) {
+  Store s;
+  const Kept kept = s.store.Keep(kRecordA, Com1());
+  s.store.TieToArchive(kept, 1, "AB123");
+  const std::string path = RecordFile(kRecordA);
+  // A record is never longer than 65,536 characters after its start character.
+  for (std::size_t size : {std::size_t{65538}, std::size_t{1} << 24}) {
+    SCOPED_TRACE(size);
+    s.disk.files[path] = std::string(size, 'x');
+    s.disk.log.clear();
+    try {
+      StoredRecords::Load(s.disk, ".").Check(kept.Digest);
+      FAIL();
+    } catch (const std::system_error& e) {
+      EXPECT_EQ(e.code().value(), EFBIG);
+      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(std::count(s.disk.log.begin(), s.disk.log.end(), "read " + path), 0);
+    // Keeping the record again writes it anew without reading the other file.
+    s.disk.log.clear();
+    EXPECT_TRUE(s.store.Keep(kRecordA, Com1()).Stored);
+    EXPECT_EQ(std::count(s.disk.log.begin(), s.disk.log.end(), "read " + path), 0);
+    EXPECT_EQ(s.disk.files.at(path), kRecordA);
+  }
+  // The longest record there can be still reads.
+  const std::string longest = "\x02" + std::string(65536, '9');
+  const Kept big = s.store.Keep(longest, Com1());
+  EXPECT_EQ(StoredRecords::Load(s.disk, ".").Check(big.Digest).State, RecordState::Intact);
+}
+
 TEST(RawStore, TurnedOffItWritesNothingButStillGivesTheDigest) {
   MemoryDisk disk;
   RawStore store(disk, ".", false);
@@ -245,15 +278,16 @@ TEST(StoredRecords, ReadsPastLinesItCannotUse) {
                                    "garbage\n" +                                      //
                                    t + " tied sha256=" + d + " lab=A1\n" +            //
                                    t + " tied sha256=abc archive=5 lab=A1\n" +        //
-                                   t + " tied sha256=" + d + " archive=5 lab=A2";
+                                   t + " tied sha256=" + d + " archive=5 lab=A2\n" +  //
+                                   t + " tied sha256=" + d + " archive=1";
   const StoredRecords stored = StoredRecords::Load(disk, ".");
   ASSERT_EQ(stored.Saved().size(), 2u);
   EXPECT_EQ(stored.Saved()[1].ArchiveNumber, 5);
   EXPECT_EQ(stored.Saved()[1].KeptAt, "");
   const std::vector<std::string> problems = {
       "RAW/MANIFEST.TXT line 2: no time at the start of the line",
-      "RAW/MANIFEST.TXT line 3: no archive number",
-      "RAW/MANIFEST.TXT line 4: no sha256 digest",
+      "RAW/MANIFEST.TXT line 3: no archive number", "RAW/MANIFEST.TXT line 4: no sha256 digest",
+      "RAW/MANIFEST.TXT line 6: no lab number",  // cut short: no tie
   };
   EXPECT_EQ(stored.Problems(), problems);
 }

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <string>
+#include <vector>
 
 #include "memory_disk.h"
 
@@ -78,6 +81,61 @@ TEST(AppendLine, EndsALineThatWasCutOffBeforeAddingItsOwn) {
   EXPECT_EQ(Append(disk, "three", &tail), "one\ntw\nthree\n");
   EXPECT_EQ(tail.LastLine, "tw");
   EXPECT_FALSE(tail.Terminated);
+}
+
+TEST(AppendLine, FindsALongLastLineAcrossTheReadBlocks) {
+  for (std::size_t length : {4095u, 4096u, 4097u, 8191u, 8192u, 8193u, 100000u}) {
+    for (bool ended : {true, false}) {
+      SCOPED_TRACE(std::to_string(length) + (ended ? " ended" : " cut off"));
+      MemoryDisk disk;
+      std::string last(length, 'x');
+      last[0] = 'a';
+      last.back() = 'z';
+      disk.files["RAW/M"] = "one\n" + last + (ended ? "\n" : "");
+      trail::FileTail tail;
+      Append(disk, "next", &tail);
+      EXPECT_EQ(tail.LastLine, last);
+      EXPECT_EQ(tail.Terminated, ended);
+    }
+  }
+}
+
+TEST(AppendLine, ALastLineTooLongToBeOursIsRefusedUnread) {
+  MemoryDisk disk;
+  const std::string before = "one\n" + std::string(trail::kMaxLastLineBytes + 1, 'x');
+  disk.files["RAW/M"] = before;
+  try {
+    Append(disk, "two");
+    FAIL();
+  } catch (const std::system_error& e) {
+    EXPECT_EQ(e.code().value(), EFBIG);
+    EXPECT_NE(std::string(e.what()).find("RAW/M (its last line is longer than"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(disk.files.at("RAW/M"), before);
+  // It read what the bound allows, block by block, and not the rest.
+  EXPECT_LT(std::count(disk.log.begin(), disk.log.end(), "read RAW/M"),
+            trail::kMaxLastLineBytes / 4096 + 3);
+}
+
+TEST(ReadBounded, ReadsAFileUpToItsBoundAndRefusesALargerOneUnread) {
+  MemoryDisk disk;
+  EXPECT_EQ(trail::ReadBounded(disk, "RAW/none", 10), std::nullopt);
+  const std::string big(200000, 'b');  // several read blocks
+  disk.files["RAW/big"] = big;
+  EXPECT_EQ(trail::ReadBounded(disk, "RAW/big", 200000), big);
+  EXPECT_EQ(trail::ReadBounded(disk, "RAW/big", 300000), big);
+  disk.log.clear();
+  try {
+    trail::ReadBounded(disk, "RAW/big", 199999);
+    FAIL();
+  } catch (const std::system_error& e) {
+    EXPECT_EQ(e.code().value(), EFBIG);
+    EXPECT_STREQ(e.what(), "RAW/big (more than 199999 bytes): File too large");
+  }
+  EXPECT_EQ(disk.log, (std::vector<std::string>{"open RAW/big", "size RAW/big"}));
+  disk.files["RAW/empty"] = "";
+  EXPECT_EQ(trail::ReadBounded(disk, "RAW/empty", 0), "");
 }
 
 TEST(AppendLine, AFailedWriteOrSyncIsCutBack) {

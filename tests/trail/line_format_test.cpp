@@ -35,6 +35,8 @@ TEST(QuoteValue, WritesEachValueAsExpected) {
       {"\xe2\x80\xae"
        "abc",
        "\"\\u202Eabc\""},                       // right-to-left override
+      {"a\xd8\x9cz", "\"a\\u061Cz\""},          // Arabic letter mark
+      {"a\xe2\x81\xa9z", "\"a\\u2069z\""},      // pop directional isolate
       {"\xc2\x85", "\"\\u0085\""},              // next line (C1)
       {"\xed\xa0\x80", "\"\\xED\\xA0\\x80\""},  // a surrogate is not UTF-8
       {"\xc0\xaf", "\"\\xC0\\xAF\""},           // nor an overlong form
@@ -104,6 +106,7 @@ TEST(ParseLine, NamesWhatIsWrong) {
       {t + " run-start a=\"\t\"", "a control character in field a"},
       {t + " run-start a=\"\xff\"", "a byte that is not UTF-8 in field a"},
       {t + " run-start a=\"\xe2\x80\xa8\"", "an unescaped line or direction mark in field a"},
+      {t + " run-start a=\"\xd8\x9c\"", "an unescaped line or direction mark in field a"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseLine(c.text).Error, c.error) << c.text;
 }

@@ -1,5 +1,7 @@
 // The real disk: folders, new files, appends and reads on real files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
@@ -47,6 +49,33 @@ TEST(PosixDisk, FoldersFilesAndTheirFailures) {
   second.File->Truncate(4);
   second.File.reset();
   EXPECT_EQ(dir.Read("RAW/M"), "one\n");
+}
+
+// A pipe, a device or a socket under a trail file's name is refused at once
+// by name: never waited on, never read.
+TEST(PosixDisk, ANameThatIsNotARegularFileIsRefusedWithoutWaiting) {
+  support::TempDir dir;
+  trail::PosixDisk disk;
+  ASSERT_EQ(::mkfifo(dir.File("pipe").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("/dev/zero", dir.File("zero").c_str()), 0);
+  dir.Write("plain", "x");
+  ASSERT_EQ(::symlink(dir.File("plain").c_str(), dir.File("link").c_str()), 0);
+  for (const char* name : {"pipe", "zero"}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir.File(name);
+    try {
+      disk.OpenReading(path);
+      FAIL();
+    } catch (const std::system_error& e) {
+      EXPECT_EQ(e.code(), trail::NotRegularFile());
+      EXPECT_EQ(std::string(e.what()), path + ": not a regular file");
+    }
+    EXPECT_THROW(disk.OpenAppending(path), std::system_error);
+  }
+  EXPECT_EQ(ErrorOf([&] { disk.OpenAppending(dir.File("pipe")); }),
+            trail::NotRegularFile().value());
+  // A link to a regular file is that file.
+  EXPECT_EQ(disk.OpenReading(dir.File("link"))->ReadAt(0, 10), "x");
 }
 
 TEST(PosixDisk, ErrorsNameThePath) {

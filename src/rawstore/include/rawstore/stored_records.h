@@ -3,6 +3,8 @@
 // or a lab number, and whether a stored record is still what was received.
 #pragma once
 
+#include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,8 +42,9 @@ class StoredRecords {
  public:
   // Reads RAW/MANIFEST.TXT of the archive folder `folder`; a store that was
   // never written is empty. Throws std::system_error naming the file when
-  // it cannot be read. Lines that are not manifest lines are skipped and
-  // listed in Problems().
+  // it cannot be read, is not a regular file or is larger than
+  // trail::kMaxTextFileBytes. Lines that are not manifest lines are skipped and
+  // listed in Problems(); so is a tie without its lab number.
   static StoredRecords Load(trail::Disk& disk, const std::string& folder);
 
   // Every tie, in the order of the manifest.
@@ -54,7 +57,8 @@ class StoredRecords {
   const std::vector<std::string>& Problems() const { return problems_; }
 
   // Reads a stored record and checks its bytes against its digest. Throws
-  // std::system_error when the file exists but cannot be read.
+  // std::system_error when the file exists but cannot be read, is not a
+  // regular file or is longer than any record the program accepts.
   RecordCheck Check(std::string_view digest) const;
 
  private:
@@ -63,6 +67,7 @@ class StoredRecords {
   trail::Disk* disk_;
   std::string folder_;
   std::vector<StoredRecord> saved_;
+  std::map<long, std::size_t> latest_;  // archive number -> its latest tie in saved_
   std::vector<std::string> problems_;
 };
 

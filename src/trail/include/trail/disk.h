@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace trail {
 
@@ -45,7 +46,9 @@ class Disk {
   // Opens for reading and appending, creating a missing file; the file is
   // locked against other appenders until the object goes.
   virtual OpenedForAppend OpenAppending(const std::string& path) = 0;
-  // Opens for reading; nullptr when there is no such file.
+  // Opens for reading; nullptr when there is no such file. A name that is
+  // not a regular file is refused without waiting on it: EISDIR for a
+  // folder, NotRegularFile() for a device, a pipe or a socket.
   virtual std::unique_ptr<DiskFile> OpenReading(const std::string& path) = 0;
   // Replaces `to` by `from` in one step.
   virtual void Rename(const std::string& from, const std::string& to) = 0;
@@ -70,6 +73,10 @@ class PosixDisk : public Disk {
  private:
   bool durable_;
 };
+
+// The failure of a name that is there but is not a regular file (a device,
+// a pipe, a socket) where the trail reads or appends to one.
+std::error_code NotRegularFile();
 
 // The reason of a failure without the path it names ("No space left on
 // device"), for messages that name the place themselves.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,11 +34,22 @@ struct FileTail {
 // returns the line (without its line end); the line, preceded by a line
 // end when the last line was cut off, goes down in one write, then it is
 // synced, and the folder too when the file was created. On a failure
-// (std::system_error) the file is cut back to its length before the append.
+// (std::system_error) the file is cut back to its length before the append;
+// a last line longer than kMaxLastLineBytes is refused (EFBIG) unread.
 void AppendLine(Disk& disk, const std::string& folder, const std::string& path,
                 const std::function<std::string(const FileTail&)>& make_line);
 
-// The whole content of a file that is open for reading.
-std::string ReadWhole(DiskFile& file);
+// The trail's text files (the manifest, the event log) are read whole up to
+// this size; a larger one is not the program's.
+inline constexpr std::int64_t kMaxTextFileBytes = std::int64_t{256} << 20;
+// A last line longer than this is not one the program wrote: appending
+// after it is refused rather than read at any cost.
+inline constexpr std::int64_t kMaxLastLineBytes = std::int64_t{16} << 20;
+
+// The whole content of `path`; nullopt when there is no such file. A file
+// of more than `limit` bytes is refused before any of it is read, as
+// std::system_error(EFBIG) naming it; so is one that is not a regular file
+// (Disk::OpenReading).
+std::optional<std::string> ReadBounded(Disk& disk, const std::string& path, std::int64_t limit);
 
 }  // namespace trail

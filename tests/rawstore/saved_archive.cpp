@@ -1,0 +1,76 @@
+// Saves samples as the bench program does, without the dialogue: each a
+// variant of a capture (one channel's count raised by 400 × its variant),
+// kept in the raw store, analysed for the 200 µm tube, appended to the
+// archive and, when TIE is 1, tied to its archive number, in the bench
+// program's order of calls.
+//
+//   rawstore_saved_archive FOLDER CAPTURE LETTERS FIRST COUNT TIE VARIANT
+//
+// saves COUNT samples with lab numbers LETTERS<FIRST>, LETTERS<FIRST+1>, ...
+// from variants VARIANT, VARIANT+1, ...
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "batch/capture_analysis.h"
+#include "platform/platform.h"
+#include "rawstore/raw_store.h"
+#include "results/archive.h"
+#include "state/ta_classes.h"
+#include "trail/disk.h"
+
+namespace {
+
+// What the program keeps of a capture with value 150 raised: from the start
+// character up to the delimiter after the last value.
+std::string Variant(const std::string& capture, int k) {
+  std::string out = capture;
+  std::size_t at = 0;
+  for (int line = 1; line < 150; ++line) at = out.find("\r\n", at) + 2;
+  const std::size_t end = out.find("\r\n", at);
+  out.replace(at, end - at, std::to_string(std::stol(out.substr(at, end - at)) + 400 * k));
+  return out.substr(0, out.rfind('\r') + 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 8) {
+    std::fputs("usage: rawstore_saved_archive FOLDER CAPTURE LETTERS FIRST COUNT TIE VARIANT\n",
+               stderr);
+    return 2;
+  }
+  const std::string folder = argv[1];
+  std::ifstream in(argv[2], std::ios::binary);
+  const std::string capture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const int first = std::stoi(argv[4]), count = std::stoi(argv[5]), variant = std::stoi(argv[7]);
+  const bool tie = std::string(argv[6]) == "1";
+  trail::PosixDisk disk(false);
+  rawstore::RawStore store(disk, folder, true);
+  platform::Files files(folder);
+  const state::TextTable labels{};
+  for (int n = 0; n < count; ++n) {
+    const std::string record = Variant(capture, variant + n);
+    const rawstore::Kept kept = store.Keep(record, trail::FileSource("MSII.DAT"));
+    const batch::FileResult result =
+        batch::AnalyseCapture("MSII.DAT", record, *state::FindTube(200.0f), labels);
+    if (!result.Analysed()) {
+      std::fprintf(stderr, "%s\n", result.Failure.c_str());
+      return 1;
+    }
+    state::RunState run = batch::ShownRun(result);
+    run.Sample.Operator = "bench tech";
+    run.Sample.SampleId = "CORE " + std::to_string(first + n);
+    run.Sample.LabLetters = argv[3];
+    run.Sample.LabDigits = std::to_string(first + n);
+    const results::SaveResult saved =
+        results::ArchiveSample(files, run.Sample, run.Stamp, run.TaResTable);
+    if (saved.Outcome != results::SaveOutcome::Saved) {
+      std::fprintf(stderr, "%s\n", saved.Message.c_str());
+      return 1;
+    }
+    if (tie) store.TieToArchive(kept, saved.ArchiveNumber, argv[3] + run.Sample.LabDigits);
+  }
+  return 0;
+}
