@@ -95,10 +95,12 @@ int RunPlot(const Args& args) {
   std::vector<plot::Sample> samples;
   int status = kAllWell;
   for (const std::string& src : sources) {
-    if (std::optional<plot::Sample> s = LoadSample(src, kind, tube_dia, folder))
+    bool archive_problem = false;
+    if (std::optional<plot::Sample> s = LoadSample(src, kind, tube_dia, folder, &archive_problem))
       samples.push_back(std::move(*s));
     else
       status = kProblem;
+    if (archive_problem) status = kProblem;
   }
   if (!html_dir.empty()) {
     const int written = WriteHtml(html_dir, samples);

@@ -12,6 +12,7 @@
 #include "batch/capture_analysis.h"
 #include "console/cp437.h"
 #include "console/text_rules.h"
+#include "export/sample_statistics.h"
 #include "state/ta_classes.h"
 #include "statistics/distribution_csv.h"
 #include "statistics/result_table_input.h"
@@ -76,36 +77,45 @@ bool NamesAnArchivedSample(const std::string& source) {
          digits(std::string_view(source).substr(2));
 }
 
-// Sample number n, or every sample with lab number `lab`, of the archive.
-std::optional<plot::Sample> ArchivedSample(const std::string& source, const std::string& folder) {
+// Sample number n, or the latest sample with lab number `lab`, of the
+// archive. A sample whose class table does not read whole is refused; a
+// problem elsewhere in the archive is reported and marks the load as not
+// well (the sample itself is still drawn).
+std::optional<plot::Sample> ArchivedSample(const std::string& source, const std::string& folder,
+                                           bool& archive_well) {
   const bool by_number = source.find_first_not_of("0123456789") == std::string::npos;
   const long long n = by_number && source.size() <= 9 ? std::stoll(source) : -1;
   const std::string lab = console::UpperCase(source);
   std::optional<archive::SampleValues> found;
-  ForEachSample(folder, [&](const std::string&, archive::SampleValues&& s) {
-    if (by_number ? s.Number == n : s.LabNumber == lab) found = std::move(s);  // the latest
+  std::string numbers;  // of every sample with that lab number
+  std::size_t matches = 0;
+  archive_well = ForEachSample(folder, [&](const std::string&, archive::SampleValues&& s) {
+    if (by_number ? s.Number != n : s.LabNumber != lab) return;
+    numbers += (matches++ ? ", " : "") + std::to_string(s.Number);
+    found = std::move(s);  // the latest
   });
   if (!found) {
     std::fprintf(stderr, "granulog: %s: no file, and no archived sample %s in %s\n", source.c_str(),
                  source.c_str(), folder.c_str());
     return std::nullopt;
   }
-  state::ResultTable table{};
-  for (std::size_t k = 1; k <= found->ReportedClasses; ++k) {
-    const archive::ClassValues& c = found->Classes[k - 1];
-    if (!c.Boundary.Value || !c.Percent.Value) {
-      std::fprintf(stderr, "granulog: %s: sample %lld: class %zu cannot be read\n", folder.c_str(),
-                   found->Number, k);
-      return std::nullopt;
-    }
-    table[k] = {static_cast<float>(*c.Boundary.Value), static_cast<float>(*c.Percent.Value)};
+  if (matches > 1)
+    std::fprintf(stderr,
+                 "granulog: lab number %s is archived %zu times (samples %s); the latest, sample "
+                 "%lld, is used\n",
+                 console::Cp437ToUtf8(lab).c_str(), matches, numbers.c_str(), found->Number);
+  const exporter::ClassTable table = exporter::ArchivedClassTable(*found);
+  if (table.Unreadable != 0) {
+    std::fprintf(stderr, "granulog: %s: sample %lld: class %zu cannot be read\n", folder.c_str(),
+                 found->Number, table.Unreadable);
+    return std::nullopt;
   }
   try {
     const std::string name =
         console::Cp437ToUtf8(found->LabNumber) + " (sample " + std::to_string(found->Number) + ")";
     std::optional<float> tube;
     if (found->TubeDia) tube = static_cast<float>(*found->TubeDia);
-    return plot::MakeSample({name, tube}, statistics::FromResultTable(table));
+    return plot::MakeSample({name, tube}, statistics::FromResultTable(table.Rows));
   } catch (const statistics::DistributionError& e) {
     std::fprintf(stderr, "granulog: %s: sample %lld: %s\n", folder.c_str(), found->Number,
                  e.what());
@@ -116,10 +126,15 @@ std::optional<plot::Sample> ArchivedSample(const std::string& source, const std:
 }  // namespace
 
 std::optional<plot::Sample> LoadSample(const std::string& source, statistics::Basis basis,
-                                       std::optional<float> tube, const std::string& folder) {
+                                       std::optional<float> tube, const std::string& folder,
+                                       bool* archive_problem) {
   std::error_code ec;
-  if (!std::filesystem::exists(source, ec) && NamesAnArchivedSample(source))
-    return ArchivedSample(source, folder);
+  if (!std::filesystem::exists(source, ec) && NamesAnArchivedSample(source)) {
+    bool well = true;
+    std::optional<plot::Sample> sample = ArchivedSample(source, folder, well);
+    if (!well && archive_problem != nullptr) *archive_problem = true;
+    return sample;
+  }
   const std::optional<std::string> text = ReadWholeFile(source);
   if (!text) return std::nullopt;
   if (!text->empty() && (*text)[0] == kStartCharacter) return CaptureSample(source, *text, tube);

@@ -16,9 +16,12 @@
 namespace commands {
 
 // Reads SOURCE; on failure reports every problem on stderr as
-// "granulog: SOURCE:LINE: ..." and returns nothing.
+// "granulog: SOURCE:LINE: ..." and returns nothing. An archived sample is
+// given even when the archive has problems elsewhere (each reported); then
+// *archive_problem is set.
 std::optional<plot::Sample> LoadSample(const std::string& source, statistics::Basis basis,
-                                       std::optional<float> tube, const std::string& folder = ".");
+                                       std::optional<float> tube, const std::string& folder = ".",
+                                       bool* archive_problem = nullptr);
 
 // The whole of a file; on failure reports it and returns nothing.
 std::optional<std::string> ReadWholeFile(const std::string& path);

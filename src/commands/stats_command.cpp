@@ -69,7 +69,10 @@ int RunStats(const Args& args) {
   int status = kAllWell;
   bool first = true;
   for (const std::string& file : files) {
-    const std::optional<plot::Sample> s = LoadSample(file, kind, std::nullopt);
+    bool archive_problem = false;
+    const std::optional<plot::Sample> s =
+        LoadSample(file, kind, std::nullopt, ".", &archive_problem);
+    if (archive_problem) status = kProblem;
     if (!s) {
       status = kProblem;
       continue;

@@ -28,9 +28,7 @@ TEST(ArchiveProblem, TextsOfADamagedFieldAreShownInUtf8) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"list"}, {"show", "2"}, {"export", "--format", "csv"}, {"plot", "2"}}) {
     const tooltest::Ran r = Granulog(args, dir.Path());
-    if (args[0] != "plot") {  // plot draws what it could read
-      EXPECT_EQ(r.Status, 1) << args[0];
-    }
+    EXPECT_EQ(r.Status, 1) << args[0];  // plot draws what it could read, and says so
     EXPECT_NE(r.Err.find("granulog: .: CLTR.DAT record 2 (sample 2), " + shown), std::string::npos)
         << args[0] << "\n"
         << r.Err;
