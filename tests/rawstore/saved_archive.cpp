@@ -18,19 +18,14 @@
 #include "rawstore/raw_store.h"
 #include "results/archive.h"
 #include "state/ta_classes.h"
+#include "support/capture_variants.h"
 #include "trail/disk.h"
 
 namespace {
 
-// What the program keeps of a capture with value 150 raised: from the start
-// character up to the delimiter after the last value.
+// What the program keeps of a capture with value 150 raised.
 std::string Variant(const std::string& capture, int k) {
-  std::string out = capture;
-  std::size_t at = 0;
-  for (int line = 1; line < 150; ++line) at = out.find("\r\n", at) + 2;
-  const std::size_t end = out.find("\r\n", at);
-  out.replace(at, end - at, std::to_string(std::stol(out.substr(at, end - at)) + 400 * k));
-  return out.substr(0, out.rfind('\r') + 1);
+  return support::RecordPart(support::CaptureVariant(capture, k));
 }
 
 }  // namespace

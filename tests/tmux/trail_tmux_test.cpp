@@ -18,6 +18,7 @@
 #include "pty_instrument.h"
 #include "rawstore/stored_records.h"
 #include "run_driver.h"
+#include "support/capture_variants.h"
 #include "support/log_events.h"
 #include "trail/digest.h"
 #include "trail/disk.h"
@@ -46,23 +47,7 @@ Output Tool(const std::string& folder, const std::string& args) {
           outputs.Read("err").value_or("")};
 }
 
-// The demo capture with one channel's count changed, so that each sample
-// has a record (and results) of its own. Value n stands on line n.
-std::string Variant(const std::string& capture, int k) {
-  std::string out = capture;
-  std::size_t at = 0;
-  for (int line = 1; line < 150; ++line) at = out.find("\r\n", at) + 2;
-  const std::size_t end = out.find("\r\n", at);
-  out.replace(at, end - at, std::to_string(std::stol(out.substr(at, end - at)) + 400 * k));
-  return out;
-}
-
-// What the program keeps of a demo capture: from the start character up to
-// the delimiter after the last value (the LF and CTRL-Z after it are not
-// the record's).
-std::string RecordPart(const std::string& capture) {
-  return capture.substr(0, capture.rfind('\r') + 1);
-}
+using support::RecordPart;
 
 std::vector<std::string> Pages(const std::string& printed) {
   std::vector<std::string> pages;
@@ -162,7 +147,7 @@ TEST(TrailAtTheTerminal, SerialSamplesSavedDiscardedSavedAreKeptLoggedAndRederiv
   std::vector<std::string> kept;
   const char* decisions[] = {"", "E", "S"};
   for (int k = 1; k <= 3; ++k) {
-    const std::string sent = Variant(capture, k);
+    const std::string sent = support::CaptureVariant(capture, k);
     kept.push_back(RecordPart(sent));
     shown = Sample(run, shown, k, decisions[k - 1], [&] {
       run.WaitPrompt(kRequest);
