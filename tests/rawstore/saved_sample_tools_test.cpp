@@ -51,9 +51,12 @@ TEST(SavedSampleTools, TheManifestIsReadOnceForAllTheSamplesOfALookUp) {
   const std::string lab = Save(dir, "lab", "AB", 1, 5, true, 1);
   for (const char* args : {"rederive all", "show --reprint AB3"}) {
     SCOPED_TRACE(args);
-    const Outcome traced = RunIn(dir, lab,
-                                 "strace -f -e trace=open,openat -o '" + dir.File("trace") + "' '" +
-                                     support::ProgramPath() + "' " + args);
+    // A sanitized program's leak check cannot run under a tracer.
+    const Outcome traced =
+        RunIn(dir, lab,
+              "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+              "strace -f -e trace=open,openat -o '" +
+                  dir.File("trace") + "' '" + support::ProgramPath() + "' " + args);
     EXPECT_EQ(traced.Status, 0) << traced.Err;
     const std::string trace = dir.Read("trace").value_or("");
     std::size_t opens = 0;
