@@ -278,18 +278,32 @@ TEST(StoredRecords, ReadsPastLinesItCannotUse) {
                                    "garbage\n" +                                      //
                                    t + " tied sha256=" + d + " lab=A1\n" +            //
                                    t + " tied sha256=abc archive=5 lab=A1\n" +        //
-                                   t + " tied sha256=" + d + " archive=5 lab=A2\n" +  //
-                                   t + " tied sha256=" + d + " archive=1";
+                                   t + " tied sha256=" + d + " archive=5 lab=A2";
   const StoredRecords stored = StoredRecords::Load(disk, ".");
   ASSERT_EQ(stored.Saved().size(), 2u);
   EXPECT_EQ(stored.Saved()[1].ArchiveNumber, 5);
   EXPECT_EQ(stored.Saved()[1].KeptAt, "");
   const std::vector<std::string> problems = {
       "RAW/MANIFEST.TXT line 2: no time at the start of the line",
-      "RAW/MANIFEST.TXT line 3: no archive number", "RAW/MANIFEST.TXT line 4: no sha256 digest",
-      "RAW/MANIFEST.TXT line 6: no lab number",  // cut short: no tie
+      "RAW/MANIFEST.TXT line 3: no archive number",
+      "RAW/MANIFEST.TXT line 4: no sha256 digest",
   };
   EXPECT_EQ(stored.Problems(), problems);
+}
+
+// A tie line cut short by a crash (archive=1 of archive=12 lab=AB12) is no
+// tie: it would name another sample.
+TEST(StoredRecords, ATieWithoutItsLabNumberIsNoTie) {
+  MemoryDisk disk;
+  const std::string d = trail::Sha256Hex("x");
+  const std::string t = kTime;
+  disk.files["RAW/MANIFEST.TXT"] = t + " tied sha256=" + d + " archive=5 lab=A2\n" +  //
+                                   t + " tied sha256=" + d + " archive=1";
+  const StoredRecords stored = StoredRecords::Load(disk, ".");
+  ASSERT_EQ(stored.Saved().size(), 1u);
+  EXPECT_EQ(stored.Saved()[0].ArchiveNumber, 5);
+  EXPECT_FALSE(stored.ByArchiveNumber(1).has_value());
+  EXPECT_EQ(stored.Problems(), std::vector<std::string>{"RAW/MANIFEST.TXT line 2: no lab number"});
 }
 
 TEST(StoredRecords, AStoreNeverWrittenIsEmpty) {
