@@ -85,6 +85,17 @@ struct Kept {
   std::string record, digest, raw;
 };
 
+// At the decision: Save, then Q at the next operator field; the program
+// ends with 0 and the archive holds one sample more.
+void SaveAndQuit(PaneRun& run, const support::TempDir& work, const Archive& before) {
+  run.Key("Enter");  // Save
+  ASSERT_NO_FATAL_FAILURE(run.Answer("Operator Name: [Fay]", "Q"));
+  const std::optional<int> status = run.WaitExit();
+  ASSERT_TRUE(status.has_value()) << run.Screen();
+  EXPECT_EQ(*status, 0);
+  ExpectOneMore(work, before);
+}
+
 void PrintTo(const StoreFault& f, std::ostream* os) { *os << f.name; }
 
 class FailedRawStoreWrite : public ::testing::TestWithParam<StoreFault> {
@@ -123,12 +134,7 @@ TEST_P(FailedRawStoreWrite, NamedOnceSampleStillSavedAndLogged) {
   ASSERT_NE(seen, "") << run.Screen();
   EXPECT_EQ(seen.find(message), seen.rfind(message)) << "shown more than once\n" << seen;
 
-  run.Key("Enter");  // Save
-  ASSERT_NO_FATAL_FAILURE(run.Answer("Operator Name: [Fay]", "Q"));
-  const std::optional<int> status = run.WaitExit();
-  ASSERT_TRUE(status.has_value()) << run.Screen();
-  EXPECT_EQ(*status, 0);
-  ExpectOneMore(work, before);
+  ASSERT_NO_FATAL_FAILURE(SaveAndQuit(run, work, before));
 
   // Nothing under the record's name but the whole record, no temporary left.
   const bool stored = fs::exists(kept.Final());
@@ -203,12 +209,7 @@ TEST_P(KilledInsideRawWrite, NoHalfRecordNextRunKeepsItAndSaves) {
   PaneRun again(work);
   ASSERT_NO_FATAL_FAILURE(again.StartUp("3"));
   ASSERT_NO_FATAL_FAILURE(again.ToDecision());
-  again.Key("Enter");  // Save
-  ASSERT_NO_FATAL_FAILURE(again.Answer("Operator Name: [Fay]", "Q"));
-  const std::optional<int> status = again.WaitExit();
-  ASSERT_TRUE(status.has_value()) << again.Screen();
-  EXPECT_EQ(*status, 0);
-  ExpectOneMore(work, before);
+  ASSERT_NO_FATAL_FAILURE(SaveAndQuit(again, work, before));
   EXPECT_EQ(Read(kept.Final()), kept.record);
   const std::string manifest = Read(kept.raw + "MANIFEST.TXT");
   EXPECT_NE(manifest.find("tied sha256=" + kept.digest + " archive=3"), std::string::npos)
