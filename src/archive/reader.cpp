@@ -51,14 +51,27 @@ std::unique_ptr<console::RecordFile> ArchiveReader::OpenOne(console::FileSystem&
   }
 }
 
+std::string_view RecordWindow::Get(console::RecordFile& file, std::size_t length, long long n,
+                                   long long last) {
+  const bool backwards = n < previous_;
+  previous_ = n;
+  if (n < first_ || n >= first_ + held_) {
+    first_ = backwards ? std::max(1LL, n - kRun + 1) : n;
+    held_ = std::min(kRun, last - first_ + 1);
+    bytes_ = file.ReadRun(first_, held_);
+  }
+  return std::string_view(bytes_).substr(static_cast<std::size_t>(n - first_) * length, length);
+}
+
 EntryValues ArchiveReader::Entry(long long n) {
   if (n < 1 || n > count_) throw std::out_of_range("no sample " + std::to_string(n));
-  return ReadEntry(n, index_->Read(n + 1));
+  // Index record n + 1 holds entry n.
+  return ReadEntry(n, entries_window_.Get(*index_, IndexEntryLayout::Length, n + 1, count_ + 1));
 }
 
 SampleValues ArchiveReader::Sample(long long n) {
   if (n < 1 || n > count_) throw std::out_of_range("no sample " + std::to_string(n));
-  return ReadSample(n, records_->Read(n));
+  return ReadSample(n, records_window_.Get(*records_, SampleRecordLayout::Length, n, count_));
 }
 
 }  // namespace archive

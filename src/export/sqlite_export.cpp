@@ -28,8 +28,6 @@ CREATE TABLE IF NOT EXISTS samples (
   date_stored    TEXT NOT NULL,
   time_stored    TEXT NOT NULL
 );
-CREATE INDEX IF NOT EXISTS samples_by_lab_number ON samples (lab_number);
-CREATE INDEX IF NOT EXISTS samples_by_date ON samples (date, time);
 CREATE TABLE IF NOT EXISTS classes (
   sample          INTEGER NOT NULL REFERENCES samples (id),
   row             INTEGER NOT NULL,
@@ -40,7 +38,6 @@ CREATE TABLE IF NOT EXISTS classes (
   volume_pct_text TEXT NOT NULL,
   PRIMARY KEY (sample, row)
 ) WITHOUT ROWID;
-CREATE INDEX IF NOT EXISTS classes_by_lower_um ON classes (lower_um);
 CREATE TABLE IF NOT EXISTS statistics (
   sample INTEGER NOT NULL REFERENCES samples (id),
   name   TEXT NOT NULL,
@@ -50,6 +47,15 @@ CREATE TABLE IF NOT EXISTS statistics (
   PRIMARY KEY (sample, name)
 ) WITHOUT ROWID;
 PRAGMA user_version = 1;
+)sql";
+
+// Made after the rows are in, in the same transaction: one sort instead of
+// an index updated row by row (a database that has them already keeps them
+// up to date as it goes).
+constexpr const char* kIndexes = R"sql(
+CREATE INDEX IF NOT EXISTS samples_by_lab_number ON samples (lab_number);
+CREATE INDEX IF NOT EXISTS samples_by_date ON samples (date, time);
+CREATE INDEX IF NOT EXISTS classes_by_lower_um ON classes (lower_um);
 )sql";
 
 // A prepared statement, finalised with its owner.
@@ -117,7 +123,10 @@ SqliteExport::SqliteExport(const std::string& path) : path_(path) {
   sqlite3_busy_timeout(db_, 5000);
   // A constructor that throws runs no destructor: the database is closed here.
   try {
-    Exec("PRAGMA foreign_keys = ON");
+    // The rows of a sample are added with the id its own insert gave, so
+    // checking each reference again would only cost a look-up per row: the
+    // references stay declared for whoever reads the database.
+    Exec("PRAGMA foreign_keys = OFF");
     Exec("BEGIN IMMEDIATE");
     open_transaction_ = true;
     Exec(kSchema);
@@ -210,6 +219,7 @@ bool SqliteExport::Add(const ArchivedSample& a) {
 
 void SqliteExport::Commit() {
   st_.reset();
+  Exec(kIndexes);
   Exec("COMMIT");
   open_transaction_ = false;
 }

@@ -31,17 +31,31 @@ std::int64_t PosixRecordFile::Offset(std::int64_t n) const {
 
 std::string PosixRecordFile::Read(std::int64_t n) {
   std::string record(record_length_, '\0');  // past the end: zero bytes
-  std::int64_t offset = Offset(n);
+  ReadAt(Offset(n), record);
+  return record;
+}
+
+std::string PosixRecordFile::ReadRun(std::int64_t first, std::int64_t count) {
+  if (count < 1) return {};
+  const std::int64_t offset = Offset(first);
+  Offset(first + count - 1);  // the last record must have an offset too
+  std::string run(static_cast<std::size_t>(count) * record_length_, '\0');
+  ReadAt(offset, run);
+  return run;
+}
+
+// Fills bytes from offset on; what lies past the end of the file stays as
+// it was (zero bytes).
+void PosixRecordFile::ReadAt(std::int64_t offset, std::string& bytes) {
   std::size_t done = 0;
-  while (done < record_length_) {
-    ssize_t got = ::pread(fd_.Get(), record.data() + done, record_length_ - done,
+  while (done < bytes.size()) {
+    ssize_t got = ::pread(fd_.Get(), bytes.data() + done, bytes.size() - done,
                           static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) throw SystemError(errno, path_);
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
   }
-  return record;
 }
 
 void PosixRecordFile::Write(std::int64_t n, std::string_view bytes) {

@@ -22,6 +22,8 @@ class PosixRecordFile : public console::RecordFile {
 
   // Record n >= 1; std::out_of_range for n < 1.
   std::string Read(std::int64_t n) override;
+  // One pread loop for the whole run.
+  std::string ReadRun(std::int64_t first, std::int64_t count) override;
   // std::invalid_argument unless bytes is one record long.
   void Write(std::int64_t n, std::string_view bytes) override;
   std::int64_t SizeInBytes() override;
@@ -32,6 +34,7 @@ class PosixRecordFile : public console::RecordFile {
 
  private:
   std::int64_t Offset(std::int64_t n) const;
+  void ReadAt(std::int64_t offset, std::string& bytes);
 
   UniqueFd fd_;
   std::string path_;

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "archive/count_check.h"
@@ -80,6 +81,19 @@ struct SampleValues {
 EntryValues ReadEntry(long long n, std::string_view bytes);
 SampleValues ReadSample(long long n, std::string_view bytes);
 
+// Up to kRun records of one file held from one read, refilled in the
+// direction of the walk.
+class RecordWindow {
+ public:
+  static constexpr long long kRun = 256;
+  std::string_view Get(console::RecordFile& file, std::size_t length, long long n,
+                       long long last);
+
+ private:
+  std::string bytes_;
+  long long first_ = 0, held_ = 0, previous_ = 0;
+};
+
 class ArchiveReader {
  public:
   // Opens both files of the folder read-only and checks the count against
@@ -107,7 +121,10 @@ class ArchiveReader {
   std::optional<std::int64_t> RecordBytes() const { return lengths_.RecordBytes; }
 
   // Entry and record of sample n, 1 <= n <= Count(); std::out_of_range
-  // otherwise. One read each. std::system_error on a read error.
+  // otherwise. std::system_error on a read error. Reads come in runs of
+  // records around n in the direction the caller walks (forwards or, as
+  // the save's look-up does, backwards), so a walk over the archive costs
+  // a few large reads, not one per sample.
   EntryValues Entry(long long n);
   SampleValues Sample(long long n);
 
@@ -128,6 +145,7 @@ class ArchiveReader {
   CountCheck check_;
   long long count_ = 0;
   std::vector<Problem> problems_;
+  RecordWindow entries_window_, records_window_;
 };
 
 }  // namespace archive

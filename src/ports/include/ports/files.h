@@ -27,6 +27,15 @@ class RecordFile {
   virtual ~RecordFile() = default;
   // Record n; bytes beyond the end of the file read as zero bytes.
   virtual std::string Read(std::int64_t n) = 0;
+  // Records first .. first + count - 1 end to end, as one read where the
+  // file allows it (the archive tools and the save's look-up read many in
+  // a row); bytes beyond the end read as zero bytes. The default reads them
+  // one by one.
+  virtual std::string ReadRun(std::int64_t first, std::int64_t count) {
+    std::string run;
+    for (std::int64_t n = first; n < first + count; ++n) run += Read(n);
+    return run;
+  }
   // Writes record n (exactly one record length of bytes), lengthening the
   // file where needed. Throws std::system_error (ENOSPC, EIO, ...).
   virtual void Write(std::int64_t n, std::string_view bytes) = 0;
