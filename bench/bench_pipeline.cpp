@@ -18,23 +18,39 @@
 
 namespace {
 
-// Twenty records of a tube, each with its own median, spread and ripple.
+// Forty records of a tube, every generator parameter varied: median,
+// spread, the particles counted, the threshold and the ripple.
 std::vector<std::string> Captures(const demo::Tube& base) {
   std::vector<std::string> out;
-  for (int n = 0; n < 20; ++n) {
+  for (int n = 0; n < 40; ++n) {
     demo::Tube t = base;
-    t.median *= 0.8 + 0.02 * n;
-    t.spread *= 0.9 + 0.01 * n;
+    t.median *= 0.6 + 0.02 * n;
+    t.spread *= 0.8 + 0.01 * (n % 20);
+    t.total *= 0.3 + 0.05 * (n % 17);
+    t.threshold *= 0.9 + 0.01 * (n % 7);
     t.seed = 1000u + static_cast<unsigned>(n);
     out.push_back(demo::Capture(t));
   }
   return out;
 }
 
+// The demo label file's 48 labels, as the bench program reads them.
+state::TextTable RealLabels() {
+  state::TextTable labels{};
+  const std::string file = demo::LabelFile();
+  std::size_t at = 0;
+  for (std::size_t i = 1; i <= 48 && at < file.size(); ++i) {
+    const std::size_t end = file.find("\r\n", at);
+    labels[i] = file.substr(at, end - at);
+    at = end == std::string::npos ? file.size() : end + 2;
+  }
+  return labels;
+}
+
 void WholeRecord(benchmark::State& bench, const demo::Tube& generated) {
   const std::vector<std::string> captures = Captures(generated);
   const state::Tube& tube = *state::FindTube(generated.orifice);
-  state::TextTable labels{};
+  const state::TextTable labels = RealLabels();
   state::RunState run;
   run.Sample.TubeDia = tube.Diameter;
   run.Sample.TaFirstChan = tube.TaFirstChan;
@@ -64,7 +80,7 @@ void WholeRecord(benchmark::State& bench, const demo::Tube& generated) {
 void PipelineOnly(benchmark::State& bench, const demo::Tube& generated) {
   const std::vector<std::string> captures = Captures(generated);
   const state::Tube& tube = *state::FindTube(generated.orifice);
-  state::TextTable labels{};
+  const state::TextTable labels = RealLabels();
   std::vector<state::RawRecord> records;
   for (const std::string& c : captures) records.push_back(batch::ReadCapture(c).MsRaw);
   std::size_t n = 0;
@@ -81,12 +97,12 @@ void PipelineOnly(benchmark::State& bench, const demo::Tube& generated) {
 void BatchFile(benchmark::State& bench, const std::string& format) {
   std::vector<std::string> captures = Captures(demo::Tube200());
   for (std::string& c : Captures(demo::Tube30())) captures.push_back(std::move(c));
-  state::TextTable labels{};
-  for (auto& l : labels) l = "A label of the header";
+  const state::TextTable labels = RealLabels();
+  const std::size_t of200 = captures.size() / 2;
   std::size_t n = 0, bytes = 0;
   for (auto _ : bench) {
     const std::size_t i = n++ % captures.size();
-    const state::Tube& tube = *state::FindTube(i < 20 ? 200 : 30);
+    const state::Tube& tube = *state::FindTube(i < of200 ? 200 : 30);
     const batch::FileResult f = batch::AnalyseCapture("file.dat", captures[i], tube, labels);
     const std::string out = format == "csv"    ? batch::CsvRow(f)
                             : format == "json" ? batch::JsonLine(f)

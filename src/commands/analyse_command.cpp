@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,12 +11,15 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "batch/capture_analysis.h"
 #include "batch/formats.h"
 #include "cli_options.h"
 #include "command_functions.h"
+#include "in_order_batch.h"
 #include "label_texts.h"
 #include "platform/platform.h"
 #include "saved_samples.h"
@@ -68,6 +72,28 @@ class Progress {
   bool dirty_ = false;
 };
 
+// What one file gave, ready to print: a saved sample is only marked, for
+// the printing thread to look up.
+struct FileOutcome {
+  bool Saved = false;
+  std::string Messages;  // for standard error
+  std::string Output;    // for standard output
+  bool AllWell = true;
+
+  static FileOutcome ToLookUp() {
+    FileOutcome o;
+    o.Saved = true;
+    return o;
+  }
+  // Nothing to print but the messages (none when they were given already).
+  static FileOutcome Failed(std::string messages) {
+    FileOutcome o;
+    o.Messages = std::move(messages);
+    o.AllWell = false;
+    return o;
+  }
+};
+
 }  // namespace
 
 int RunAnalyse(const Args& args) {
@@ -98,6 +124,10 @@ int RunAnalyse(const Args& args) {
                  " records as kept)")
       ->required();
 
+  unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+  app.add_option("-j,--jobs", jobs, "files analysed at once (default: one per core)")
+      ->check(CLI::Range(1u, 1024u));
+
   if (std::optional<int> status = ParseOptions(app, args)) return *status;
 
   const state::Tube& tube = *state::FindTube(tube_dia);
@@ -108,54 +138,61 @@ int RunAnalyse(const Args& args) {
   Progress progress(files.size());
   bool all_well = true;
   bool first_text = true;
-  for (std::size_t n = 0; n < files.size(); ++n) {
-    std::string path = files[n];
-    std::string bytes, reason;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec) && NamesSavedSample(path)) {
-      // A saved sample: its raw record as the raw store kept it.
-      const std::optional<std::vector<SavedSample>> saved = FindSaved(folder, path, false);
-      if (!saved) {
-        all_well = false;
-        continue;
-      }
-      const SavedSample& latest = saved->back();
-      std::string problem;
-      const std::optional<std::string> stored = StoredRecordBytes(folder, latest, problem);
-      if (!stored) {
-        progress.Clear();
-        std::fprintf(stderr, "granulog: %s: %s\n", SampleName(latest.Archived).c_str(),
-                     problem.c_str());
-        all_well = false;
-        continue;
-      }
-      bytes = *stored;
-      path = SampleName(latest.Archived);
-    } else if (!ReadFile(path, bytes, reason)) {
-      progress.Clear();
-      std::fprintf(stderr, "granulog: %s: %s\n", path.c_str(), reason.c_str());
-      all_well = false;
-      continue;
-    }
-    const batch::FileResult result = batch::AnalyseCapture(path, bytes, tube, labels);
-    if (!result.Warning.empty() || !result.Analysed()) progress.Clear();
+  // What one file gives: its result in the chosen format, or its messages.
+  const auto outcome = [&](const batch::FileResult& result) {
+    FileOutcome o;
     if (!result.Warning.empty())
-      std::fprintf(stderr, "granulog: %s: warning: %s\n", path.c_str(), result.Warning.c_str());
+      o.Messages = "granulog: " + result.Name + ": warning: " + result.Warning + "\n";
     if (!result.Analysed()) {
-      std::fprintf(stderr, "granulog: %s: %s\n", path.c_str(), result.Failure.c_str());
-      all_well = false;
-    } else if (format == "csv") {
-      std::fputs(batch::CsvRow(result).c_str(), stdout);
-    } else if (format == "json") {
-      std::fputs(batch::JsonLine(result).c_str(), stdout);
-    } else {
-      if (!first_text) std::fputs("\n", stdout);
-      std::fputs(batch::TextReport(result).c_str(), stdout);
-      first_text = false;
+      o.Messages += "granulog: " + result.Name + ": " + result.Failure + "\n";
+      o.AllWell = false;
+      return o;
     }
-    std::fflush(stdout);
+    o.Output = format == "csv"    ? batch::CsvRow(result)
+               : format == "json" ? batch::JsonLine(result)
+                                  : batch::TextReport(result);
+    return o;
+  };
+  // A name that is no file but names a saved sample is looked up on the
+  // printing thread when its turn comes; files are read, analysed and
+  // written out on every thread at once, and printed in the order given.
+  const auto saved_sample = [&](const std::string& word) {
+    std::error_code ec;
+    return !std::filesystem::exists(word, ec) && NamesSavedSample(word);
+  };
+  const auto work = [&](std::size_t n) -> FileOutcome {
+    const std::string& path = files[n];
+    if (saved_sample(path)) return FileOutcome::ToLookUp();
+    std::string bytes, reason;
+    if (!ReadFile(path, bytes, reason))
+      return FileOutcome::Failed("granulog: " + path + ": " + reason + "\n");
+    return outcome(batch::AnalyseCapture(path, bytes, tube, labels));
+  };
+  const auto saved = [&](const std::string& word) {
+    const std::optional<std::vector<SavedSample>> found = FindSaved(folder, word, false);
+    if (!found) return FileOutcome::Failed("");  // the look-up has said why
+    // A saved sample: its raw record as the raw store kept it.
+    const SavedSample& latest = found->back();
+    std::string problem;
+    if (const std::optional<std::string> stored = StoredRecordBytes(folder, latest, problem))
+      return outcome(batch::AnalyseCapture(SampleName(latest.Archived), *stored, tube, labels));
+    return FileOutcome::Failed("granulog: " + SampleName(latest.Archived) + ": " + problem + "\n");
+  };
+  const auto take = [&](std::size_t n, FileOutcome&& o) {
+    if (o.Saved) o = saved(files[n]);
+    if (!o.Messages.empty()) {
+      progress.Clear();
+      std::fputs(o.Messages.c_str(), stderr);
+    }
+    all_well = all_well && o.AllWell;
+    if (!o.Output.empty()) {
+      if (format == "text" && !std::exchange(first_text, false)) std::fputs("\n", stdout);
+      std::fputs(o.Output.c_str(), stdout);
+    }
     progress.Done(n + 1);
-  }
+  };
+  RunInOrder<FileOutcome>(files.size(), jobs, work, take);
+  std::fflush(stdout);
   progress.Clear();
   return all_well ? kAllWell : kProblem;
 }

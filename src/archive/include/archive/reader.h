@@ -86,8 +86,7 @@ SampleValues ReadSample(long long n, std::string_view bytes);
 class RecordWindow {
  public:
   static constexpr long long kRun = 256;
-  std::string_view Get(console::RecordFile& file, std::size_t length, long long n,
-                       long long last);
+  std::string_view Get(console::RecordFile& file, std::size_t length, long long n, long long last);
 
  private:
   std::string bytes_;
