@@ -2,9 +2,10 @@
 // pseudo-terminal: the CPU time and the peak memory of the program that
 // takes it, and how soon Ctrl+C typed after the paste ends that program.
 //
-// The program is paste_prompt (the answer line of the description on the
-// real Terminal), started on the slave side of a pty as its controlling
-// terminal, so Ctrl+C goes through the line discipline as from a keyboard.
+// The program is granulog itself, in a scratch folder with the demo files,
+// started on the slave side of a pty as its controlling terminal (so Ctrl+C
+// goes through the line discipline as from a keyboard) and led through the
+// start-up screens to the operator question, where the paste lands.
 // Counters: cpu_s (user + system of the whole child run), peak_rss_MiB,
 // break_ms (from writing Ctrl+C to the child's exit). The paste with
 // argument 0 is empty: the figures of starting and ending alone.
@@ -22,10 +23,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
+
+#include "scratch_folder.h"
 
 namespace {
 
@@ -50,41 +54,49 @@ std::string PasteText(std::size_t bytes, bool lines) {
 }
 
 // Reads everything the program writes to its terminal, so that it never
-// blocks on output; notes when the question first appears.
+// blocks on output, and lets the caller wait for a text to appear.
 class OutputDrain {
  public:
   explicit OutputDrain(int master) : master_(master), thread_([this] { Run(); }) {}
   ~OutputDrain() { thread_.join(); }
-  bool WaitPrompt(std::chrono::seconds deadline) {
+  // Waits until `text` appears after what an earlier wait found.
+  bool WaitFor(std::string_view text, std::chrono::seconds deadline) {
     std::unique_lock<std::mutex> lock(mutex_);
-    return seen_.wait_for(lock, deadline, [this] { return prompt_; });
+    std::size_t found = std::string::npos;
+    const bool seen = seen_.wait_for(lock, deadline, [&] {
+      found = output_.find(text, from_);
+      return found != std::string::npos;
+    });
+    if (seen) from_ = found + text.size();
+    return seen;
+  }
+  // From here on the output is only drained, not kept.
+  void StopKeeping() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    keep_ = false;
+    output_.clear();
   }
 
  private:
   void Run() {
-    std::string tail;
     char buffer[65536];
     for (;;) {
       ssize_t n = ::read(master_, buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) return;  // EIO: the program has ended
-      if (!tail_done_) {
-        tail.append(buffer, static_cast<std::size_t>(n));
-        if (tail.find("Operator Name") != std::string::npos) {
-          tail_done_ = true;
-          const std::lock_guard<std::mutex> lock(mutex_);
-          prompt_ = true;
-          seen_.notify_all();
-        }
-      }
+      const std::lock_guard<std::mutex> lock(mutex_);
+      if (!keep_) continue;
+      output_.append(buffer, static_cast<std::size_t>(n));
+      seen_.notify_all();
     }
   }
 
   int master_;
-  bool tail_done_ = false;  // the drain thread's own
   std::mutex mutex_;
   std::condition_variable seen_;
-  bool prompt_ = false;
+  std::string output_;
+  std::size_t from_ = 0;
+  bool keep_ = true;
   std::thread thread_;
 };
 
@@ -105,7 +117,21 @@ void WriteAll(int fd, std::string_view bytes) {
   }
 }
 
-PasteRun RunPaste(const std::string& paste) {
+// The start-up screens: what each shows last, and the key that answers it.
+struct Step {
+  std::string_view shows, keys;
+};
+constexpr Step kToTheOperatorQuestion[] = {
+    {"Press any key to continue", " "},
+    {"By:", " "},
+    {"Please enter 1,2,3", "3"},
+    {"diagnostic listings", "\r"},
+    {"printed output", "n\r"},
+    {"hit 'RETURN'", "\r"},
+    {"Operator Name", ""},
+};
+
+PasteRun RunPaste(const std::string& paste, const std::string& folder) {
   int master = -1;
   int slave = -1;
   struct winsize size {};
@@ -124,19 +150,25 @@ PasteRun RunPaste(const std::string& paste) {
     ::close(slave);
     ::setenv("TERM", "xterm-256color", 1);
     ::setenv("LC_ALL", "C.UTF-8", 1);
-    ::execl(PASTE_PROMPT, PASTE_PROMPT, static_cast<char*>(nullptr));
+    ::setenv("HOME", folder.c_str(), 1);  // no settings of the user's
+    if (::chdir(folder.c_str()) != 0) ::_exit(127);
+    ::execl(GRANULOG_PROGRAM, GRANULOG_PROGRAM, static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(slave);
   PasteRun run;
   {
     OutputDrain drain(master);
-    if (!drain.WaitPrompt(std::chrono::seconds(10))) {
-      ::kill(child, SIGKILL);
-      ::waitpid(child, nullptr, 0);
-      ::close(master);
-      throw std::runtime_error("the question did not appear");
+    for (const Step& step : kToTheOperatorQuestion) {
+      if (!drain.WaitFor(step.shows, std::chrono::seconds(10))) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ::close(master);
+        throw std::runtime_error("no \"" + std::string(step.shows) + "\" on the screen");
+      }
+      WriteAll(master, step.keys);
     }
+    drain.StopKeeping();
     const auto start = Clock::now();
     WriteAll(master, paste);
     const auto pasted = Clock::now();
@@ -160,10 +192,14 @@ PasteRun RunPaste(const std::string& paste) {
 void BM_PasteAtQuestion(benchmark::State& state) {
   const std::string paste =
       PasteText(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
+  const bench::ScratchFolder scratch("bench_paste");
+  for (const char* name : {"MS_LABEL.DAT", "MSII.DAT"})
+    std::filesystem::copy_file(std::string(GRANULOG_DEMO) + "/" + name,
+                               scratch.Path() + "/" + name);
   PasteRun last;
   double cpu = 0, rss = 0, brk = 0;
   for (auto _ : state) {
-    last = RunPaste(paste);
+    last = RunPaste(paste, scratch.Path());
     if (last.exit_status != 130) {
       state.SkipWithError("the program did not end by the break key (status 130)");
       return;
