@@ -34,7 +34,7 @@ test: build
 bench: bootstrap
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DGRANULOG_BENCH=ON -DGRANULOG_TESTS=OFF
 	cmake --build $(BUILD)-bench -j $(JOBS)
-	@for b in $(BUILD)-bench/bench/bench_*; do echo "== $$b"; $$b; done
+	@scripts/bench-table $(BUILD)-bench/bench
 
 fuzz: bootstrap
 	scripts/fuzz $${FUZZ_SECONDS:-60}

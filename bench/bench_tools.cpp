@@ -118,6 +118,46 @@ const FullArchive& Archive() {
   return archive;
 }
 
+// 10,000 distinct capture files of both tubes, on a memory file system
+// where there is one, for the batch analysis.
+class CaptureFiles {
+ public:
+  static constexpr int kFiles = 10000;
+  CaptureFiles() {
+    std::FILE* labels = std::fopen((folder_ + "/MS_LABEL.DAT").c_str(), "wb");
+    const std::string label_text = demo::LabelFile();
+    std::fwrite(label_text.data(), 1, label_text.size(), labels);
+    std::fclose(labels);
+    for (int n = 0; n < kFiles; ++n) {
+      // The 200 micron tube only: analyse takes one tube for the batch.
+      demo::Tube t = demo::Tube200();
+      t.median *= 0.7 + 0.6 * (n % 97) / 97.0;
+      t.spread *= 0.8 + 0.4 * (n % 31) / 31.0;
+      t.seed = static_cast<std::uint32_t>(50000 + n);
+      const std::string bytes = demo::Capture(t);
+      char name[32];
+      std::snprintf(name, sizeof name, "c%05d.DAT", n);
+      names_.push_back(name);
+      std::FILE* f = std::fopen((folder_ + "/" + name).c_str(), "wb");
+      std::fwrite(bytes.data(), 1, bytes.size(), f);
+      std::fclose(f);
+    }
+  }
+  const std::string& Folder() const { return folder_; }
+  const std::vector<std::string>& Names() const { return names_; }
+
+ private:
+  static std::string Where() { return std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : ""; }
+  const bench::ScratchFolder scratch_{"bench_captures", Where()};
+  const std::string folder_ = scratch_.Path();
+  std::vector<std::string> names_;
+};
+
+const CaptureFiles& Captures() {
+  static const CaptureFiles files;
+  return files;
+}
+
 struct Run {
   double Seconds = 0;
   long PeakKiB = 0;
@@ -125,7 +165,7 @@ struct Run {
 };
 
 // One run of the program in the archive folder, its output to /dev/null.
-Run RunProgram(const std::vector<std::string>& args) {
+Run RunProgram(const std::vector<std::string>& args, const std::string& folder) {
   std::vector<char*> argv;
   std::string program = GRANULOG_PROGRAM;
   argv.push_back(program.data());
@@ -135,7 +175,7 @@ Run RunProgram(const std::vector<std::string>& args) {
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = ::fork();
   if (pid == 0) {
-    if (::chdir(Archive().Folder().c_str()) != 0) ::_exit(127);
+    if (::chdir(folder.c_str()) != 0) ::_exit(127);
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, 1);
     ::dup2(null, 2);
@@ -152,13 +192,13 @@ Run RunProgram(const std::vector<std::string>& args) {
   return run;
 }
 
-void Tool(benchmark::State& st, std::vector<std::string> args, bool fresh_database = false) {
-  Archive();
-  const std::string db = Archive().Folder() + "/bench.db";
+void Tool(benchmark::State& st, std::vector<std::string> args, bool fresh_database = false,
+          const std::string& folder = Archive().Folder()) {
+  const std::string db = folder + "/bench.db";
   long peak = 0;
   for (auto _ : st) {
     if (fresh_database) std::filesystem::remove(db);
-    const Run run = RunProgram(args);
+    const Run run = RunProgram(args, folder);
     if (run.Status != 0) {
       st.SkipWithError(("exit status " + std::to_string(run.Status)).c_str());
       break;
@@ -179,6 +219,14 @@ void BM_ExportSqliteAgain(benchmark::State& st) {
   Tool(st, {"export", "--format", "sqlite", "-o", "bench.db"});
 }
 void BM_RederiveAll(benchmark::State& st) { Tool(st, {"rederive", "all"}); }
+// Argument: the threads (0: analyse's default, one per core).
+void BM_AnalyseBatch(benchmark::State& st) {
+  std::vector<std::string> args = {"analyse", "--tube", "200"};
+  if (st.range(0) > 0) args.insert(args.end(), {"-j", std::to_string(st.range(0))});
+  for (const std::string& name : Captures().Names()) args.push_back(name);
+  Tool(st, args, false, Captures().Folder());
+  st.SetLabel(std::to_string(CaptureFiles::kFiles) + " files");
+}
 
 BENCHMARK(BM_ListStats)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ExportCsv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -186,5 +234,12 @@ BENCHMARK(BM_ExportJson)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterat
 BENCHMARK(BM_ExportSqliteNew)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExportSqliteAgain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RederiveAll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AnalyseBatch)
+    ->ArgName("threads")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

@@ -13,8 +13,11 @@ namespace bench {
 
 class ScratchFolder {
  public:
-  explicit ScratchFolder(const std::string& stem) {
-    std::string templ = (std::filesystem::temp_directory_path() / (stem + "_XXXXXX")).string();
+  // In `parent`, or the temporary folder when that is empty.
+  explicit ScratchFolder(const std::string& stem, const std::string& parent = "") {
+    const std::filesystem::path where =
+        parent.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(parent);
+    std::string templ = (where / (stem + "_XXXXXX")).string();
     if (::mkdtemp(templ.data()) == nullptr) std::abort();
     path_ = templ;
   }
