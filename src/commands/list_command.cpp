@@ -29,21 +29,39 @@ std::string RightAligned(const std::string& text, std::size_t width) {
 }
 
 // The few statistics a listing shows, right-aligned under their headings;
-// "-" where a measure could not be computed.
+// "-" where a measure could not be computed. Every sample has the same
+// columns in the same order, so each is found by its place, once.
 std::string StatisticsColumns(const archive::SampleValues& s) {
-  const std::vector<statistics::Column> columns = exporter::SampleStatistics(s);
-  auto cell = [&](const char* name, int decimals, std::size_t width) {
-    for (const statistics::Column& c : columns) {
-      if (c.Name != name) continue;
-      const double* x = std::get_if<double>(&c.Value);
-      char text[32] = "-";
-      if (x) std::snprintf(text, sizeof text, "%.*f", decimals, *x);
-      return "  " + RightAligned(text, width);
-    }
-    return "  " + RightAligned("-", width);
+  struct Shown {
+    const char* name;
+    int decimals;
+    std::size_t width;
   };
-  return cell("d50_um", 2, 6) + cell("fw_sorting_phi", 2, 8) + cell("sand_pct", 1, 6) +
-         cell("silt_pct", 1, 6) + cell("clay_pct", 1, 6);
+  static constexpr Shown kShown[] = {{"d50_um", 2, 6},
+                                     {"fw_sorting_phi", 2, 8},
+                                     {"sand_pct", 1, 6},
+                                     {"silt_pct", 1, 6},
+                                     {"clay_pct", 1, 6}};
+  static const std::vector<std::size_t> places = [] {
+    const std::vector<statistics::Column>& all = statistics::NotComputedColumns();
+    std::vector<std::size_t> at;
+    for (const Shown& shown : kShown) {
+      std::size_t i = 0;
+      while (i < all.size() && all[i].Name != shown.name) ++i;
+      at.push_back(i);
+    }
+    return at;
+  }();
+  const std::vector<statistics::Column> columns = exporter::SampleStatistics(s);
+  std::string cells;
+  for (std::size_t k = 0; k < std::size(kShown); ++k) {
+    const double* x =
+        places[k] < columns.size() ? std::get_if<double>(&columns[places[k]].Value) : nullptr;
+    char text[32] = "-";
+    if (x) std::snprintf(text, sizeof text, "%.*f", kShown[k].decimals, *x);
+    cells += "  " + RightAligned(text, kShown[k].width);
+  }
+  return cells;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ namespace {
 
 class Columns {
  public:
+  Columns() { out_.reserve(64); }
   void Add(std::string name, std::string unit, std::optional<double> v) {
     Column c{std::move(name), std::move(unit), {}};
     if (v) c.Value = *v;
