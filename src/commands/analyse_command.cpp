@@ -3,9 +3,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,33 +14,17 @@
 #include "batch/formats.h"
 #include "cli_options.h"
 #include "command_functions.h"
+#include "input_files.h"
 #include "label_texts.h"
 #include "platform/platform.h"
 #include "saved_samples.h"
+#include "trail/line_format.h"
 
 namespace commands {
 
 namespace {
 
 constexpr std::size_t kLongBatch = 100;  // from here on a terminal sees the progress
-
-// The whole of a file; false with the reason when it cannot be read.
-bool ReadFile(const std::string& path, std::string& bytes, std::string& reason) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  bytes.clear();
-  char buf[8192];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  const bool failed = std::ferror(f) != 0;
-  const int error = errno;
-  std::fclose(f);
-  if (failed) reason = std::strerror(error);
-  return !failed;
-}
 
 // A line of progress on standard error, when that is a terminal and the
 // batch is long; cleared before any other message and at the end.
@@ -111,6 +93,8 @@ int RunAnalyse(const Args& args) {
   for (std::size_t n = 0; n < files.size(); ++n) {
     std::string path = files[n];
     std::string bytes, reason;
+    // The name as the terminal may show it; the JSON line keeps it exactly.
+    std::string shown = trail::ShownText(path);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec) && NamesSavedSample(path)) {
       // A saved sample: its raw record as the raw store kept it.
@@ -124,25 +108,30 @@ int RunAnalyse(const Args& args) {
       const std::optional<std::string> stored = StoredRecordBytes(folder, latest, problem);
       if (!stored) {
         progress.Clear();
-        std::fprintf(stderr, "granulog: %s: %s\n", SampleName(latest.Archived).c_str(),
-                     problem.c_str());
+        std::fprintf(stderr, "granulog: %s: %s\n",
+                     trail::ShownText(SampleName(latest.Archived)).c_str(),
+                     trail::ShownText(problem).c_str());
         all_well = false;
         continue;
       }
       bytes = *stored;
       path = SampleName(latest.Archived);
-    } else if (!ReadFile(path, bytes, reason)) {
+      shown = trail::ShownText(path);
+    } else if (std::optional<std::string> read = ReadInputFile(path, reason)) {
+      bytes = std::move(*read);
+    } else {
       progress.Clear();
-      std::fprintf(stderr, "granulog: %s: %s\n", path.c_str(), reason.c_str());
+      std::fprintf(stderr, "granulog: %s: %s\n", shown.c_str(), reason.c_str());
       all_well = false;
       continue;
     }
-    const batch::FileResult result = batch::AnalyseCapture(path, bytes, tube, labels);
+    const batch::FileResult result =
+        batch::AnalyseCapture(format == "json" ? path : shown, bytes, tube, labels);
     if (!result.Warning.empty() || !result.Analysed()) progress.Clear();
     if (!result.Warning.empty())
-      std::fprintf(stderr, "granulog: %s: warning: %s\n", path.c_str(), result.Warning.c_str());
+      std::fprintf(stderr, "granulog: %s: warning: %s\n", shown.c_str(), result.Warning.c_str());
     if (!result.Analysed()) {
-      std::fprintf(stderr, "granulog: %s: %s\n", path.c_str(), result.Failure.c_str());
+      std::fprintf(stderr, "granulog: %s: %s\n", shown.c_str(), result.Failure.c_str());
       all_well = false;
     } else if (format == "csv") {
       std::fputs(batch::CsvRow(result).c_str(), stdout);

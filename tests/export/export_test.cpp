@@ -44,7 +44,7 @@ archive::SampleValues Sample(int k) {
 
 TEST(SampleRows, WideAndLongFormsHoldTheArchivedTextsInUtf8) {
   const exporter::ArchivedSample a{"bench 2", Sample(2)};  // 30 micron tube: 14 classes
-  const std::vector<std::string> wide = exporter::WideRow(a);
+  const std::vector<tables::Cell> wide = exporter::WideRow(a);
   ASSERT_EQ(wide.size(), exporter::WideHeader().size());
   EXPECT_EQ(wide[0], "bench 2");
   EXPECT_EQ(wide[2], "AB2");
@@ -143,7 +143,7 @@ TEST(SampleStatistics, EveryFormatLeavesTheStatisticsOfADamagedTableEmpty) {
     for (std::size_t j : {3u, 7u}) {
       const exporter::ArchivedSample a{
           "bench", archive::ReadSample(1, archive_test::RecordWith(1, ClassAt(j), "#"))};
-      const std::vector<std::string> wide = exporter::WideRow(a);
+      const std::vector<tables::Cell> wide = exporter::WideRow(a);
       const std::size_t first = wide.size() - exporter::StatisticsHeader().size();
       EXPECT_EQ(exporter::WideHeader()[first], exporter::StatisticsHeader().front());
       for (std::size_t i = first; i < wide.size(); ++i)
