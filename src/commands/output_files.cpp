@@ -58,11 +58,13 @@ std::filesystem::path Resolved(const std::string& path) {
 
 std::optional<std::string> Refusal(const std::string& path, const std::filesystem::path& target) {
   const std::string quoted = "'" + path + "'";
-  if (IsArchiveFileName(path)) return quoted + " is an archive file's name; the archive is never written";
+  if (IsArchiveFileName(path))
+    return quoted + " is an archive file's name; the archive is never written";
   if (IsTrailFileName(path))
     return quoted + " is a file of the archive's trail; the trail is never written by a tool";
   if (IsArchiveFileName(target))
-    return quoted + " leads to the archive file " + target.string() + "; the archive is never written";
+    return quoted + " leads to the archive file " + target.string() +
+           "; the archive is never written";
   if (IsTrailFileName(target))
     return quoted + " leads to the trail file " + target.string() +
            "; the trail is never written by a tool";

@@ -5,11 +5,11 @@
 #include <filesystem>
 
 #include "archive_folders.h"
-#include "input_files.h"
 #include "batch/capture_analysis.h"
 #include "console/cp437.h"
 #include "console/text_rules.h"
 #include "export/sample_statistics.h"
+#include "input_files.h"
 #include "state/ta_classes.h"
 #include "statistics/distribution_csv.h"
 #include "statistics/result_table_input.h"
@@ -35,8 +35,7 @@ std::optional<plot::Sample> CaptureSample(const std::string& source, const std::
   const state::Tube* t = tube ? state::FindTube(*tube) : nullptr;
   if (t == nullptr) {
     std::fprintf(stderr, "granulog: %s: a capture file needs --tube (%s)\n",
-                 trail::ShownText(source).c_str(),
-                 state::TubeChoices().c_str());
+                 trail::ShownText(source).c_str(), state::TubeChoices().c_str());
     return std::nullopt;
   }
   const state::TextTable no_labels{};  // the distribution needs no label

@@ -329,9 +329,8 @@ TEST_F(HeaderReviewTest, DiagnosticsThenMismatch) {
   run_.MsRaw[4] = 200.5f;
   ASSERT_FALSE(RunUntilKeysEnd("xxxx"));
   EXPECT_EQ(outcome_, ReviewOutcome::Mismatch);
-  EXPECT_EQ(t_->Rows(1, 25),
-            Screen({"", "", kErrorBox[0], kErrorBox[1], kErrorBox[2], kErrorBox[3],
-                    "The instrument reports a 200.5 um tube."}));
+  EXPECT_EQ(t_->Rows(1, 25), Screen({"", "", kErrorBox[0], kErrorBox[1], kErrorBox[2], kErrorBox[3],
+                                     "The instrument reports a 200.5 um tube."}));
   EXPECT_EQ(t_->display.bells, 1);
 }
 
