@@ -43,9 +43,12 @@ std::string Shortest(T v) {
 
 std::string CsvField(const Value& v) {
   if (std::holds_alternative<std::monostate>(v)) return {};
-  if (const long long* n = std::get_if<long long>(&v)) return std::to_string(*n);
-  if (const float* x = std::get_if<float>(&v)) return ShortestText(*x);
-  if (const double* x = std::get_if<double>(&v)) return ShortestText(*x);
+  if (const long long* n = std::get_if<long long>(&v))
+    return tables::CsvField(std::to_string(*n), tables::CellKind::Number);
+  if (const float* x = std::get_if<float>(&v))
+    return tables::CsvField(ShortestText(*x), tables::CellKind::Number);
+  if (const double* x = std::get_if<double>(&v))
+    return tables::CsvField(ShortestText(*x), tables::CellKind::Number);
   return tables::CsvField(std::get<std::string>(v));
 }
 
@@ -162,7 +165,7 @@ std::string CsvRow(const FileResult& file) {
   }
   for (const statistics::Column& c : Statistics(file)) {
     line += ',';
-    line += CsvField(Value(statistics::CellText(c)));
+    line += tables::CsvField(statistics::CsvCell(c));
   }
   line += "\r\n";
   return line;

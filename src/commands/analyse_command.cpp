@@ -4,9 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,33 +18,17 @@
 #include "cli_options.h"
 #include "command_functions.h"
 #include "in_order_batch.h"
+#include "input_files.h"
 #include "label_texts.h"
 #include "platform/platform.h"
 #include "saved_samples.h"
+#include "trail/line_format.h"
 
 namespace commands {
 
 namespace {
 
 constexpr std::size_t kLongBatch = 100;  // from here on a terminal sees the progress
-
-// The whole of a file; false with the reason when it cannot be read.
-bool ReadFile(const std::string& path, std::string& bytes, std::string& reason) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  bytes.clear();
-  char buf[8192];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  const bool failed = std::ferror(f) != 0;
-  const int error = errno;
-  std::fclose(f);
-  if (failed) reason = std::strerror(error);
-  return !failed;
-}
 
 // A line of progress on standard error, when that is a terminal and the
 // batch is long; cleared before any other message and at the end.
@@ -139,12 +121,16 @@ int RunAnalyse(const Args& args) {
   bool all_well = true;
   bool first_text = true;
   // What one file gives: its result in the chosen format, or its messages.
-  const auto outcome = [&](const batch::FileResult& result) {
+  // The name as the terminal may show it; the JSON line keeps it exactly.
+  const auto outcome = [&](const std::string& name, const std::string& bytes) {
+    const std::string shown = trail::ShownText(name);
+    const batch::FileResult result =
+        batch::AnalyseCapture(format == "json" ? name : shown, bytes, tube, labels);
     FileOutcome o;
     if (!result.Warning.empty())
-      o.Messages = "granulog: " + result.Name + ": warning: " + result.Warning + "\n";
+      o.Messages = "granulog: " + shown + ": warning: " + result.Warning + "\n";
     if (!result.Analysed()) {
-      o.Messages += "granulog: " + result.Name + ": " + result.Failure + "\n";
+      o.Messages += "granulog: " + shown + ": " + result.Failure + "\n";
       o.AllWell = false;
       return o;
     }
@@ -163,10 +149,9 @@ int RunAnalyse(const Args& args) {
   const auto work = [&](std::size_t n) -> FileOutcome {
     const std::string& path = files[n];
     if (saved_sample(path)) return FileOutcome::ToLookUp();
-    std::string bytes, reason;
-    if (!ReadFile(path, bytes, reason))
-      return FileOutcome::Failed("granulog: " + path + ": " + reason + "\n");
-    return outcome(batch::AnalyseCapture(path, bytes, tube, labels));
+    std::string reason;
+    if (std::optional<std::string> read = ReadInputFile(path, reason)) return outcome(path, *read);
+    return FileOutcome::Failed("granulog: " + trail::ShownText(path) + ": " + reason + "\n");
   };
   const auto saved = [&](const std::string& word) {
     const std::optional<std::vector<SavedSample>> found = FindSaved(folder, word, false);
@@ -175,8 +160,9 @@ int RunAnalyse(const Args& args) {
     const SavedSample& latest = found->back();
     std::string problem;
     if (const std::optional<std::string> stored = StoredRecordBytes(folder, latest, problem))
-      return outcome(batch::AnalyseCapture(SampleName(latest.Archived), *stored, tube, labels));
-    return FileOutcome::Failed("granulog: " + SampleName(latest.Archived) + ": " + problem + "\n");
+      return outcome(SampleName(latest.Archived), *stored);
+    return FileOutcome::Failed("granulog: " + trail::ShownText(SampleName(latest.Archived)) + ": " +
+                               trail::ShownText(problem) + "\n");
   };
   const auto take = [&](std::size_t n, FileOutcome&& o) {
     if (o.Saved) o = saved(files[n]);

@@ -64,7 +64,7 @@ int RunExport(const Args& args) {
           if (format == "json") {
             out.Put(exporter::JsonLine(a) + "\n");
           } else if (long_form) {
-            for (const std::vector<std::string>& row : exporter::LongRows(a))
+            for (const std::vector<tables::Cell>& row : exporter::LongRows(a))
               out.Put(tables::CsvRecord(row));
           } else {
             out.Put(tables::CsvRecord(exporter::WideRow(a)));

@@ -10,6 +10,8 @@
 #include <stdexcept>
 
 #include "archive/layout.h"
+#include "eventlog/event_log.h"
+#include "rawstore/raw_store.h"
 
 namespace commands {
 namespace {
@@ -29,10 +31,44 @@ std::string Target(const std::string& path) {
   return path;
 }
 
-bool IsArchiveFileName(const std::string& path) {
-  const std::string name = std::filesystem::path(path).filename().string();
-  return strcasecmp(name.c_str(), std::string(archive::kIndexFileName).c_str()) == 0 ||
-         strcasecmp(name.c_str(), std::string(archive::kRecordFileName).c_str()) == 0;
+bool SameName(const std::string& name, std::string_view wanted) {
+  return strcasecmp(name.c_str(), std::string(wanted).c_str()) == 0;
+}
+
+bool IsArchiveFileName(const std::filesystem::path& path) {
+  const std::string name = path.filename().string();
+  return SameName(name, archive::kIndexFileName) || SameName(name, archive::kRecordFileName);
+}
+
+// The files of the trail kept beside an archive: its event log, and in its
+// raw store the manifest and the records.
+bool IsTrailFileName(const std::filesystem::path& path) {
+  const std::string name = path.filename().string();
+  if (SameName(name, eventlog::kLogName)) return true;
+  if (!SameName(path.parent_path().filename().string(), rawstore::kFolderName)) return false;
+  return SameName(name, rawstore::kManifestName) || SameName(path.extension().string(), ".raw");
+}
+
+// The path with every symbolic link in it followed, as far as it exists.
+std::filesystem::path Resolved(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
+  return ec ? std::filesystem::path(path) : resolved;
+}
+
+std::optional<std::string> Refusal(const std::string& path, const std::filesystem::path& target) {
+  const std::string quoted = "'" + path + "'";
+  if (IsArchiveFileName(path))
+    return quoted + " is an archive file's name; the archive is never written";
+  if (IsTrailFileName(path))
+    return quoted + " is a file of the archive's trail; the trail is never written by a tool";
+  if (IsArchiveFileName(target))
+    return quoted + " leads to the archive file " + target.string() +
+           "; the archive is never written";
+  if (IsTrailFileName(target))
+    return quoted + " leads to the trail file " + target.string() +
+           "; the trail is never written by a tool";
+  return std::nullopt;
 }
 
 // The permissions a newly created file gets.
@@ -48,12 +84,10 @@ bool IsStandardOutput(const std::string& path) { return path.empty() || path == 
 
 std::optional<std::string> RefusedOutput(const std::string& path) {
   if (IsStandardOutput(path)) return std::nullopt;
-  if (IsArchiveFileName(path))
-    return "'" + path + "' is an archive file's name; the archive is never written";
-  const std::string target = Target(path);
-  if (IsArchiveFileName(target))
-    return "'" + path + "' leads to the archive file " + target + "; the archive is never written";
-  return std::nullopt;
+  // A link to the file, or to a folder on the way to it, leads there too.
+  const std::filesystem::path target = Target(path);
+  if (std::optional<std::string> why = Refusal(path, target)) return why;
+  return Refusal(path, Resolved(path));
 }
 
 OutputFile::OutputFile(const std::string& path) : path_(path) {
@@ -76,7 +110,8 @@ OutputFile::OutputFile(const std::string& path) : path_(path) {
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) throw Failure(path_, errno);
   temp_ = temp;
-  ::fchmod(fd, NewFileMode());
+  // A file that is replaced keeps its permissions; a new one gets the usual.
+  ::fchmod(fd, ::stat(target_.c_str(), &st) == 0 ? (st.st_mode & 0777) : NewFileMode());
   out_ = ::fdopen(fd, "w");
   if (out_ == nullptr) {
     const int err = errno;

@@ -8,8 +8,10 @@
 
 namespace commands {
 
-// Why path cannot take a tool's output (it names CLTR.NDX or CLTR.DAT, in
-// any case, itself or through a symbolic link), or nothing when it can.
+// Why path cannot take a tool's output, or nothing when it can: it names,
+// in any case, itself or through a symbolic link (to it or to a folder on
+// the way), an archive file (CLTR.NDX, CLTR.DAT) or a file of the trail
+// (GRANULOG.LOG, RAW/MANIFEST.TXT, RAW/*.raw).
 std::optional<std::string> RefusedOutput(const std::string& path);
 
 // Where a tool's output goes, by the path given with -o:
@@ -18,8 +20,8 @@ std::optional<std::string> RefusedOutput(const std::string& path);
 // - a device or a pipe: written directly;
 // - anything else: a regular file, which appears under its name only once
 //   complete (written to a temporary file beside it, synced, renamed over
-//   it). A symbolic link is followed: the file it names is replaced and the
-//   link stays.
+//   it), with the permissions of the file it replaces. A symbolic link is
+//   followed: the file it names is replaced and the link stays.
 // A refused path and every failure throw std::runtime_error ("PATH: why").
 // Destroyed without Finish(), an earlier file at the path stays as it was.
 class OutputFile {

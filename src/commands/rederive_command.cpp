@@ -11,6 +11,7 @@
 #include "label_texts.h"
 #include "rederive/rederive.h"
 #include "saved_samples.h"
+#include "trail/line_format.h"
 
 namespace commands {
 namespace {
@@ -18,8 +19,10 @@ namespace {
 // The problems of one sample, each on its own line of standard output.
 long CheckSample(const std::string& folder, const SavedSample& s, const state::TextTable& labels) {
   const std::string name = SampleName(s.Archived);
+  // A problem may quote what the raw store's manifest holds.
   auto problem = [&name](const std::string& what) {
-    std::printf("problem: %s: %s\n", name.c_str(), what.c_str());
+    std::printf("problem: %s: %s\n", trail::ShownText(name).c_str(),
+                trail::ShownText(what).c_str());
   };
   std::string missing;
   const std::optional<std::string> bytes = KeptRecordBytes(folder, s, missing);

@@ -1,42 +1,28 @@
 #include "sample_source.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "archive_folders.h"
 #include "batch/capture_analysis.h"
 #include "console/cp437.h"
 #include "console/text_rules.h"
 #include "export/sample_statistics.h"
+#include "input_files.h"
 #include "state/ta_classes.h"
 #include "statistics/distribution_csv.h"
 #include "statistics/result_table_input.h"
+#include "trail/line_format.h"
 
 namespace commands {
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    std::fprintf(stderr, "granulog: %s: is a folder, not a file\n", path.c_str());
-    return std::nullopt;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "granulog: %s: %s\n", path.c_str(), std::strerror(errno));
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    std::fprintf(stderr, "granulog: %s: read error\n", path.c_str());
-    return std::nullopt;
-  }
-  return text.str();
+  std::string reason;
+  std::optional<std::string> bytes = ReadInputFile(path, reason);
+  if (!bytes)
+    std::fprintf(stderr, "granulog: %s: %s\n", trail::ShownText(path).c_str(), reason.c_str());
+  return bytes;
 }
 
 namespace {
@@ -48,18 +34,18 @@ std::optional<plot::Sample> CaptureSample(const std::string& source, const std::
                                           std::optional<float> tube) {
   const state::Tube* t = tube ? state::FindTube(*tube) : nullptr;
   if (t == nullptr) {
-    std::fprintf(stderr, "granulog: %s: a capture file needs --tube (%s)\n", source.c_str(),
-                 state::TubeChoices().c_str());
+    std::fprintf(stderr, "granulog: %s: a capture file needs --tube (%s)\n",
+                 trail::ShownText(source).c_str(), state::TubeChoices().c_str());
     return std::nullopt;
   }
   const state::TextTable no_labels{};  // the distribution needs no label
   const batch::FileResult r = batch::AnalyseCapture(source, bytes, *t, no_labels);
   if (!r.Analysed()) {
-    std::fprintf(stderr, "granulog: %s: %s\n", source.c_str(), r.Failure.c_str());
+    std::fprintf(stderr, "granulog: %s: %s\n", trail::ShownText(source).c_str(), r.Failure.c_str());
     return std::nullopt;
   }
   if (!r.Warning.empty())
-    std::fprintf(stderr, "granulog: %s: %s\n", source.c_str(), r.Warning.c_str());
+    std::fprintf(stderr, "granulog: %s: %s\n", trail::ShownText(source).c_str(), r.Warning.c_str());
   const std::string name = std::filesystem::path(source).stem().string();
   return plot::MakeSample({name.empty() ? source : name, t->Diameter},
                           statistics::FromResultTable(r.Sample.Sizes.TaResTable));
@@ -95,8 +81,9 @@ std::optional<plot::Sample> ArchivedSample(const std::string& source, const std:
     found = std::move(s);  // the latest
   });
   if (!found) {
-    std::fprintf(stderr, "granulog: %s: no file, and no archived sample %s in %s\n", source.c_str(),
-                 source.c_str(), folder.c_str());
+    const std::string shown = trail::ShownText(source);
+    std::fprintf(stderr, "granulog: %s: no file, and no archived sample %s in %s\n", shown.c_str(),
+                 shown.c_str(), trail::ShownText(folder).c_str());
     return std::nullopt;
   }
   if (matches > 1)
@@ -140,11 +127,14 @@ std::optional<plot::Sample> LoadSample(const std::string& source, statistics::Ba
   if (!text->empty() && (*text)[0] == kStartCharacter) return CaptureSample(source, *text, tube);
   const statistics::CsvDistribution csv = statistics::ReadDistributionCsv(*text, basis);
   if (!csv.Value) {
+    // A problem may quote the file's own text.
+    const std::string shown = trail::ShownText(source);
     for (const statistics::CsvProblem& p : csv.Problems) {
+      const std::string message = trail::ShownText(p.Message);
       if (p.Line > 0)
-        std::fprintf(stderr, "granulog: %s:%d: %s\n", source.c_str(), p.Line, p.Message.c_str());
+        std::fprintf(stderr, "granulog: %s:%d: %s\n", shown.c_str(), p.Line, message.c_str());
       else
-        std::fprintf(stderr, "granulog: %s: %s\n", source.c_str(), p.Message.c_str());
+        std::fprintf(stderr, "granulog: %s: %s\n", shown.c_str(), message.c_str());
     }
     return std::nullopt;
   }

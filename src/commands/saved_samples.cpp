@@ -11,6 +11,7 @@
 #include "rawstore/raw_store.h"
 #include "rederive/rederive.h"
 #include "trail/disk.h"
+#include "trail/line_format.h"
 
 namespace commands {
 namespace {
@@ -58,11 +59,12 @@ std::optional<SavedLookup> LookUpSaved(const std::string& folder, const std::str
   try {
     store->Records = rawstore::StoredRecords::Load(store->Disk, folder);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "granulog: %s\n", e.what());
+    std::fprintf(stderr, "granulog: %s\n", trail::ShownText(e.what()).c_str());
     return std::nullopt;
   }
+  // The manifest's problems may quote its lines.
   for (const std::string& p : store->Records->Problems())
-    std::fprintf(stderr, "granulog: %s: %s\n", folder.c_str(), p.c_str());
+    std::fprintf(stderr, "granulog: %s: %s\n", folder.c_str(), trail::ShownText(p).c_str());
   for (archive::SampleValues& s : found) {
     std::optional<rawstore::StoredRecord> tie = store->Records->ByArchiveNumber(s.Number);
     lookup.Samples.push_back({std::move(s), std::move(tie), store});

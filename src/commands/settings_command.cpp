@@ -9,6 +9,7 @@
 #include "cli_options.h"
 #include "command_functions.h"
 #include "settings/settings.h"
+#include "trail/line_format.h"
 
 namespace commands {
 
@@ -24,16 +25,19 @@ int RunSettings(const Args& args) {
   const settings::Loaded loaded = settings::Load(settings::ProcessEnvironment());
   if (!loaded.Ok()) {
     for (const std::string& problem : loaded.Problems)
-      std::fprintf(stderr, "granulog: %s\n", problem.c_str());
+      std::fprintf(stderr, "granulog: %s\n", trail::ShownText(problem).c_str());
     return kProblem;
   }
+  // Values, paths and places come from files and the environment: each is
+  // shown as the terminal may show it.
   for (const settings::ConfigFile& f : loaded.Files)
-    std::printf("# %s: %s\n", f.Path.c_str(), f.Read ? "read" : "not present");
+    std::printf("# %s: %s\n", trail::ShownText(f.Path).c_str(), f.Read ? "read" : "not present");
   const std::vector<settings::Key>& keys = settings::Keys();
   for (std::size_t k = 0; k < keys.size(); ++k) {
-    std::string line = std::string(keys[k].Name) + " = " + keys[k].Show(loaded.Value);
+    std::string line =
+        std::string(keys[k].Name) + " = " + trail::ShownText(keys[k].Show(loaded.Value));
     line.resize(std::max<std::size_t>(line.size() + 2, 32), ' ');
-    std::printf("%s# %s\n", line.c_str(), loaded.Origins[k].c_str());
+    std::printf("%s# %s\n", line.c_str(), trail::ShownText(loaded.Origins[k]).c_str());
   }
   return kAllWell;
 }

@@ -13,6 +13,7 @@
 #include "rederive/rederive.h"
 #include "saved_samples.h"
 #include "state/run_state.h"
+#include "trail/line_format.h"
 
 namespace commands {
 namespace {
@@ -84,8 +85,9 @@ int Reprint(const std::string& folder, const std::string& which, const std::stri
     const batch::FileResult result =
         bytes ? rederive::Recompute(s.Archived, *bytes, labels) : batch::FileResult{};
     if (!bytes || !result.Analysed()) {
-      std::fprintf(stderr, "granulog: %s: %s\n", name.c_str(),
-                   bytes ? result.Failure.c_str() : problem.c_str());
+      // The problem may quote what the raw store's manifest holds.
+      std::fprintf(stderr, "granulog: %s: %s\n", trail::ShownText(name).c_str(),
+                   trail::ShownText(bytes ? result.Failure : problem).c_str());
       well = false;
       continue;
     }

@@ -12,14 +12,16 @@
 #include "statistics/statistics_columns.h"
 #include "statistics/statistics_report.h"
 #include "tables/csv.h"
+#include "trail/line_format.h"
 
 namespace commands {
 namespace {
 
-std::string ValueText(const statistics::Column& c) {
-  if (const double* v = std::get_if<double>(&c.Value)) return statistics::ExactText(*v);
-  if (const std::string* t = std::get_if<std::string>(&c.Value)) return *t;
-  return "";
+tables::Cell ValueCell(const statistics::Column& c) {
+  if (const double* v = std::get_if<double>(&c.Value))
+    return tables::NumberCell(statistics::ExactText(*v));
+  if (const std::string* t = std::get_if<std::string>(&c.Value)) return tables::TextCell(*t);
+  return {};
 }
 
 void WriteCsvRow(const std::string& source, const std::vector<statistics::Column>& cols,
@@ -31,7 +33,7 @@ void WriteCsvRow(const std::string& source, const std::vector<statistics::Column
     std::printf("%s\r\n", line.c_str());
   }
   line = tables::CsvField(source);
-  for (const auto& c : cols) line += "," + tables::CsvField(ValueText(c));
+  for (const auto& c : cols) line += "," + tables::CsvField(ValueCell(c));
   std::printf("%s\r\n", line.c_str());
 }
 
@@ -77,12 +79,14 @@ int RunStats(const Args& args) {
       status = kProblem;
       continue;
     }
+    // The name as the terminal may show it; the JSON object keeps it exactly.
     if (format == "csv") {
-      WriteCsvRow(file, statistics::StatisticsColumns(s->Stats), first);
+      WriteCsvRow(trail::ShownText(file), statistics::StatisticsColumns(s->Stats), first);
     } else if (format == "json") {
       WriteJson(file, s->Stats);
     } else {
-      std::printf("%s%s", first ? "" : "\n", statistics::StatisticsText(s->Stats, file).c_str());
+      std::printf("%s%s", first ? "" : "\n",
+                  statistics::StatisticsText(s->Stats, trail::ShownText(file)).c_str());
     }
     first = false;
     std::fflush(stdout);

@@ -15,24 +15,32 @@ std::vector<std::string> FieldHeader() {
           "cruise_id", "requested_by",   "operator",   "date",    "time"};
 }
 
-std::vector<std::string> Fields(const ArchivedSample& a) {
+std::vector<tables::Cell> Fields(const ArchivedSample& a) {
+  using tables::NumberCell, tables::TextCell;
   const archive::SampleValues& s = a.Sample;
-  return {a.Folder,
-          std::to_string(s.Number),
-          Utf8Text(s.LabNumber),
-          Utf8Text(s.TubeText.empty() || s.TubeText[0] != ' ' ? s.TubeText : s.TubeText.substr(1)),
-          Utf8Text(s.SampleId),
-          Utf8Text(s.ProjectId),
-          Utf8Text(s.CruiseId),
-          Utf8Text(s.RequestedBy),
-          Utf8Text(s.Operator),
-          IsoDate(s),
-          IsoTime(s)};
+  const std::string tube =
+      Utf8Text(s.TubeText.empty() || s.TubeText[0] != ' ' ? s.TubeText : s.TubeText.substr(1));
+  return {TextCell(a.Folder),
+          NumberCell(std::to_string(s.Number)),
+          TextCell(Utf8Text(s.LabNumber)),
+          s.TubeDia ? NumberCell(tube) : TextCell(tube),
+          TextCell(Utf8Text(s.SampleId)),
+          TextCell(Utf8Text(s.ProjectId)),
+          TextCell(Utf8Text(s.CruiseId)),
+          TextCell(Utf8Text(s.RequestedBy)),
+          TextCell(Utf8Text(s.Operator)),
+          TextCell(IsoDate(s)),
+          TextCell(IsoTime(s))};
 }
 
-std::string ClassText(const ArchivedSample& a, std::size_t k) {
+// An archived number: a number cell when its text reads as one.
+tables::Cell ArchivedCell(const archive::ArchivedNumber& n) {
+  return {Utf8Text(n.Text), n.Value ? tables::CellKind::Number : tables::CellKind::Text};
+}
+
+tables::Cell ClassCell(const ArchivedSample& a, std::size_t k) {
   const std::optional<int> c = ClassNumber(a.Sample, k);
-  return c ? std::to_string(*c) : std::string();
+  return tables::NumberCell(c ? std::to_string(*c) : std::string());
 }
 
 nlohmann::json Number(const archive::ArchivedNumber& n) {
@@ -52,19 +60,19 @@ std::vector<std::string> WideHeader() {
   return h;
 }
 
-std::vector<std::string> WideRow(const ArchivedSample& a) {
-  std::vector<std::string> row = Fields(a);
+std::vector<tables::Cell> WideRow(const ArchivedSample& a) {
+  std::vector<tables::Cell> row = Fields(a);
   for (std::size_t k = 1; k <= archive::SampleRecordLayout::ClassCount; ++k) {
     if (k <= a.Sample.ReportedClasses) {
-      row.push_back(Utf8Text(a.Sample.Classes[k - 1].Boundary.Text));
-      row.push_back(Utf8Text(a.Sample.Classes[k - 1].Percent.Text));
+      row.push_back(ArchivedCell(a.Sample.Classes[k - 1].Boundary));
+      row.push_back(ArchivedCell(a.Sample.Classes[k - 1].Percent));
     } else {
       row.emplace_back();
       row.emplace_back();
     }
   }
   for (const statistics::Column& c : SampleStatistics(a.Sample))
-    row.push_back(statistics::CellText(c));
+    row.push_back(statistics::CsvCell(c));
   return row;
 }
 
@@ -74,15 +82,15 @@ std::vector<std::string> LongHeader() {
   return h;
 }
 
-std::vector<std::vector<std::string>> LongRows(const ArchivedSample& a) {
-  std::vector<std::vector<std::string>> rows;
-  const std::vector<std::string> fields = Fields(a);
+std::vector<std::vector<tables::Cell>> LongRows(const ArchivedSample& a) {
+  std::vector<std::vector<tables::Cell>> rows;
+  const std::vector<tables::Cell> fields = Fields(a);
   for (std::size_t k = 1; k <= a.Sample.ReportedClasses; ++k) {
-    std::vector<std::string> row = fields;
-    row.push_back(std::to_string(k));
-    row.push_back(ClassText(a, k));
-    row.push_back(Utf8Text(a.Sample.Classes[k - 1].Boundary.Text));
-    row.push_back(Utf8Text(a.Sample.Classes[k - 1].Percent.Text));
+    std::vector<tables::Cell> row = fields;
+    row.push_back(tables::NumberCell(std::to_string(k)));
+    row.push_back(ClassCell(a, k));
+    row.push_back(ArchivedCell(a.Sample.Classes[k - 1].Boundary));
+    row.push_back(ArchivedCell(a.Sample.Classes[k - 1].Percent));
     rows.push_back(std::move(row));
   }
   return rows;
@@ -90,17 +98,17 @@ std::vector<std::vector<std::string>> LongRows(const ArchivedSample& a) {
 
 std::string JsonLine(const ArchivedSample& a) {
   const std::vector<std::string> names = FieldHeader();
-  const std::vector<std::string> values = Fields(a);
+  const std::vector<tables::Cell> values = Fields(a);
   nlohmann::ordered_json j;
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (names[i] == "archive_number") {
       j[names[i]] = a.Sample.Number;
     } else if (names[i] == "tube_um" && a.Sample.TubeDia) {
       j[names[i]] = *a.Sample.TubeDia;
-    } else if ((names[i] == "date" || names[i] == "time") && values[i].empty()) {
+    } else if ((names[i] == "date" || names[i] == "time") && values[i].Value.empty()) {
       j[names[i]] = nullptr;
     } else {
-      j[names[i]] = values[i];
+      j[names[i]] = values[i].Value;
     }
   }
   if (!a.Sample.Date) j["date_stored"] = Utf8Text(a.Sample.DateText);

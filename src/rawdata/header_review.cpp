@@ -56,7 +56,9 @@ void ShowDecodedHeader(console::Console& con, const state::RunState& run) {
   out.LineEnd();
 }
 
-void ShowMismatch(console::Console& con) {
+// The box, and under it the diameter the instrument reported, so that the
+// operator knows which tube to type.
+void ShowMismatch(console::Console& con, float reported) {
   console::Output& out = con.Out();
   con.Beep();
   out.LineEnd();
@@ -64,6 +66,10 @@ void ShowMismatch(console::Console& con) {
   out.Line("#   Orifice diameter reported by Multisizer does not match diameter     #");
   out.Line("#   Entered. Please correct and send data again.                        #");
   out.Line("#########################################################################");
+  out.Text("The instrument reports a");
+  out.Number(reported);
+  out.Text("um tube.");
+  out.LineEnd();
   out.LineEnd();
   // Keys pressed while the record came in belong to no field of the correction.
   con.DiscardTypeAhead();
@@ -82,7 +88,7 @@ ReviewOutcome HeaderReview(console::Console& con, state::RunState& run, bool tub
   if (run.Options.DiagListings) ShowDecodedHeader(con, run);
 
   if (tube_matches) return ReviewOutcome::Accepted;
-  ShowMismatch(con);
+  ShowMismatch(con, run.MsRaw[4]);
   run.EntryPass = 1;
   run.Sample.TubeDia = 0.0f;  // must be typed anew
   return ReviewOutcome::Mismatch;

@@ -14,6 +14,10 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <system_error>
+
+#include "trail/disk.h"
+#include "trail/durable_files.h"
 
 namespace settings {
 namespace {
@@ -93,24 +97,26 @@ int OnAssignment(void* user, const char* /*section*/, const char* name, const ch
   return 1;
 }
 
+// No configuration file needs more: a few dozen short lines.
+constexpr std::int64_t kMaxConfigBytes = std::int64_t{1} << 20;
+
 // The whole file; nullopt when it does not exist or cannot be read (then
-// `error` holds the errno).
-std::optional<std::string> Contents(const std::string& path, int& error) {
-  error = 0;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!f) {
-    if (errno != ENOENT && errno != ENOTDIR) error = errno;
-    return std::nullopt;
+// `error` holds the reason). Only a regular file is read: a device or a
+// pipe under the name is refused without waiting on it, and a file larger
+// than kMaxConfigBytes from its size, unread.
+std::optional<std::string> Contents(const std::string& path, std::string& error) {
+  error.clear();
+  trail::PosixDisk disk(false);  // read only: nothing to sync
+  try {
+    return trail::ReadBounded(disk, path, kMaxConfigBytes);
+  } catch (const std::system_error& e) {
+    if (e.code() == std::errc::not_a_directory) return std::nullopt;  // as a missing file
+    if (e.code() == std::errc::file_too_large)
+      error = "larger than " + std::to_string(kMaxConfigBytes) + " bytes; not a settings file";
+    else
+      error = e.code().message();
   }
-  std::string bytes;
-  char chunk[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) bytes.append(chunk, n);
-  if (std::ferror(f.get())) {
-    error = errno != 0 ? errno : EIO;
-    return std::nullopt;
-  }
-  return bytes;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -131,11 +137,11 @@ std::string Quoted(const std::string& text) {
 
 FileText ReadConfigFile(const std::string& path) {
   FileText out;
-  int error = 0;
+  std::string error;
   const std::optional<std::string> bytes = Contents(path, error);
-  if (error != 0) {
+  if (!error.empty()) {
     out.Found = true;
-    out.Problems.push_back({0, path + ": " + std::strerror(error)});
+    out.Problems.push_back({0, path + ": " + error});
     return out;
   }
   if (!bytes) return out;

@@ -122,4 +122,9 @@ std::string CellText(const Column& c) {
   return {};
 }
 
+tables::Cell CsvCell(const Column& c) {
+  return {CellText(c), std::holds_alternative<double>(c.Value) ? tables::CellKind::Number
+                                                               : tables::CellKind::Text};
+}
+
 }  // namespace statistics

@@ -2,18 +2,57 @@
 
 namespace tables {
 
-std::string CsvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
+bool LooksLikeFormula(std::string_view text) {
+  if (text.empty()) return false;
+  switch (text.front()) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\t':
+    case '\r':
+      return true;
+    default:
+      return false;
   }
-  quoted += '"';
-  return quoted;
 }
 
-std::string CsvRecord(const std::vector<std::string>& fields) {
+std::string CsvField(std::string_view value, CellKind kind) {
+  const bool guarded = kind == CellKind::Text && LooksLikeFormula(value);
+  // One pass: the quotes are doubled on the way, and the field is put in
+  // quotes at the end when anything in it needs them.
+  std::string field;
+  field.reserve(value.size() + 3);
+  if (guarded) field += '\'';
+  bool quoted = false;
+  for (char c : value) {
+    switch (c) {
+      case '"':
+        field += '"';
+        quoted = true;
+        break;
+      case ',':
+      case '\r':
+      case '\n':
+        quoted = true;
+        break;
+      default:
+        break;
+    }
+    field += c;
+  }
+  if (!quoted) return field;
+  field.insert(field.begin(), '"');
+  field += '"';
+  return field;
+}
+
+std::string CsvField(const Cell& cell) { return CsvField(cell.Value, cell.Kind); }
+
+namespace {
+
+template <typename Fields>
+std::string Record(const Fields& fields) {
   std::string line;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) line += ',';
@@ -22,5 +61,10 @@ std::string CsvRecord(const std::vector<std::string>& fields) {
   line += "\r\n";
   return line;
 }
+
+}  // namespace
+
+std::string CsvRecord(const std::vector<std::string>& texts) { return Record(texts); }
+std::string CsvRecord(const std::vector<Cell>& cells) { return Record(cells); }
 
 }  // namespace tables

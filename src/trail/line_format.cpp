@@ -36,48 +36,47 @@ const std::string* Line::Find(std::string_view key) const {
   return nullptr;
 }
 
-std::string QuoteValue(std::string_view value) {
-  if (IsBare(value)) return std::string(value);
-  std::string out = "\"";
+namespace {
+
+// Appends `value` with every control byte, byte that is not UTF-8 and
+// character that could end or turn a line escaped; in a line value also
+// the quote, the backslash and the usual short escapes.
+void AppendEscaped(std::string& out, std::string_view value, bool line_value) {
   std::size_t i = 0;
   while (i < value.size()) {
     const unsigned char c = static_cast<unsigned char>(value[i]);
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        ++i;
-        continue;
-      case '\\':
-        out += "\\\\";
-        ++i;
-        continue;
-      case '\n':
-        out += "\\n";
-        ++i;
-        continue;
-      case '\r':
-        out += "\\r";
-        ++i;
-        continue;
-      case '\t':
-        out += "\\t";
-        ++i;
-        continue;
-      default:
-        break;
+    const char* named = nullptr;
+    if (line_value) {
+      switch (c) {
+        case '"':
+          named = "\\\"";
+          break;
+        case '\\':
+          named = "\\\\";
+          break;
+        case '\n':
+          named = "\\n";
+          break;
+        case '\r':
+          named = "\\r";
+          break;
+        case '\t':
+          named = "\\t";
+          break;
+        default:
+          break;
+      }
     }
-    if (c < 0x20 || c == 0x7F) {
+    if (named != nullptr) {
+      out += named;
+      ++i;
+    } else if (c < 0x20 || c == 0x7F) {
       out += Hex2(c);
       ++i;
-      continue;
-    }
-    if (c < 0x80) {
+    } else if (c < 0x80) {
       out += static_cast<char>(c);
       ++i;
-      continue;
-    }
-    const std::optional<Utf8Char> u = DecodeUtf8(value.substr(i));
-    if (!u) {
+    } else if (const std::optional<Utf8Char> u = DecodeUtf8(value.substr(i)); !u) {
       out += Hex2(c);
       ++i;
     } else {
@@ -88,7 +87,22 @@ std::string QuoteValue(std::string_view value) {
       i += u->Length;
     }
   }
+}
+
+}  // namespace
+
+std::string QuoteValue(std::string_view value) {
+  if (IsBare(value)) return std::string(value);
+  std::string out = "\"";
+  AppendEscaped(out, value, true);
   return out + "\"";
+}
+
+std::string ShownText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  AppendEscaped(out, text, false);
+  return out;
 }
 
 std::string FormatLine(const Line& line) {

@@ -77,6 +77,49 @@ TEST_F(OutputFolder, TheArchiveIsNeverTheOutput) {
   EXPECT_EQ(Names(), (std::set<std::string>{"CLTR.NDX", "CLTR.DAT", "one.csv", "picture.svg"}));
 }
 
+TEST_F(OutputFolder, TheTrailIsNeverTheOutput) {
+  ASSERT_TRUE(std::filesystem::create_directory(dir_.File("RAW")));
+  const std::string digest(64, 'a');
+  const std::vector<std::pair<std::string, std::string>> trail = {
+      {"GRANULOG.LOG", "2027-01-02T14:58:21+00:00 started\n"},
+      {"RAW/MANIFEST.TXT", "2027-01-02T14:58:21+00:00 kept sha256=" + digest + "\n"},
+      {"RAW/" + digest + ".raw", "\x02 1\r\n"},
+  };
+  for (const auto& [name, bytes] : trail) dir_.Write(name, bytes);
+  ASSERT_EQ(::symlink("GRANULOG.LOG", dir_.File("log.csv").c_str()), 0);
+  ASSERT_EQ(::symlink("RAW", dir_.File("kept").c_str()), 0);
+  for (const std::string& out : std::vector<std::string>{
+           "GRANULOG.LOG", "granulog.log", "RAW/MANIFEST.TXT", "./RAW/../RAW/manifest.txt",
+           "RAW/" + digest + ".raw", "log.csv", "kept/MANIFEST.TXT", "kept/" + digest + ".raw"}) {
+    std::vector<std::vector<std::string>> runs = ToolsWritingTo(out);
+    runs.push_back({"export", "--format", "sqlite", "-o", out});
+    for (const std::vector<std::string>& args : runs) {
+      const tooltest::Ran r = Granulog(args, dir_.Path());
+      EXPECT_EQ(r.Status, 2) << Joined(args) << r.Err;
+      EXPECT_NE(r.Err.find("the trail is never written by a tool"), std::string::npos) << r.Err;
+      EXPECT_EQ(r.Out, "");
+    }
+  }
+  for (const auto& [name, bytes] : trail) EXPECT_EQ(dir_.Read(name), bytes) << name;
+  ExpectArchiveUntouched();
+  // A folder of raw data of one's own is no raw store: only its records and
+  // manifest are refused.
+  const tooltest::Ran mine =
+      Granulog({"export", "--format", "csv", "-o", "RAW/all.csv"}, dir_.Path());
+  EXPECT_EQ(mine.Status, 0) << mine.Err;
+}
+
+TEST_F(OutputFolder, AReplacedFileKeepsItsMode) {
+  dir_.Write("all.csv", "older export");
+  ASSERT_EQ(::chmod(dir_.File("all.csv").c_str(), 0640), 0);
+  const tooltest::Ran r = Granulog({"export", "--format", "csv", "-o", "all.csv"}, dir_.Path());
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  struct stat st {};
+  ASSERT_EQ(::stat(dir_.File("all.csv").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(dir_.Read("all.csv").value_or("").rfind("folder,", 0), 0u);
+}
+
 TEST_F(OutputFolder, APipeOrADeviceIsWrittenAsItIs) {
   ASSERT_EQ(::mkfifo(dir_.File("pipe").c_str(), 0600), 0);
   // Our own null device, so that a tool that replaced it harms nothing else.

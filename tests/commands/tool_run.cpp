@@ -2,13 +2,16 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "support/tmux_session.h"
@@ -27,8 +30,13 @@ std::string Slurp(const std::string& path) {
 
 }  // namespace
 
-Ran RunProgram(const std::vector<std::string>& argv, const std::string& dir,
-               const std::string& stdout_to) {
+namespace {
+
+// Runs argv[0] in `dir` with `env` added to this process's environment;
+// waits for its end (no longer than `deadline` when one is given).
+Ran Run(const std::vector<std::string>& argv, const std::string& dir, const std::string& stdout_to,
+        const std::map<std::string, std::string>& env,
+        std::optional<std::chrono::milliseconds> deadline) {
   support::TempDir tmp;
   const std::string out = tmp.File("out"), err = tmp.File("err");
   posix_spawn_file_actions_t fa;
@@ -43,28 +51,65 @@ Ran RunProgram(const std::vector<std::string>& argv, const std::string& dir,
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  std::vector<std::string> variables;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string v = *e;
+    if (!env.contains(v.substr(0, v.find('=')))) variables.push_back(v);
+  }
+  for (const auto& [name, value] : env) variables.push_back(name + "=" + value);
+  std::vector<char*> envp;
+  for (std::string& v : variables) envp.push_back(v.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
   Ran r;
-  if (posix_spawn(&pid, args[0], &fa, nullptr, args.data(), environ) != 0) {
+  if (posix_spawn(&pid, args[0], &fa, nullptr, args.data(), envp.data()) != 0) {
     posix_spawn_file_actions_destroy(&fa);
     r.Err = "cannot start " + argv[0];
     return r;
   }
   posix_spawn_file_actions_destroy(&fa);
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  struct rusage usage {};
+  if (deadline) {
+    const bool ended = support::PollUntil(
+        [&] { return ::wait4(pid, &status, WNOHANG, &usage) == pid; }, *deadline);
+    if (!ended) {
+      ::kill(pid, SIGKILL);
+      r.Killed = true;
+    }
+    if (!ended) ::wait4(pid, &status, 0, &usage);
+  } else {
+    while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
   }
   if (WIFEXITED(status)) r.Status = WEXITSTATUS(status);
+  r.PeakKb = usage.ru_maxrss;
   r.Out = Slurp(out);
   r.Err = Slurp(err);
   return r;
 }
 
-Ran Granulog(const std::vector<std::string>& args, const std::string& dir,
-             const std::string& stdout_to) {
+std::vector<std::string> GranulogArgv(const std::vector<std::string>& args) {
   std::vector<std::string> argv = {std::filesystem::absolute(support::ProgramPath()).string()};
   argv.insert(argv.end(), args.begin(), args.end());
-  return RunProgram(argv, dir, stdout_to);
+  return argv;
+}
+
+}  // namespace
+
+Ran RunProgram(const std::vector<std::string>& argv, const std::string& dir,
+               const std::string& stdout_to) {
+  return Run(argv, dir, stdout_to, {}, std::nullopt);
+}
+
+Ran Granulog(const std::vector<std::string>& args, const std::string& dir,
+             const std::string& stdout_to) {
+  return RunProgram(GranulogArgv(args), dir, stdout_to);
+}
+
+Ran GranulogWithin(const std::vector<std::string>& args, const std::string& dir,
+                   const std::map<std::string, std::string>& env, std::chrono::seconds deadline) {
+  return Run(GranulogArgv(args), dir, "", env, deadline);
 }
 
 std::string FindOnPath(const std::string& name) {

@@ -1,6 +1,7 @@
 // Runs a program to its end with its output caught, as a shell user would.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@ namespace tooltest {
 struct Ran {
   int Status = -1;  // the exit status; -1 when it did not exit normally
   std::string Out, Err;
+  long PeakKb = 0;      // the program's peak resident memory (ru_maxrss), in KiB
+  bool Killed = false;  // it outlived its deadline and was killed
 };
 
 // argv[0] is the program's path; `dir` the working folder. With `stdout_to`
@@ -21,6 +24,11 @@ Ran RunProgram(const std::vector<std::string>& argv, const std::string& dir = ".
 // The built granulog with these arguments.
 Ran Granulog(const std::vector<std::string>& args, const std::string& dir = ".",
              const std::string& stdout_to = "");
+
+// The built granulog with these arguments and these variables added to the
+// environment; killed (Killed) when it has not ended after `deadline`.
+Ran GranulogWithin(const std::vector<std::string>& args, const std::string& dir,
+                   const std::map<std::string, std::string>& env, std::chrono::seconds deadline);
 
 // The first program of that name on PATH, or empty.
 std::string FindOnPath(const std::string& name);

@@ -37,6 +37,36 @@ TEST(Csv, QuotesOnlyWhatMustBeQuoted) {
   EXPECT_EQ(tables::CsvRecord({"a", "b,c", ""}), "a,\"b,c\",\r\n");
 }
 
+// A text cell that a spreadsheet would take for a formula gets a quote
+// before it (inside the field's quotes when it has them); a number cell is
+// never touched, whatever it begins with.
+TEST(Csv, ATextThatWouldBeAFormulaIsWrittenAsText) {
+  using tables::CellKind;
+  const struct {
+    std::string value;
+    CellKind kind;
+    std::string field;
+  } cases[] = {
+      {"=HYPERLINK(\"x\")", CellKind::Text, "\"'=HYPERLINK(\"\"x\"\")\""},
+      {"+1+cmd|x!A0", CellKind::Text, "'+1+cmd|x!A0"},
+      {"-2+3", CellKind::Text, "'-2+3"},
+      {"@SUM(1+1)", CellKind::Text, "'@SUM(1+1)"},
+      {"\tTAB", CellKind::Text, "'\tTAB"},
+      {"\rCR", CellKind::Text, "\"'\rCR\""},
+      {"=a,b", CellKind::Text, "\"'=a,b\""},
+      {"a=b", CellKind::Text, "a=b"},
+      {" =b", CellKind::Text, " =b"},
+      {"", CellKind::Text, ""},
+      {"-0.5", CellKind::Number, "-0.5"},
+      {"+1E5", CellKind::Number, "+1E5"},
+      {"-12", CellKind::Number, "-12"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(tables::CsvField(c.value, c.kind), c.field) << c.value;
+  EXPECT_EQ(tables::CsvRecord(
+                std::vector<tables::Cell>{tables::TextCell("-x"), tables::NumberCell("-1.5"), {}}),
+            "'-x,-1.5,\r\n");
+}
+
 archive::SampleValues Sample(int k) {
   const archive_test::Files f = archive_test::MakeArchive(k);
   return archive::ReadSample(k, f.Records.substr(254 * (k - 1), 254));
@@ -44,7 +74,7 @@ archive::SampleValues Sample(int k) {
 
 TEST(SampleRows, WideAndLongFormsHoldTheArchivedTextsInUtf8) {
   const exporter::ArchivedSample a{"bench 2", Sample(2)};  // 30 micron tube: 14 classes
-  const std::vector<std::string> wide = exporter::WideRow(a);
+  const std::vector<tables::Cell> wide = exporter::WideRow(a);
   ASSERT_EQ(wide.size(), exporter::WideHeader().size());
   EXPECT_EQ(wide[0], "bench 2");
   EXPECT_EQ(wide[2], "AB2");
@@ -143,7 +173,7 @@ TEST(SampleStatistics, EveryFormatLeavesTheStatisticsOfADamagedTableEmpty) {
     for (std::size_t j : {3u, 7u}) {
       const exporter::ArchivedSample a{
           "bench", archive::ReadSample(1, archive_test::RecordWith(1, ClassAt(j), "#"))};
-      const std::vector<std::string> wide = exporter::WideRow(a);
+      const std::vector<tables::Cell> wide = exporter::WideRow(a);
       const std::size_t first = wide.size() - exporter::StatisticsHeader().size();
       EXPECT_EQ(exporter::WideHeader()[first], exporter::StatisticsHeader().front());
       for (std::size_t i = first; i < wide.size(); ++i)

@@ -269,15 +269,37 @@ TEST_F(HeaderReviewTest, ApertureCheckIsExact) {
   }
 }
 
+// The line under the box names what the instrument reported, in the
+// program's print form.
+TEST_F(HeaderReviewTest, MismatchNamesTheReportedTube) {
+  const std::pair<float, const char*> cases[] = {
+      {30, "The instrument reports a 30 um tube."},
+      {200, "The instrument reports a 200 um tube."},
+      {200.5f, "The instrument reports a 200.5 um tube."},
+      {0, "The instrument reports a 0 um tube."},
+  };
+  for (const auto& [reported, line] : cases) {
+    SCOPED_TRACE(line);
+    support::TestConsole t;
+    state::RunState run;
+    run.MsRaw = Record();
+    run.MsRaw[4] = reported;
+    run.Sample.TubeDia = reported == 30 ? 200.0f : 30.0f;
+    EXPECT_EQ(HeaderReview(t.con, files_, run), ReviewOutcome::Mismatch);
+    EXPECT_EQ(t.Rows(7, 7), line);
+  }
+}
+
 TEST_F(HeaderReviewTest, MismatchShowsTheErrorBox) {
   run_.MsRaw[4] = 30;
   run_.Sample.LabDigits = "1234";
   EXPECT_FALSE(RunUntilKeysEnd(""));
   EXPECT_EQ(outcome_, ReviewOutcome::Mismatch);
-  EXPECT_EQ(t_->Rows(1, 25), Screen({"   Reading header file  - Please Wait", "", kErrorBox[0],
-                                     kErrorBox[1], kErrorBox[2], kErrorBox[3]}));
+  EXPECT_EQ(t_->Rows(1, 25),
+            Screen({"   Reading header file  - Please Wait", "", kErrorBox[0], kErrorBox[1],
+                    kErrorBox[2], kErrorBox[3], "The instrument reports a 30 um tube."}));
   for (const char* line : kErrorBox) EXPECT_EQ(std::string(line).size(), 73u);
-  EXPECT_EQ(t_->con.Model().Line(), 8);  // after the empty line below the box
+  EXPECT_EQ(t_->con.Model().Line(), 9);  // after the empty line below the box
   EXPECT_EQ(t_->con.Model().Column(), 1);
   EXPECT_EQ(t_->display.bells, 1);
   EXPECT_EQ(run_.EntryPass, 1);
@@ -307,8 +329,8 @@ TEST_F(HeaderReviewTest, DiagnosticsThenMismatch) {
   run_.MsRaw[4] = 200.5f;
   ASSERT_FALSE(RunUntilKeysEnd("xxxx"));
   EXPECT_EQ(outcome_, ReviewOutcome::Mismatch);
-  EXPECT_EQ(t_->Rows(1, 25),
-            Screen({"", "", kErrorBox[0], kErrorBox[1], kErrorBox[2], kErrorBox[3]}));
+  EXPECT_EQ(t_->Rows(1, 25), Screen({"", "", kErrorBox[0], kErrorBox[1], kErrorBox[2], kErrorBox[3],
+                                     "The instrument reports a 200.5 um tube."}));
   EXPECT_EQ(t_->display.bells, 1);
 }
 

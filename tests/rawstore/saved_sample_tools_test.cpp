@@ -163,3 +163,27 @@ TEST(SavedSampleTools, ATieCutShortIsNoTie) {
 }
 
 }  // namespace
+
+namespace {
+
+// A manifest value made to drive the terminal (it sets the window's title)
+// is shown escaped by every tool that names it.
+TEST(SavedSampleTools, AManifestValueNeverReachesTheTerminalRaw) {
+  support::TempDir dir;
+  const std::string lab = Save(dir, "lab", "AB", 1, 1, true, 1);
+  std::string manifest = dir.Read("lab/RAW/MANIFEST.TXT").value_or("");
+  const std::size_t at = manifest.find("lab=AB1");
+  ASSERT_NE(at, std::string::npos) << manifest;
+  manifest.replace(at, 7, "lab=\"\\x1B]0;PWN\\x07\"");
+  dir.Write("lab/RAW/MANIFEST.TXT", manifest);
+  const std::string shown = "tied in the raw store to '\\x1B]0;PWN\\x07'";
+  for (const char* args : {"rederive 1", "show --reprint 1", "analyse --tube 200 1"}) {
+    SCOPED_TRACE(args);
+    const Outcome r = Granulog(dir, lab, args);
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE((r.Out + r.Err).find(shown), std::string::npos) << r.Out << r.Err;
+    EXPECT_EQ((r.Out + r.Err).find_first_of("\x1b\x07"), std::string::npos) << r.Out << r.Err;
+  }
+}
+
+}  // namespace

@@ -48,9 +48,10 @@ TEST(HeaderReviewAtTheTerminal, WrongTubeIsRefusedThenTheRightOneAnalysed) {
               "#   Entered. Please correct and send data again.                        #");
     EXPECT_EQ(rows[box + 3],
               "#########################################################################");
-    EXPECT_EQ(rows[box + 4], "");
+    EXPECT_EQ(rows[box + 4], "The instrument reports a 30 um tube.");
     EXPECT_EQ(rows[box + 5], "");
-    EXPECT_EQ(rows[box + 6], "Operator Name: [bench tech]");
+    EXPECT_EQ(rows[box + 6], "");
+    EXPECT_EQ(rows[box + 7], "Operator Name: [bench tech]");
   }
   wholerun::Shown cleared = entered;
   cleared.tube = " 0 ";

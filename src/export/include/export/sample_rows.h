@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "archive/reader.h"
+#include "tables/csv.h"
 
 namespace exporter {
 
@@ -20,10 +21,12 @@ struct ArchivedSample {
 };
 
 std::vector<std::string> WideHeader();
-std::vector<std::string> WideRow(const ArchivedSample& s);
+// Each cell a number cell where the archive holds a number that reads as
+// one, else a text cell.
+std::vector<tables::Cell> WideRow(const ArchivedSample& s);
 
 std::vector<std::string> LongHeader();
-std::vector<std::vector<std::string>> LongRows(const ArchivedSample& s);
+std::vector<std::vector<tables::Cell>> LongRows(const ArchivedSample& s);
 
 // One JSON object on one line (no line end): the fields and a "classes"
 // array of {class, lower_um, lower_um_text, volume_pct, volume_pct_text}:

@@ -38,7 +38,8 @@ bool ApertureMatches(float TubeDia, const state::RawRecord& MsRaw);
 // diagnostic listings the raw record (header and counts screens), then
 // "   Reading header file  - Please Wait", with diagnostic listings the
 // decoded entries 1..40 on two screens, then the outcome of the aperture
-// check. On a mismatch (tube_matches false): beep, the error box,
+// check. On a mismatch (tube_matches false): beep, the error box, the line
+// "The instrument reports a 30 um tube." (MsRaw(4) in print form),
 // EntryPass 1, TubeDia 0, Mismatch. Throws what the console's waits throw
 // (the break key).
 ReviewOutcome HeaderReview(console::Console& con, state::RunState& run, bool tube_matches);

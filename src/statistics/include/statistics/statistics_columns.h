@@ -10,6 +10,7 @@
 
 #include "state/run_state.h"
 #include "statistics/grain_statistics.h"
+#include "tables/csv.h"
 
 namespace statistics {
 
@@ -36,5 +37,7 @@ nlohmann::ordered_json ColumnsJson(const std::vector<Column>& columns);
 // A value as a table cell: the shortest decimal that reads back to the same
 // double, a term as it stands, empty when not computed.
 std::string CellText(const Column& c);
+// The same as a CSV cell: a number cell for a value, a text cell for a term.
+tables::Cell CsvCell(const Column& c);
 
 }  // namespace statistics

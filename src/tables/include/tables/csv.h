@@ -1,6 +1,12 @@
 // Comma-separated values as RFC 4180 has them: fields separated by commas,
 // records ended by CR LF, a field quoted when it holds a comma, a quote,
 // CR or LF (a quote inside doubled).
+//
+// A spreadsheet opening the file takes a cell that begins with =, +, -, @,
+// a tab or a carriage return for a formula. A text cell that begins so is
+// written with a ' before it, which the spreadsheet shows as text; a number
+// cell is written as it stands (-0.5 stays -0.5). Which a cell is follows
+// from what it holds, never from how its text looks.
 #pragma once
 
 #include <string>
@@ -9,7 +15,25 @@
 
 namespace tables {
 
-std::string CsvField(std::string_view text);
-std::string CsvRecord(const std::vector<std::string>& fields);
+enum class CellKind { Text, Number };
+
+struct Cell {
+  std::string Value;
+  CellKind Kind = CellKind::Text;
+};
+
+inline Cell TextCell(std::string text) { return {std::move(text), CellKind::Text}; }
+inline Cell NumberCell(std::string number) { return {std::move(number), CellKind::Number}; }
+
+inline bool operator==(const Cell& cell, std::string_view text) { return cell.Value == text; }
+
+// True for a text that a spreadsheet would read as a formula.
+bool LooksLikeFormula(std::string_view text);
+
+std::string CsvField(std::string_view value, CellKind kind = CellKind::Text);
+std::string CsvField(const Cell& cell);
+// A record of text cells (a header row).
+std::string CsvRecord(const std::vector<std::string>& texts);
+std::string CsvRecord(const std::vector<Cell>& cells);
 
 }  // namespace tables

@@ -35,6 +35,14 @@ struct Line {
 // The value as the line writes it (bare or quoted).
 std::string QuoteValue(std::string_view value);
 
+// A text from outside the program (a file name, a value read from a file)
+// as a terminal may show it: a control byte (the escape character too) and
+// a byte that is not UTF-8 as \xHH, the characters that could end, turn or
+// hide a line (C1 controls, line and paragraph separators, direction marks
+// and overrides, the byte order mark) as \uXXXX; everything else as it
+// stands.
+std::string ShownText(std::string_view text);
+
 // The line without its line end. Throws std::invalid_argument for a time,
 // event name or key that does not have its form (a fault of the caller).
 std::string FormatLine(const Line& line);
