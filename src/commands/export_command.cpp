@@ -127,20 +127,20 @@ int RunExport(const Args& args) {
       bool any_read = false;
       for (const std::string& folder : folders) {
         bool gave = false;
-        const bool ok = each_kept(folder, [&](const std::string& f, archive::SampleValues&& s,
-                                              bool first) {
-          gave = true;
-          if (!first) return;
-          const exporter::ArchivedSample a{f, std::move(s)};
-          if (format == "json") {
-            out.Put(exporter::JsonLine(a) + "\n");
-          } else if (long_form) {
-            for (const std::vector<std::string>& row : exporter::LongRows(a))
-              out.Put(tables::CsvRecord(row));
-          } else {
-            out.Put(tables::CsvRecord(exporter::WideRow(a)));
-          }
-        });
+        const bool ok =
+            each_kept(folder, [&](const std::string& f, archive::SampleValues&& s, bool first) {
+              gave = true;
+              if (!first) return;
+              const exporter::ArchivedSample a{f, std::move(s)};
+              if (format == "json") {
+                out.Put(exporter::JsonLine(a) + "\n");
+              } else if (long_form) {
+                for (const std::vector<std::string>& row : exporter::LongRows(a))
+                  out.Put(tables::CsvRecord(row));
+              } else {
+                out.Put(tables::CsvRecord(exporter::WideRow(a)));
+              }
+            });
         well &= ok;
         any_read |= ok || gave;
       }

@@ -130,7 +130,8 @@ std::optional<plot::Sample> ArchivedSample(const std::string& source, const std:
   }
 }
 
-void ReportProblems(const std::string& source, const std::vector<statistics::CsvProblem>& problems) {
+void ReportProblems(const std::string& source,
+                    const std::vector<statistics::CsvProblem>& problems) {
   for (const statistics::CsvProblem& p : problems) {
     if (p.Line > 0)
       std::fprintf(stderr, "granulog: %s:%d: %s\n", source.c_str(), p.Line, p.Message.c_str());

@@ -28,7 +28,8 @@ std::string Unguarded(const std::string& text) {
 }
 
 std::string Name(const ExportedSample& s) {
-  return "sample " + std::to_string(s.Number) + (s.LabNumber.empty() ? "" : " (" + s.LabNumber + ")");
+  return "sample " + std::to_string(s.Number) +
+         (s.LabNumber.empty() ? "" : " (" + s.LabNumber + ")");
 }
 
 // The columns of a CSV export, by name.
@@ -146,7 +147,8 @@ class CsvReader {
       const tables::CsvRow& r = records[i];
       ExportedSample fields;
       if (!Fields(r, fields)) continue;
-      const auto [at, added] = index.emplace(std::tuple(fields.Folder, fields.Number), samples.size());
+      const auto [at, added] =
+          index.emplace(std::tuple(fields.Folder, fields.Number), samples.size());
       if (added) samples.push_back({std::move(fields)});
       Gathered& g = samples[at->second];
       if (!g.Ok) continue;
@@ -164,7 +166,8 @@ class CsvReader {
         g.Ok = false;
         continue;
       }
-      g.Ok = Class(r.Line, g.Sample, n, columns_.Field(r, "lower_um"), columns_.Field(r, "volume_pct"));
+      g.Ok = Class(r.Line, g.Sample, n, columns_.Field(r, "lower_um"),
+                   columns_.Field(r, "volume_pct"));
       ++g.Classes;
     }
     for (Gathered& g : samples) {
@@ -224,10 +227,10 @@ void ReadJsonLines(std::string_view text, ExportedSamples& out) {
       continue;
     }
     s.Number = static_cast<long long>(*n);
-    if (const std::optional<double> t = JsonNumber(j, "tube_um")) s.TubeDia = static_cast<float>(*t);
+    if (const std::optional<double> t = JsonNumber(j, "tube_um"))
+      s.TubeDia = static_cast<float>(*t);
     const auto classes = j.find("classes");
-    if (classes == j.end() || !classes->is_array() || classes->empty() ||
-        classes->size() > kRows) {
+    if (classes == j.end() || !classes->is_array() || classes->empty() || classes->size() > kRows) {
       out.Problems.push_back({line, Name(s) + ": classes is not a list of 1 to " +
                                         std::to_string(kRows) + " classes"});
       continue;

@@ -16,7 +16,7 @@
 namespace exporter {
 
 struct ExportedSample {
-  int Line = 0;  // where the sample begins in the text, from 1
+  int Line = 0;                   // where the sample begins in the text, from 1
   std::string Folder, LabNumber;  // UTF-8, as exported
   long long Number = 0;           // its archive number
   std::optional<float> TubeDia;   // micrometres, when exported
