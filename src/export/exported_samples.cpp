@@ -1,5 +1,7 @@
 #include "export/exported_samples.h"
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <tuple>
@@ -25,6 +27,18 @@ std::string Unguarded(const std::string& text) {
       std::string_view("=+-@\t\r").find(text[1]) != std::string_view::npos)
     return text.substr(1);
   return text;
+}
+
+// A number the archive could have stored: a single-precision value.
+std::optional<float> Single(std::optional<double> v) {
+  if (!v || !(std::fabs(*v) <= std::numeric_limits<float>::max())) return std::nullopt;
+  return static_cast<float>(*v);
+}
+
+// An archive number: a whole number from 1.
+std::optional<long long> ArchiveNumber(std::optional<double> v) {
+  if (!v || !(*v >= 1 && *v <= 1e9) || *v != std::floor(*v)) return std::nullopt;
+  return static_cast<long long>(*v);
 }
 
 std::string Name(const ExportedSample& s) {
@@ -74,23 +88,21 @@ class CsvReader {
     s.Folder = Unguarded(columns_.Field(r, "folder"));
     s.LabNumber = Unguarded(columns_.Field(r, "lab_number"));
     const std::string number = columns_.Field(r, "archive_number");
-    const std::optional<double> n = tables::CsvNumber(number, separator_);
-    if (!n || *n < 1 || *n > 1e9 || *n != static_cast<double>(static_cast<long long>(*n))) {
+    const std::optional<long long> n = ArchiveNumber(tables::CsvNumber(number, separator_));
+    if (!n) {
       Problem(r.Line, "archive_number '" + number + "' is not an archive number");
       return false;
     }
-    s.Number = static_cast<long long>(*n);
-    const std::string tube = columns_.Field(r, "tube_um");
-    if (const std::optional<double> t = tables::CsvNumber(tube, separator_))
-      s.TubeDia = static_cast<float>(*t);
+    s.Number = *n;
+    s.TubeDia = Single(tables::CsvNumber(columns_.Field(r, "tube_um"), separator_));
     return true;
   }
 
   // Row k of the sample from its lower boundary and volume % texts.
   bool Class(int line, ExportedSample& s, std::size_t k, const std::string& lower,
              const std::string& pct) {
-    const std::optional<double> l = tables::CsvNumber(lower, separator_);
-    const std::optional<double> p = tables::CsvNumber(pct, separator_);
+    const std::optional<float> l = Single(tables::CsvNumber(lower, separator_));
+    const std::optional<float> p = Single(tables::CsvNumber(pct, separator_));
     if (!l || *l <= 0.0) {
       Problem(line, Name(s) + ": row " + std::to_string(k) + ": lower_um '" + lower +
                         "' is not a class boundary");
@@ -101,7 +113,7 @@ class CsvReader {
                         "' is not a percentage");
       return false;
     }
-    s.Rows[k] = {static_cast<float>(*l), static_cast<float>(*p)};
+    s.Rows[k] = {*l, *p};
     return true;
   }
 
@@ -221,14 +233,13 @@ void ReadJsonLines(std::string_view text, ExportedSamples& out) {
     s.Line = line;
     s.Folder = JsonText(j, "folder");
     s.LabNumber = JsonText(j, "lab_number");
-    const std::optional<double> n = JsonNumber(j, "archive_number");
-    if (!n || *n < 1 || *n != static_cast<double>(static_cast<long long>(*n))) {
+    const std::optional<long long> n = ArchiveNumber(JsonNumber(j, "archive_number"));
+    if (!n) {
       out.Problems.push_back({line, "archive_number is not an archive number"});
       continue;
     }
-    s.Number = static_cast<long long>(*n);
-    if (const std::optional<double> t = JsonNumber(j, "tube_um"))
-      s.TubeDia = static_cast<float>(*t);
+    s.Number = *n;
+    s.TubeDia = Single(JsonNumber(j, "tube_um"));
     const auto classes = j.find("classes");
     if (classes == j.end() || !classes->is_array() || classes->empty() || classes->size() > kRows) {
       out.Problems.push_back({line, Name(s) + ": classes is not a list of 1 to " +
@@ -238,8 +249,8 @@ void ReadJsonLines(std::string_view text, ExportedSamples& out) {
     bool ok = true;
     for (std::size_t k = 1; ok && k <= classes->size(); ++k) {
       const nlohmann::json& c = (*classes)[k - 1];
-      const std::optional<double> l = JsonNumber(c, "lower_um");
-      const std::optional<double> p = JsonNumber(c, "volume_pct");
+      const std::optional<float> l = Single(JsonNumber(c, "lower_um"));
+      const std::optional<float> p = Single(JsonNumber(c, "volume_pct"));
       if (!l || *l <= 0.0 || !p || *p < 0.0) {
         const std::string what = !l || *l <= 0.0 ? "lower_um" : "volume_pct";
         const std::string stored = JsonText(c, (what + "_text").c_str());
@@ -249,7 +260,7 @@ void ReadJsonLines(std::string_view text, ExportedSamples& out) {
         ok = false;
         continue;
       }
-      s.Rows[k] = {static_cast<float>(*l), static_cast<float>(*p)};
+      s.Rows[k] = {*l, *p};
     }
     if (ok) out.Samples.push_back(std::move(s));
   }
