@@ -2,18 +2,72 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "archive_folders.h"
 #include "cli_options.h"
 #include "command_functions.h"
+#include "date_filter.h"
 #include "export/sample_rows.h"
 #include "export/sqlite_export.h"
 #include "output_files.h"
 #include "tables/csv.h"
 
 namespace commands {
+namespace {
+
+// "1-4, 7, 9-10"
+std::string NumberRuns(const std::vector<long long>& numbers) {
+  std::string text;
+  for (std::size_t i = 0; i < numbers.size();) {
+    std::size_t j = i;
+    while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
+    text += (text.empty() ? "" : ", ") + std::to_string(numbers[i]);
+    if (j > i) text += "-" + std::to_string(numbers[j]);
+    i = j + 1;
+  }
+  return text;
+}
+
+// Each sample once in an export of several folders (or of a folder and its
+// copy), by the natural key that the SQLite export also keeps: the whole
+// archive record. What is left out is said on stderr, once per folder.
+class OncePerRecord {
+ public:
+  // True when the sample's record was not exported before in this run.
+  bool First(const std::string& folder, const archive::SampleValues& s) {
+    const auto [at, added] = first_from_.emplace(s.Raw, folder);
+    if (added) return true;
+    skipped_.push_back(s.Number);
+    from_.insert(at->second);
+    return false;
+  }
+  // The note on what the folder's export left out, if anything.
+  void EndFolder(const std::string& folder) {
+    if (!skipped_.empty()) {
+      std::string from;
+      for (const std::string& f : from_) from += (from.empty() ? "" : ", ") + f;
+      std::fprintf(stderr,
+                   "granulog: %s: %s %s left out: the same archive record%s already exported "
+                   "from %s\n",
+                   folder.c_str(), skipped_.size() == 1 ? "sample" : "samples",
+                   NumberRuns(skipped_).c_str(), skipped_.size() == 1 ? " was" : "s were",
+                   from.c_str());
+    }
+    skipped_.clear();
+    from_.clear();
+  }
+
+ private:
+  std::map<std::string, std::string> first_from_;  // record -> the folder it came from
+  std::vector<long long> skipped_;
+  std::set<std::string> from_;
+};
+
+}  // namespace
 
 int RunExport(const Args& args) {
   CLI::App app{"Exports the archive as CSV (RFC 4180, UTF-8), JSON lines or an SQLite database.",
@@ -30,21 +84,36 @@ int RunExport(const Args& args) {
                  " database to create or add to)");
   app.add_flag("--long", long_form, "csv: one row per sample and class instead of per sample");
   app.add_option("--folder", folders,
-                 "archive folder (default: the current one); may be given more than once");
+                 "archive folder (default: the current one); may be given more than once; a"
+                 " sample whose record an earlier folder gave is left out");
+  SampleFilter filter;
+  filter.AddOptions(app);
   if (std::optional<int> status = ParseOptions(app, args)) return *status;
+  if (std::optional<std::string> why = filter.Check()) return UsageError(app, *why);
   if (folders.empty()) folders.push_back(".");
   if (format == "sqlite" && output.empty()) return UsageError(app, "--format sqlite needs -o FILE");
   if (long_form && format != "csv") return UsageError(app, "--long goes with --format csv");
   if (std::optional<std::string> why = RefusedOutput(output)) return UsageError(app, *why);
 
   bool well = true;
+  OncePerRecord once;
+  // The samples of the folder that the filters keep, each once.
+  auto each_kept = [&](const std::string& folder, const auto& use) {
+    const bool ok = ForEachSample(folder, [&](const std::string& f, archive::SampleValues&& s) {
+      if (!filter.Holds(s)) return;
+      const bool first = once.First(f, s);
+      use(f, std::move(s), first);
+    });
+    once.EndFolder(folder);
+    return ok;
+  };
   try {
     if (format == "sqlite") {
       exporter::SqliteExport db(output);
       long long added = 0, known = 0;
       for (const std::string& folder : folders) {
-        well &= ForEachSample(folder, [&](const std::string& f, archive::SampleValues&& s) {
-          (db.Add({f, std::move(s)}) ? added : known) += 1;
+        well &= each_kept(folder, [&](const std::string& f, archive::SampleValues&& s, bool first) {
+          (first && db.Add({f, std::move(s)}) ? added : known) += 1;
         });
       }
       db.Commit();
@@ -58,18 +127,20 @@ int RunExport(const Args& args) {
       bool any_read = false;
       for (const std::string& folder : folders) {
         bool gave = false;
-        const bool ok = ForEachSample(folder, [&](const std::string& f, archive::SampleValues&& s) {
-          gave = true;
-          const exporter::ArchivedSample a{f, std::move(s)};
-          if (format == "json") {
-            out.Put(exporter::JsonLine(a) + "\n");
-          } else if (long_form) {
-            for (const std::vector<tables::Cell>& row : exporter::LongRows(a))
-              out.Put(tables::CsvRecord(row));
-          } else {
-            out.Put(tables::CsvRecord(exporter::WideRow(a)));
-          }
-        });
+        const bool ok =
+            each_kept(folder, [&](const std::string& f, archive::SampleValues&& s, bool first) {
+              gave = true;
+              if (!first) return;
+              const exporter::ArchivedSample a{f, std::move(s)};
+              if (format == "json") {
+                out.Put(exporter::JsonLine(a) + "\n");
+              } else if (long_form) {
+                for (const std::vector<tables::Cell>& row : exporter::LongRows(a))
+                  out.Put(tables::CsvRecord(row));
+              } else {
+                out.Put(tables::CsvRecord(exporter::WideRow(a)));
+              }
+            });
         well &= ok;
         any_read |= ok || gave;
       }

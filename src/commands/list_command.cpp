@@ -1,6 +1,4 @@
 // granulog list: one line per archived sample, in archive order.
-#include <fnmatch.h>
-
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <string>
@@ -69,14 +67,10 @@ std::string StatisticsColumns(const archive::SampleValues& s) {
 int RunList(const Args& args) {
   CLI::App app{"Lists the archived samples, one line each, in archive order.", "granulog list"};
   std::vector<std::string> folders;
-  std::string pattern, since, until;
+  SampleFilter filter;
   app.add_option("--folder", folders,
                  "archive folder (default: the current one); may be given more than once");
-  app.add_option("--lab", pattern,
-                 "only lab numbers matching PATTERN (* any text, ? one character, [..] a set;"
-                 " letters in either case)");
-  app.add_option("--since", since, "only samples dated on or after DATE (YYYY-MM-DD)");
-  app.add_option("--until", until, "only samples dated on or before DATE (YYYY-MM-DD)");
+  filter.AddOptions(app);
   bool with_stats = false;
   app.add_flag("--stats", with_stats,
                "add the median (D50, um), the graphic sorting (phi) and the sand, silt and clay"
@@ -84,12 +78,7 @@ int RunList(const Args& args) {
   if (std::optional<int> status = ParseOptions(app, args)) return *status;
   if (folders.empty()) folders.push_back(".");
 
-  DateRange range;
-  for (auto [text, into] : {std::pair{&since, &range.Since}, std::pair{&until, &range.Until}}) {
-    if (text->empty()) continue;
-    *into = ParseIsoDate(*text);
-    if (!*into) return UsageError(app, "'" + *text + "' is not a date of the form YYYY-MM-DD");
-  }
+  if (std::optional<std::string> why = filter.Check()) return UsageError(app, *why);
 
   const bool with_folder = folders.size() > 1;
   std::string heading = "  No.  Lab    Tube  Sample ID         Date        Time";
@@ -99,9 +88,7 @@ int RunList(const Args& args) {
   bool well = true;
   for (const std::string& folder : folders) {
     well &= ForEachSample(folder, [&](const std::string& f, archive::SampleValues&& s) {
-      if (!pattern.empty() && fnmatch(pattern.c_str(), s.LabNumber.c_str(), FNM_CASEFOLD) != 0)
-        return;
-      if (!range.Holds(s)) return;
+      if (!filter.Holds(s)) return;
       std::string line;
       if (with_folder) line = f + "  ";
       line += RightAligned(std::to_string(s.Number), 5) + "  " + Column(s.LabNumber, 5) + "  " +

@@ -95,12 +95,14 @@ int RunPlot(const Args& args) {
   std::vector<plot::Sample> samples;
   int status = kAllWell;
   for (const std::string& src : sources) {
-    bool archive_problem = false;
-    if (std::optional<plot::Sample> s = LoadSample(src, kind, tube_dia, folder, &archive_problem))
-      samples.push_back(std::move(*s));
-    else
-      status = kProblem;
-    if (archive_problem) status = kProblem;
+    SourceSamples loaded = LoadSamples(src, kind, tube_dia, folder);
+    if (loaded.Problem) status = kProblem;
+    for (SourceSample& s : loaded.Samples) samples.push_back(std::move(s.Sample));
+  }
+  if (html_dir.empty() && samples.size() > 1) {
+    std::fprintf(stderr, "granulog: plot: %s holds %zu samples: give --html DIR for a page each\n",
+                 sources.front().c_str(), samples.size());
+    return kUsage;
   }
   if (!html_dir.empty()) {
     const int written = WriteHtml(html_dir, samples);

@@ -3,11 +3,15 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 
 #include "archive_folders.h"
 #include "batch/capture_analysis.h"
 #include "console/cp437.h"
 #include "console/text_rules.h"
+#include "export/exported_samples.h"
 #include "export/sample_statistics.h"
 #include "input_files.h"
 #include "state/ta_classes.h"
@@ -49,6 +53,12 @@ std::optional<plot::Sample> CaptureSample(const std::string& source, const std::
   const std::string name = std::filesystem::path(source).stem().string();
   return plot::MakeSample({name.empty() ? source : name, t->Diameter},
                           statistics::FromResultTable(r.Sample.Sizes.TaResTable));
+}
+
+// "AB123 (sample 12)", or "AB123 (sample 12, bench)" where samples of
+// several folders are named together.
+std::string SampleName(const std::string& lab, long long number, const std::string& folder = "") {
+  return lab + " (sample " + std::to_string(number) + (folder.empty() ? "" : ", " + folder) + ")";
 }
 
 // "12" (an archive number) or "AB123" (a lab number).
@@ -98,8 +108,7 @@ std::optional<plot::Sample> ArchivedSample(const std::string& source, const std:
     return std::nullopt;
   }
   try {
-    const std::string name =
-        console::Cp437ToUtf8(found->LabNumber) + " (sample " + std::to_string(found->Number) + ")";
+    const std::string name = SampleName(console::Cp437ToUtf8(found->LabNumber), found->Number);
     std::optional<float> tube;
     if (found->TubeDia) tube = static_cast<float>(*found->TubeDia);
     return plot::MakeSample({name, tube}, statistics::FromResultTable(table.Rows));
@@ -110,36 +119,79 @@ std::optional<plot::Sample> ArchivedSample(const std::string& source, const std:
   }
 }
 
+// A problem may quote the file's own text: both are shown escaped.
+void ReportProblems(const std::string& source,
+                    const std::vector<statistics::CsvProblem>& problems) {
+  const std::string shown = trail::ShownText(source);
+  for (const statistics::CsvProblem& p : problems) {
+    const std::string message = trail::ShownText(p.Message);
+    if (p.Line > 0)
+      std::fprintf(stderr, "granulog: %s:%d: %s\n", shown.c_str(), p.Line, message.c_str());
+    else
+      std::fprintf(stderr, "granulog: %s: %s\n", shown.c_str(), message.c_str());
+  }
+}
+
+// Each sample of an export that reads whole, named as an archived sample is
+// (with its folder when the export holds more than one).
+void ExportSamples(const std::string& source, const exporter::ExportedSamples& exported,
+                   SourceSamples& out) {
+  ReportProblems(source, exported.Problems);
+  if (!exported.Problems.empty()) out.Problem = true;
+  std::set<std::string> folders;
+  for (const exporter::ExportedSample& e : exported.Samples) folders.insert(e.Folder);
+  for (const exporter::ExportedSample& e : exported.Samples) {
+    const std::string name = SampleName(e.LabNumber, e.Number, folders.size() > 1 ? e.Folder : "");
+    try {
+      out.Samples.push_back(
+          {source + ": " + name,
+           plot::MakeSample({name, e.TubeDia}, statistics::FromResultTable(e.Rows))});
+    } catch (const statistics::DistributionError& err) {
+      std::fprintf(stderr, "granulog: %s:%d: %s: %s\n", trail::ShownText(source).c_str(), e.Line,
+                   trail::ShownText(name).c_str(), err.what());
+      out.Problem = true;
+    }
+  }
+  if (exported.Samples.empty() && exported.Problems.empty()) {
+    std::fprintf(stderr, "granulog: %s: the export holds no sample\n", source.c_str());
+    out.Problem = true;
+  }
+}
+
 }  // namespace
 
-std::optional<plot::Sample> LoadSample(const std::string& source, statistics::Basis basis,
-                                       std::optional<float> tube, const std::string& folder,
-                                       bool* archive_problem) {
+SourceSamples LoadSamples(const std::string& source, statistics::Basis basis,
+                          std::optional<float> tube, const std::string& folder) {
+  SourceSamples out;
+  auto one = [&](std::optional<plot::Sample> s) {
+    if (s)
+      out.Samples.push_back({source, std::move(*s)});
+    else
+      out.Problem = true;
+    return out;
+  };
   std::error_code ec;
   if (!std::filesystem::exists(source, ec) && NamesAnArchivedSample(source)) {
     bool well = true;
-    std::optional<plot::Sample> sample = ArchivedSample(source, folder, well);
-    if (!well && archive_problem != nullptr) *archive_problem = true;
-    return sample;
+    one(ArchivedSample(source, folder, well));
+    if (!well) out.Problem = true;
+    return out;
   }
   const std::optional<std::string> text = ReadWholeFile(source);
-  if (!text) return std::nullopt;
-  if (!text->empty() && (*text)[0] == kStartCharacter) return CaptureSample(source, *text, tube);
+  if (!text) return one(std::nullopt);
+  if (!text->empty() && (*text)[0] == kStartCharacter)
+    return one(CaptureSample(source, *text, tube));
+  if (std::optional<exporter::ExportedSamples> exported = exporter::ReadExportedSamples(*text)) {
+    ExportSamples(source, *exported, out);
+    return out;
+  }
   const statistics::CsvDistribution csv = statistics::ReadDistributionCsv(*text, basis);
   if (!csv.Value) {
-    // A problem may quote the file's own text.
-    const std::string shown = trail::ShownText(source);
-    for (const statistics::CsvProblem& p : csv.Problems) {
-      const std::string message = trail::ShownText(p.Message);
-      if (p.Line > 0)
-        std::fprintf(stderr, "granulog: %s:%d: %s\n", shown.c_str(), p.Line, message.c_str());
-      else
-        std::fprintf(stderr, "granulog: %s: %s\n", shown.c_str(), message.c_str());
-    }
-    return std::nullopt;
+    ReportProblems(source, csv.Problems);
+    return one(std::nullopt);
   }
   const std::string name = std::filesystem::path(source).stem().string();
-  return plot::MakeSample({name.empty() ? source : name, tube}, *csv.Value);
+  return one(plot::MakeSample({name.empty() ? source : name, tube}, *csv.Value));
 }
 
 }  // namespace commands

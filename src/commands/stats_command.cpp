@@ -63,7 +63,11 @@ int RunStats(const Args& args) {
   app.add_option("--format", format,
                  "text (default), csv (a header row, a row per file) or json (an object per line)")
       ->check(CLI::IsMember({"text", "csv", "json"}));
-  app.add_option("FILE", files, "CSV files with a header row lower_um,upper_um,amount")->required();
+  app.add_option("FILE", files,
+                 "class tables (lower_um,upper_um,amount, or two or three plain columns), exports"
+                 " of the archive (CSV or JSON lines: every sample), capture files or archived"
+                 " samples")
+      ->required();
   if (std::optional<int> done = ParseOptions(app, args)) return *done;
 
   const statistics::Basis kind =
@@ -71,25 +75,22 @@ int RunStats(const Args& args) {
   int status = kAllWell;
   bool first = true;
   for (const std::string& file : files) {
-    bool archive_problem = false;
-    const std::optional<plot::Sample> s =
-        LoadSample(file, kind, std::nullopt, ".", &archive_problem);
-    if (archive_problem) status = kProblem;
-    if (!s) {
-      status = kProblem;
-      continue;
+    const SourceSamples loaded = LoadSamples(file, kind, std::nullopt);
+    if (loaded.Problem) status = kProblem;
+    for (const SourceSample& s : loaded.Samples) {
+      // The name as the terminal may show it; the JSON object keeps it exactly.
+      if (format == "csv") {
+        WriteCsvRow(trail::ShownText(s.Source), statistics::StatisticsColumns(s.Sample.Stats),
+                    first);
+      } else if (format == "json") {
+        WriteJson(s.Source, s.Sample.Stats);
+      } else {
+        std::printf("%s%s", first ? "" : "\n",
+                    statistics::StatisticsText(s.Sample.Stats, trail::ShownText(s.Source)).c_str());
+      }
+      first = false;
+      std::fflush(stdout);
     }
-    // The name as the terminal may show it; the JSON object keeps it exactly.
-    if (format == "csv") {
-      WriteCsvRow(trail::ShownText(file), statistics::StatisticsColumns(s->Stats), first);
-    } else if (format == "json") {
-      WriteJson(file, s->Stats);
-    } else {
-      std::printf("%s%s", first ? "" : "\n",
-                  statistics::StatisticsText(s->Stats, trail::ShownText(file)).c_str());
-    }
-    first = false;
-    std::fflush(stdout);
   }
   return status;
 }

@@ -9,16 +9,21 @@ namespace {
 
 // The TaBounds index of a stored lower boundary.
 std::size_t BoundIndex(float lower, int row) {
-  for (std::size_t i = 1; i < state::TaBounds.size(); ++i) {
-    const double b = state::TaBounds[i];
-    if (std::fabs(static_cast<double>(lower) - b) <= 0.005 * b) return i;
-  }
+  if (const std::optional<std::size_t> i = TaBoundIndex(lower)) return *i;
   throw DistributionError(
       "row " + std::to_string(row) + ": " + ExactText(lower) + " um is not a TA II class boundary",
       row - 1);
 }
 
 }  // namespace
+
+std::optional<std::size_t> TaBoundIndex(double um) {
+  for (std::size_t i = 1; i < state::TaBounds.size(); ++i) {
+    const double b = state::TaBounds[i];
+    if (std::fabs(um - b) <= 0.005 * b) return i;
+  }
+  return std::nullopt;
+}
 
 Distribution FromResultTable(const state::ResultTable& table, double below_pct, double above_pct) {
   std::vector<SizeClass> classes;

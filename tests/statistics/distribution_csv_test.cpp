@@ -39,6 +39,41 @@ TEST(DistributionCsv, ReadsTheFormsSpreadsheetsWrite) {
   }
 }
 
+// A plain class table: two columns (each class's lower edge and its amount,
+// as the result table and most instruments give it) or three, with a header
+// row of any names or none, separated as a spreadsheet wrote it.
+TEST(DistributionCsv, ReadsPlainClassTables) {
+  const struct {
+    std::string text;
+    std::vector<SizeClass> classes;
+    double below = 0.0;
+  } cases[] = {
+      {"10,20,30\n20,40,70\n", {{10, 20, 30}, {20, 40, 70}}},
+      {"From (um);To (um);Volume %\r\n10;20;30\r\n20;40;70\r\n", {{10, 20, 30}, {20, 40, 70}}},
+      {"10\t20\t30,5\n20\t40\t69,5\n", {{10, 20, 30.5}, {20, 40, 69.5}}},
+      {"\"size\";\"%\"\n\"10\";\"30,25\"\n20;69.75\n", {{10, 20, 30.25}, {20, 40, 69.75}}},
+      // Lower edges only: each class ends where the next begins, the last
+      // one step on (in phi, or in micrometres).
+      {"lower_um,volume_pct\n20,70\n10,30\n", {{10, 20, 30}, {20, 40, 70}}},
+      {"10,20\n20,30\n30,50\n", {{10, 20, 20}, {20, 30, 30}, {30, 40, 50}}},
+      {"0,5\n10,25\n20,70\n", {{10, 20, 25}, {20, 40, 70}}, 5},
+      // TA II boundaries as the archive rounds them: the last class ends at
+      // the next boundary.
+      {"4.00;10\n5.04;20\n6.35;70\n", {{4, 5.04, 10}, {5.04, 6.35, 20}, {6.35, 8, 70}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const Distribution d = Read(c.text);
+    ASSERT_EQ(d.Classes.size(), c.classes.size());
+    for (std::size_t i = 0; i < c.classes.size(); ++i) {
+      EXPECT_NEAR(d.Classes[i].LowerUm, c.classes[i].LowerUm, 0.005 * c.classes[i].LowerUm);
+      EXPECT_NEAR(d.Classes[i].UpperUm, c.classes[i].UpperUm, 0.005 * c.classes[i].UpperUm);
+      EXPECT_EQ(d.Classes[i].Amount, c.classes[i].Amount);
+    }
+    EXPECT_EQ(d.BelowRange, c.below);
+  }
+}
+
 TEST(DistributionCsv, OpenEndedRowsAreTheAmountsOutsideTheRange) {
   const Distribution d = Read("lower_um,upper_um,amount\n,10,5\n10,20,80\n20,inf,15\n");
   EXPECT_EQ(d.BelowRange, 5.0);
@@ -74,7 +109,29 @@ TEST(DistributionCsv, EveryBadRowIsNamedByItsLine) {
       {h + "10,20,0\n", {{0, "the amounts add up to 0; nothing to describe"}}},
       {h, {{0, "there is no class with both edges"}}},
       {"", {{0, "the file is empty: it needs a header row lower_um,upper_um,amount and classes"}}},
-      {"10,20,30\n", {{1, "the header row must name the columns lower_um, upper_um and amount"}}},
+      {"10,20,30,40\n",
+       {{1,
+         "a table with no header row must have two columns (lower edge, amount) or three"
+         " (lower edge, upper edge, amount)"}}},
+      {"from,to,vol,note\n10,20,30,x\n",
+       {{1,
+         "the header row must name the columns lower_um, upper_um and amount, or the table"
+         " have two or three columns"}}},
+      {"upper_um,amount\n20,30\n",
+       {{1,
+         "the header row must name the columns lower_um and amount (and upper_um, unless each"
+         " class ends where the next begins)"}}},
+      {"size;vol\n10;30\n25;30\n30;40\n",
+       {{4,
+         "the coarsest class has no upper edge: the classes are not of one width, so the table"
+         " needs an upper_um column"}}},
+      {"lower_um,amount\n10,100\n",
+       {{2,
+         "the coarsest class has no upper edge: the classes are not of one width, so the table"
+         " needs an upper_um column"}}},
+      {"lower_um,amount\n10,1\n10,1\n20,1\n",
+       {{3, "a second class begins at 10 um (the first is on line 2)"}}},
+      {"10;20;1,5.0\n", {{1, "amount '1,5.0' is not a number of zero or more"}}},
       {h + "10,20,\"1\n\n", {{2, "a quoted field is not closed"}}},
       {h + "10,20,\"1\"x\n", {{2, "text follows a closing quote"}}},
       {h + "1,2,\"a\nb\"\n5,20,x\n",

@@ -3,10 +3,17 @@
 // begins; the last ends at the next TaBounds boundary.
 #pragma once
 
+#include <cstddef>
+#include <optional>
+
 #include "state/run_state.h"
 #include "statistics/distribution.h"
 
 namespace statistics {
+
+// The TaBounds index (from 1) of a size given as the archive stores a
+// boundary (within 0.5 %); nullopt when it is none of them.
+std::optional<std::size_t> TaBoundIndex(double um);
 
 // Rows 1..16 are read up to the first with a lower boundary of 0 (the rows
 // beyond the reported classes). A lower boundary must be one of the TaBounds
