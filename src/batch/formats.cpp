@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <system_error>
 
+#include "batch/header_date.h"
 #include "console/cp437.h"
 #include "statistics/statistics_columns.h"
 #include "tables/csv.h"
@@ -83,6 +85,11 @@ const std::vector<Column>& SampleColumns() {
       {"file", [](const FileResult& f) -> Value { return f.Name; }},
       {"tube_um", [](const FileResult& f) -> Value { return f.Tube->Diameter; }},
       {"analysis_date", [](const FileResult& f) -> Value { return Trim(f.Sample.MsHdr[1]); }},
+      {"analysis_date_iso",
+       [](const FileResult& f) -> Value {
+         const std::optional<std::string> iso = HeaderDateIso(f.Sample.MsHdr[1]);
+         return iso ? Value(*iso) : Value();
+       }},
       {"orifice_um", [](const FileResult& f) -> Value { return Sizes(f).ApDia; }},
       {"kc", [](const FileResult& f) -> Value { return Sizes(f).Settings.Kc; }},
       {"channels", [](const FileResult& f) -> Value { return Sizes(f).Settings.NumChan; }},
