@@ -3,7 +3,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run standin test bench fuzz install package clean bootstrap format
+.PHONY: all build run standin test check bench fuzz install package clean bootstrap format
 
 all: build
 
@@ -39,8 +39,14 @@ run: bootstrap $(BUILD)/CMakeCache.txt
 standin: bootstrap $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target instrument_standin
 
+# Every test: the fast ones (the libraries, the tools) and the slow ones
+# that drive the whole program at a terminal.
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The fast tests alone, for the edit-build-test loop.
+check: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L fast
 
 bench: bootstrap
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DGRANULOG_BENCH=ON -DGRANULOG_TESTS=OFF

@@ -8,10 +8,18 @@ function(granulog_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# granulog_test(NAME SOURCES... DEPS ...): one GoogleTest binary.
+# granulog_test(NAME [SLOW] SOURCES... DEPS ...): one GoogleTest binary.
+# Its tests carry the CTest label "fast", or "slow" for the binaries that
+# drive the whole program (a terminal, a killed run, the stand-in's
+# timings): `make check` runs the fast ones, `make test` both.
 function(granulog_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SLOW" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  if(ARG_SLOW)
+    set(label slow)
+  else()
+    set(label fast)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${label})
 endfunction()
