@@ -148,7 +148,7 @@ std::optional<plot::Sample> LoadSample(const std::string& source, statistics::Ba
     }
     return std::nullopt;
   }
-  const std::string name = std::filesystem::path(source).stem().string();
+  std::string name = csv.Name.empty() ? std::filesystem::path(source).stem().string() : csv.Name;
   return plot::MakeSample({name.empty() ? source : name, tube}, *csv.Value);
 }
 

@@ -63,14 +63,24 @@ class Reader {
         return false;
       }
     }
+    for (std::size_t f = 0; f < r.Fields.size(); ++f)
+      if (Lower(Trim(r.Fields[f])) == "sample") name_at_ = f;
     return true;
   }
+
+  // The name column's text when it is the same on every row read.
+  std::string Name() const { return name_one_ ? name_ : std::string(); }
 
   std::optional<Row> Read(const CsvRecord& r) {
     if (r.Fields.size() != width_) {
       Problem(r.Line, "the row has " + std::to_string(r.Fields.size()) + " fields, the header " +
                           std::to_string(width_));
       return std::nullopt;
+    }
+    if (name_at_ != kMissing) {
+      const std::string name = Trim(r.Fields[name_at_]);
+      if (rows_named_++ == 0) name_ = name;
+      name_one_ = name_one_ && name == name_;
     }
     Row row;
     row.Line = r.Line;
@@ -115,6 +125,10 @@ class Reader {
   CsvDistribution& out_;
   std::size_t width_ = 0;
   std::size_t at_[3] = {kMissing, kMissing, kMissing};
+  std::size_t name_at_ = kMissing;
+  std::string name_;
+  std::size_t rows_named_ = 0;
+  bool name_one_ = true;
 };
 
 // Puts the open-ended rows aside and checks that they join the classes.
@@ -181,6 +195,7 @@ CsvDistribution ReadDistributionCsv(std::string_view text, Basis basis) {
   for (std::size_t i = 1; i < csv.Records.size(); ++i)
     if (std::optional<Row> r = reader.Read(csv.Records[i])) rows.push_back(*r);
   if (!out.Problems.empty()) return out;
+  out.Name = reader.Name();
   Assemble(out, rows, basis);
   return out;
 }
