@@ -23,7 +23,8 @@ bool Inside(const statistics::SizeClass& c, double from, double to) {
   return c.LowerUm >= from * (1 - 1e-9) && c.UpperUm <= to * (1 + 1e-9);
 }
 
-std::string Um(double v) { return statistics::SignificantText(v, 3) + " um"; }
+// "0.6", "18", "8.98": four significant digits at most.
+std::string Um(double v) { return statistics::ExactText(std::stod(statistics::SignificantText(v, 4))); }
 
 }  // namespace
 
@@ -69,8 +70,8 @@ Merge MergeTubes(const TubeSide& fine, const TubeSide& coarse, const MergeLimits
   }
   if (m.Overlap.empty())
     throw MergeError("no class that both tubes report lies inside both usable ranges (" +
-                     Um(m.FineFromUm) + " to " + Um(m.FineToUm) + " and " + Um(m.CoarseFromUm) +
-                     " to " + Um(m.CoarseToUm) + ")");
+                     Um(m.FineFromUm) + " to " + Um(m.FineToUm) + " um and " +
+                     Um(m.CoarseFromUm) + " to " + Um(m.CoarseToUm) + " um)");
   double fine_sum = 0, coarse_sum = 0;
   for (const OverlapClass& o : m.Overlap) {
     fine_sum += o.FinePct;
@@ -79,7 +80,7 @@ Merge MergeTubes(const TubeSide& fine, const TubeSide& coarse, const MergeLimits
   if (fine_sum <= 0 || coarse_sum <= 0)
     throw MergeError(std::string("the ") + (fine_sum <= 0 ? "fine" : "coarse") +
                      " tube has no volume in the overlap (" + Um(m.Overlap.front().LowerUm) +
-                     " to " + Um(m.Overlap.back().UpperUm) + "): nothing to scale by");
+                     " to " + Um(m.Overlap.back().UpperUm) + " um): nothing to scale by");
   m.ScaleFactor = coarse_sum / fine_sum;
   std::size_t ratios = 0;
   double farthest = 0;
