@@ -111,10 +111,8 @@ std::string Json(const Outcome& o, const samplesets::MergeLimits& limits) {
   const samplesets::Merge& m = o.M;
   using nlohmann::ordered_json;
   auto side = [](const Side& s, double from, double to) {
-    return ordered_json{{"source", s.Name},
-                        {"tube_um", s.TubeUm},
-                        {"usable_from_um", from},
-                        {"usable_to_um", to}};
+    return ordered_json{
+        {"source", s.Name}, {"tube_um", s.TubeUm}, {"usable_from_um", from}, {"usable_to_um", to}};
   };
   ordered_json j;
   j["sample"] = o.Name;
@@ -140,8 +138,8 @@ std::string Json(const Outcome& o, const samplesets::MergeLimits& limits) {
                        {"volume_pct", c.Class.Amount},
                        {"from", OriginName(c.From)}});
   j["classes"] = classes;
-  j["statistics"] = statistics::ColumnsJson(
-      statistics::StatisticsColumns(statistics::ComputeStatistics(m.Data)));
+  j["statistics"] =
+      statistics::ColumnsJson(statistics::StatisticsColumns(statistics::ComputeStatistics(m.Data)));
   return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
@@ -156,13 +154,13 @@ std::optional<Side> LoadSide(const std::string& source, float tube, const std::s
 
 std::optional<Outcome> MergeSides(Side fine, Side coarse, const samplesets::MergeLimits& limits) {
   try {
-    samplesets::Merge m = samplesets::MergeTubes({fine.Data, fine.TubeUm},
-                                                 {coarse.Data, coarse.TubeUm}, limits);
+    samplesets::Merge m =
+        samplesets::MergeTubes({fine.Data, fine.TubeUm}, {coarse.Data, coarse.TubeUm}, limits);
     std::string name = "merge of " + fine.Name + " and " + coarse.Name;
     return Outcome{std::move(name), std::move(fine), std::move(coarse), std::move(m)};
   } catch (const samplesets::MergeError& e) {
-    std::fprintf(stderr, "granulog: merge: %s and %s: %s\n", fine.Name.c_str(),
-                 coarse.Name.c_str(), e.what());
+    std::fprintf(stderr, "granulog: merge: %s and %s: %s\n", fine.Name.c_str(), coarse.Name.c_str(),
+                 e.what());
     return std::nullopt;
   }
 }
@@ -226,12 +224,12 @@ int RunMerge(const Args& args) {
   app.add_option("--by", by, "sample-id: merge every sample identifier archived on both tubes")
       ->check(CLI::IsMember({"sample-id"}));
   app.add_option("--folder", folder, "the archive's folder (default: here)");
-  app.add_option("--fine-tube", fine_tube, "the tube of a FINE capture or CSV file (default " +
-                                               ExactText(fine_tube) + ")")
+  app.add_option("--fine-tube", fine_tube,
+                 "the tube of a FINE capture or CSV file (default " + ExactText(fine_tube) + ")")
       ->check(CheckTube);
-  app.add_option("--coarse-tube", coarse_tube,
-                 "the tube of a COARSE capture or CSV file (default " + ExactText(coarse_tube) +
-                     ")")
+  app.add_option(
+         "--coarse-tube", coarse_tube,
+         "the tube of a COARSE capture or CSV file (default " + ExactText(coarse_tube) + ")")
       ->check(CheckTube);
   app.add_option("FINE COARSE", sources,
                  "an archived sample's number or lab number, a capture file or a CSV file");

@@ -72,8 +72,8 @@ Series Collect(const ReferenceMaterial& m, const std::vector<archive::SampleValu
     std::optional<double> um;
     if (d) um = samplesets::MeasuredUm(m.Statistic, statistics::ComputeStatistics(*d));
     if (!um) {
-      std::fprintf(stderr, "granulog: %s: %s: no %s (%s)\n", folder.c_str(),
-                   SampleName(v).c_str(), Statistic(m).c_str(),
+      std::fprintf(stderr, "granulog: %s: %s: no %s (%s)\n", folder.c_str(), SampleName(v).c_str(),
+                   Statistic(m).c_str(),
                    problem.empty() ? "outside the measured classes" : problem.c_str());
       well = false;
       continue;
@@ -95,10 +95,10 @@ Series Collect(const ReferenceMaterial& m, const std::vector<archive::SampleValu
   if (!s.Runs.empty()) {
     const std::size_t last = s.Runs.size() - 1;
     for (const samplesets::Violation& v : s.Violations)
-      if (samplesets::Rejects(v.Of) && std::find(v.Runs.begin(), v.Runs.end(), last) != v.Runs.end())
+      if (samplesets::Rejects(v.Of) &&
+          std::find(v.Runs.begin(), v.Runs.end(), last) != v.Runs.end())
         s.LatestRejected = true;
-    s.LatestOutside =
-        !samplesets::WithinTolerance(s.Runs.back().DeviationPct, m.TolerancePct);
+    s.LatestOutside = !samplesets::WithinTolerance(s.Runs.back().DeviationPct, m.TolerancePct);
   }
   return s;
 }
@@ -117,8 +117,8 @@ std::string Text(const Series& s) {
   if (s.Runs.empty()) return t + "  no run of it in the archive\n";
   if (s.Base)
     t += "Baseline: mean " + FixedText(s.Base->Mean, 3) + " um, SD " + FixedText(s.Base->Sd, 3) +
-         " um (" +
-         (s.Base->Runs ? "the first " + std::to_string(s.Base->Runs) + " runs" : "set") + ")\n";
+         " um (" + (s.Base->Runs ? "the first " + std::to_string(s.Base->Runs) + " runs" : "set") +
+         ")\n";
   else
     t += "Baseline: not known (fewer than two runs, or no spread); the control rules wait for it\n";
   t += "   run  sample  lab    date                  " + Statistic(m) +
@@ -138,8 +138,8 @@ std::string Text(const Series& s) {
          (samplesets::Rejects(v.Of) ? "rejection" : "warning") +
          "): " + samplesets::RunsText(v.Runs) + "\n";
   const Run& last = s.Runs.back();
-  t += "Latest run (sample " + std::to_string(last.Sample.Number) + "): " +
-       samplesets::RunVerdict(m, last.MeasuredUm) +
+  t += "Latest run (sample " + std::to_string(last.Sample.Number) +
+       "): " + samplesets::RunVerdict(m, last.MeasuredUm) +
        (s.LatestRejected ? "; rejected by the control rules" : "") + "\n";
   return t;
 }
@@ -156,8 +156,8 @@ std::string CsvRows(const Series& s) {
     const Run& r = s.Runs[i];
     t += tables::CsvField(m.Name) + "," + std::to_string(i + 1) + "," +
          std::to_string(r.Sample.Number) + "," +
-         tables::CsvField(exporter::Utf8Text(r.Sample.LabNumber)) + "," + IsoStamp(r.Sample) +
-         "," + samplesets::CertifiedName(m.Statistic) + "," + ExactText(m.CertifiedUm) + "," +
+         tables::CsvField(exporter::Utf8Text(r.Sample.LabNumber)) + "," + IsoStamp(r.Sample) + "," +
+         samplesets::CertifiedName(m.Statistic) + "," + ExactText(m.CertifiedUm) + "," +
          ExactText(r.MeasuredUm) + "," + ExactText(r.DeviationPct) + "," +
          (s.Base ? ExactText((r.MeasuredUm - s.Base->Mean) / s.Base->Sd) : "") + "," +
          RuleOf(s, i) + "," +
@@ -174,10 +174,10 @@ std::string Json(const Series& s) {
   j["statistic"] = samplesets::CertifiedName(m.Statistic);
   j["certified_um"] = m.CertifiedUm;
   j["tolerance_pct"] = m.TolerancePct;
-  j["baseline"] = s.Base ? ordered_json{{"mean_um", s.Base->Mean},
-                                        {"sd_um", s.Base->Sd},
-                                        {"runs", s.Base->Runs}}
-                         : ordered_json();
+  j["baseline"] =
+      s.Base
+          ? ordered_json{{"mean_um", s.Base->Mean}, {"sd_um", s.Base->Sd}, {"runs", s.Base->Runs}}
+          : ordered_json();
   ordered_json runs = ordered_json::array();
   for (std::size_t i = 0; i < s.Runs.size(); ++i) {
     const Run& r = s.Runs[i];
@@ -228,7 +228,7 @@ plot::ControlChart Chart(const Series& s) {
     p.Label = "run " + std::to_string(i + 1) + ", sample " + std::to_string(r.Sample.Number) +
               ", " + IsoStamp(r.Sample) + ": " + FixedText(r.MeasuredUm, 3) + " \xC2\xB5m";
     p.Value = r.MeasuredUm;
-    p.State = !rule                      ? plot::PointState::InControl
+    p.State = !rule                        ? plot::PointState::InControl
               : samplesets::Rejects(*rule) ? plot::PointState::Rejected
                                            : plot::PointState::Warning;
     if (rule) p.Rule = samplesets::RuleName(*rule);
@@ -279,9 +279,8 @@ int RunQc(const Args& args) {
     return UsageError(app, "a chart is of one material: name it");
 
   std::vector<archive::SampleValues> all;
-  bool well = ForEachSample(folder, [&](const std::string&, archive::SampleValues&& s) {
-    all.push_back(std::move(s));
-  });
+  bool well = ForEachSample(
+      folder, [&](const std::string&, archive::SampleValues&& s) { all.push_back(std::move(s)); });
   int status = well ? kAllWell : kProblem;
   std::string out = format == "csv" ? CsvHeading() : "";
   std::vector<Series> series;

@@ -140,10 +140,10 @@ std::string Json(const Group& g) {
   j["classes"] = classes;
   ordered_json flagged = ordered_json::array();
   for (const samplesets::CountPair& p : r.CountsFlagged)
-    flagged.push_back({{"samples",
-                        {g.Samples[p.First]->Archived.Number, g.Samples[p.Second]->Archived.Number}},
-                       {"difference", p.Difference},
-                       {"limit", p.Limit}});
+    flagged.push_back(
+        {{"samples", {g.Samples[p.First]->Archived.Number, g.Samples[p.Second]->Archived.Number}},
+         {"difference", p.Difference},
+         {"limit", p.Limit}});
   j["counts_flagged"] = flagged;
   return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
@@ -189,8 +189,8 @@ int RunReplicates(const Args& args) {
     std::string problem;
     std::optional<statistics::Distribution> d = ArchivedDistribution(s.Archived, problem);
     if (!d) {
-      std::fprintf(stderr, "granulog: %s: %s: %s\n", folder.c_str(),
-                   SampleName(s.Archived).c_str(), problem.c_str());
+      std::fprintf(stderr, "granulog: %s: %s: %s\n", folder.c_str(), SampleName(s.Archived).c_str(),
+                   problem.c_str());
       status = kProblem;
       continue;
     }
@@ -218,11 +218,13 @@ int RunReplicates(const Args& args) {
     ++shown;
   }
   if (format == "text") {
-    if (shown == 0) out += "No two samples share a " + std::string(by == "lab" ? "lab number" : "sample identifier") + ".\n";
+    if (shown == 0)
+      out += "No two samples share a " +
+             std::string(by == "lab" ? "lab number" : "sample identifier") + ".\n";
     if (singles > 0)
       out += (shown ? "\n" : "") + std::to_string(singles) + " " +
-             (by == "lab" ? "lab number" : "sample identifier") + (singles == 1 ? " has" : "s have") +
-             " a single run.\n";
+             (by == "lab" ? "lab number" : "sample identifier") +
+             (singles == 1 ? " has" : "s have") + " a single run.\n";
   }
   return WriteFileWhole(output, out) ? status : kProblem;
 }

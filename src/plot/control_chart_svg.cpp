@@ -58,8 +58,8 @@ std::string ControlChartSvg(const ControlChart& c) {
   const std::size_t n = c.Points.size();
   auto x = [&](std::size_t i) {
     return n <= 1 ? (kLeft + kRight) / 2
-                  : kLeft + 20 + static_cast<double>(i) / static_cast<double>(n - 1) *
-                                     (kRight - kLeft - 40);
+                  : kLeft + 20 +
+                        static_cast<double>(i) / static_cast<double>(n - 1) * (kRight - kLeft - 40);
   };
 
   std::string o;
@@ -110,8 +110,8 @@ std::string ControlChartSvg(const ControlChart& c) {
   const std::size_t label_every = std::max<std::size_t>(1, n / 12);
   for (std::size_t i = 0; i < n; ++i) {
     const ChartPoint& p = c.Points[i];
-    o += "<circle class=\"" + std::string(StateClass(p.State)) + "\" cx=\"" + N(x(i)) +
-         "\" cy=\"" + N(y(p.Value)) + "\" r=\"4.5\"><title>" +
+    o += "<circle class=\"" + std::string(StateClass(p.State)) + "\" cx=\"" + N(x(i)) + "\" cy=\"" +
+         N(y(p.Value)) + "\" r=\"4.5\"><title>" +
          EscapeMarkup(p.Label + (p.Rule.empty() ? "" : " (" + p.Rule + ")")) +
          "</title></circle>\n";
     if (i % label_every == 0 || i + 1 == n)

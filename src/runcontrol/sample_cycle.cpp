@@ -2,11 +2,11 @@
 // review, analysis, results, and on to the next sample.
 #include "acquisition/acquire.h"
 #include "analysis/size_analysis.h"
+#include "console/cp437.h"
 #include "pipeline/pipeline.h"
 #include "rawdata/header_review.h"
 #include "results/archive.h"
 #include "results/results.h"
-#include "console/cp437.h"
 #include "runcontrol/run_control.h"
 #include "samplesets/reference_material.h"
 #include "statistics/result_table_input.h"

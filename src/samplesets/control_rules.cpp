@@ -96,8 +96,7 @@ std::string RunsText(const std::vector<std::size_t>& runs) {
   if (consecutive)
     return "runs " + std::to_string(runs.front() + 1) + "-" + std::to_string(runs.back() + 1);
   std::string t = "runs ";
-  for (std::size_t i = 0; i < runs.size(); ++i)
-    t += (i ? ", " : "") + std::to_string(runs[i] + 1);
+  for (std::size_t i = 0; i < runs.size(); ++i) t += (i ? ", " : "") + std::to_string(runs[i] + 1);
   return t;
 }
 

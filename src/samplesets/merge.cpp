@@ -24,7 +24,9 @@ bool Inside(const statistics::SizeClass& c, double from, double to) {
 }
 
 // "0.6", "18", "8.98": four significant digits at most.
-std::string Um(double v) { return statistics::ExactText(std::stod(statistics::SignificantText(v, 4))); }
+std::string Um(double v) {
+  return statistics::ExactText(std::stod(statistics::SignificantText(v, 4)));
+}
 
 }  // namespace
 
@@ -70,8 +72,8 @@ Merge MergeTubes(const TubeSide& fine, const TubeSide& coarse, const MergeLimits
   }
   if (m.Overlap.empty())
     throw MergeError("no class that both tubes report lies inside both usable ranges (" +
-                     Um(m.FineFromUm) + " to " + Um(m.FineToUm) + " um and " +
-                     Um(m.CoarseFromUm) + " to " + Um(m.CoarseToUm) + " um)");
+                     Um(m.FineFromUm) + " to " + Um(m.FineToUm) + " um and " + Um(m.CoarseFromUm) +
+                     " to " + Um(m.CoarseToUm) + " um)");
   double fine_sum = 0, coarse_sum = 0;
   for (const OverlapClass& o : m.Overlap) {
     fine_sum += o.FinePct;

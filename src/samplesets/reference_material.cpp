@@ -68,15 +68,17 @@ std::optional<std::string> ParseReferenceMaterial(std::string_view text, Referen
     if (key == "lab" || key == "sample") {
       if (matched) return "one of lab= or sample= only";
       if (value.size() > 32) return "a pattern of up to 32 characters";
-      m.By = key == "lab" ? ReferenceMaterial::Field::LabNumber
-                          : ReferenceMaterial::Field::SampleId;
+      m.By =
+          key == "lab" ? ReferenceMaterial::Field::LabNumber : ReferenceMaterial::Field::SampleId;
       m.Pattern = value;
       matched = true;
     } else if (key == "mode" || key == "d50" || key == "d43") {
       if (certified) return "one certified size only (mode=, d50= or d43=)";
       const std::optional<double> v = Number(value);
       if (!v || *v <= 0) return key + "= is a size in um above 0";
-      m.Statistic = key == "mode" ? Certified::Mode : key == "d50" ? Certified::D50 : Certified::D43;
+      m.Statistic = key == "mode"  ? Certified::Mode
+                    : key == "d50" ? Certified::D50
+                                   : Certified::D43;
       m.CertifiedUm = *v;
       certified = true;
     } else if (key == "tolerance") {
@@ -91,8 +93,7 @@ std::optional<std::string> ParseReferenceMaterial(std::string_view text, Referen
           slash == std::string::npos ? std::nullopt : Number(value.substr(0, slash));
       const std::optional<double> sd =
           slash == std::string::npos ? std::nullopt : Number(value.substr(slash + 1));
-      if (!mean || !sd || *mean <= 0 || *sd <= 0)
-        return "baseline= is MEAN/SD in um, both above 0";
+      if (!mean || !sd || *mean <= 0 || *sd <= 0) return "baseline= is MEAN/SD in um, both above 0";
       m.BaselineMean = mean;
       m.BaselineSd = sd;
     } else if (key == "runs") {
@@ -123,8 +124,7 @@ std::string ReferenceMaterialText(const ReferenceMaterial& m) {
 
 bool Recognises(const ReferenceMaterial& m, std::string_view lab_number,
                 std::string_view sample_id) {
-  return Matches(m.Pattern,
-                 m.By == ReferenceMaterial::Field::LabNumber ? lab_number : sample_id);
+  return Matches(m.Pattern, m.By == ReferenceMaterial::Field::LabNumber ? lab_number : sample_id);
 }
 
 const ReferenceMaterial* MaterialOf(const std::vector<ReferenceMaterial>& materials,
@@ -166,9 +166,10 @@ std::string RunVerdict(const ReferenceMaterial& m, double measured_um) {
   using statistics::ExactText;
   using statistics::FixedText;
   const double dev = DeviationPct(measured_um, m.CertifiedUm);
-  std::string t = m.Name + ": " + (m.Statistic == Certified::D43 ? "D[4,3]"
-                                   : m.Statistic == Certified::D50 ? "D50"
-                                                                   : "mode") +
+  std::string t = m.Name + ": " +
+                  (m.Statistic == Certified::D43   ? "D[4,3]"
+                   : m.Statistic == Certified::D50 ? "D50"
+                                                   : "mode") +
                   " " + FixedText(measured_um, 2) + " um, " + (dev >= 0 ? "+" : "") +
                   FixedText(dev, 1) + " % from " + ExactText(m.CertifiedUm) + " um - ";
   if (WithinTolerance(dev, m.TolerancePct)) return t + "within " + ExactText(m.TolerancePct) + " %";

@@ -4,9 +4,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "statistics/number_format.h"
-
 #include "settings/settings.h"
+#include "statistics/number_format.h"
 
 namespace settings {
 namespace {
@@ -144,7 +143,8 @@ std::optional<std::string> ApplyReference(std::string_view text, Settings& s) {
     if (one.find_first_not_of(" ") == std::string_view::npos) continue;
     samplesets::ReferenceMaterial m;
     if (std::optional<std::string> why = samplesets::ParseReferenceMaterial(one, m)) return why;
-    auto same = std::find_if(now.begin(), now.end(), [&](const auto& o) { return o.Name == m.Name; });
+    auto same =
+        std::find_if(now.begin(), now.end(), [&](const auto& o) { return o.Name == m.Name; });
     if (same != now.end())
       *same = std::move(m);
     else
@@ -176,8 +176,7 @@ const std::vector<Key>& Keys() {
        [](const Settings& s) { return std::string(s.RawStore ? "on" : "off"); }},
       {"merge_range", "GRANULOG_MERGE_RANGE", ApplyMergeRange,
        [](const Settings& s) {
-         return statistics::ExactText(s.Merge.FromPct) + "-" +
-                statistics::ExactText(s.Merge.ToPct);
+         return statistics::ExactText(s.Merge.FromPct) + "-" + statistics::ExactText(s.Merge.ToPct);
        }},
       {"merge_spread", "GRANULOG_MERGE_SPREAD", ApplyMergeSpread,
        [](const Settings& s) { return statistics::ExactText(s.Merge.SpreadPct); }},

@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 // to 26), its peak moved by `shift` classes.
 std::vector<double> Known(double shift = 0) {
   std::vector<double> v;
-  for (int i = 0; i < 20; ++i) v.push_back(1.0 + 10.0 * std::exp(-std::pow((i - 11 - shift) / 5.0, 2)));
+  for (int i = 0; i < 20; ++i)
+    v.push_back(1.0 + 10.0 * std::exp(-std::pow((i - 11 - shift) / 5.0, 2)));
   return v;
 }
 
@@ -46,7 +47,8 @@ void WriteArchive(const support::TempDir& dir, const std::vector<Saved>& samples
     info.LabLetters = s.lab;
     info.LabDigits = s.digits;
     info.TubeDia = s.tube;
-    const state::DateStamp stamp{"10", "00", "00", 3.0f, (s.day < 10 ? "0" : "") + std::to_string(s.day), "2001"};
+    const state::DateStamp stamp{
+        "10", "00", "00", 3.0f, (s.day < 10 ? "0" : "") + std::to_string(s.day), "2001"};
     const int first = s.tube == 30.0f ? 6 : 14, last = s.tube == 30.0f ? 20 : 26;
     const std::vector<double> p = Known(s.shift);
     double total = 0;
@@ -55,8 +57,8 @@ void WriteArchive(const support::TempDir& dir, const std::vector<Saved>& samples
     for (int i = first; i < last; ++i) {
       double pct = 100.0 * p[static_cast<std::size_t>(i - 6)] / total;
       if (i == s.tweak_at) pct *= 1.5;
-      table[static_cast<std::size_t>(i - first + 1)] = {state::TaBounds[static_cast<std::size_t>(i)],
-                                                        static_cast<float>(pct)};
+      table[static_cast<std::size_t>(i - first + 1)] = {
+          state::TaBounds[static_cast<std::size_t>(i)], static_cast<float>(pct)};
     }
     index += results::IndexEntry(info);
     records += results::SampleRecord(info, stamp, table);
@@ -161,16 +163,23 @@ TEST(MergeTool, TubesThatDisagreeAreWarnedOfAndStillMerged) {
 
 TEST(MergeTool, Refusals) {
   support::TempDir dir;
-  WriteArchive(dir, {{"AB", "1", "C", 30.0f, 1}, {"AB", "2", "C", 200.0f, 1}, {"AB", "3", "C", 200.0f, 2}});
+  WriteArchive(
+      dir, {{"AB", "1", "C", 30.0f, 1}, {"AB", "2", "C", 200.0f, 1}, {"AB", "3", "C", 200.0f, 2}});
   struct Case {
     std::vector<std::string> args, env;
     int status;
     const char* says;
   };
   const Case cases[] = {
-      {{"merge", "2", "3"}, {}, 1, "both are of the 200 um tube: a merge needs one run of each tube"},
-      {{"merge", "1", "2"}, {"GRANULOG_MERGE_RANGE=2-10"}, 1,
-       "no class that both tubes report lies inside both usable ranges (0.6 to 3 um and 4 to 20 um)"},
+      {{"merge", "2", "3"},
+       {},
+       1,
+       "both are of the 200 um tube: a merge needs one run of each tube"},
+      {{"merge", "1", "2"},
+       {"GRANULOG_MERGE_RANGE=2-10"},
+       1,
+       "no class that both tubes report lies inside both usable ranges (0.6 to 3 um and 4 to 20 "
+       "um)"},
       {{"merge", "1"}, {}, 2, "give FINE and COARSE"},
       {{"merge", "1", "9"}, {}, 1, "no archived sample 9"},
       {{"merge", "1", "2"}, {"GRANULOG_MERGE_RANGE=60-2"}, 1, "GRANULOG_MERGE_RANGE"},
@@ -214,7 +223,8 @@ std::vector<Saved> QcRuns(double last_shift) {
   const double shifts[] = {0, .02, -.02, .01, -.01, .02, -.02, 0, .01, -.01, 0};
   std::vector<Saved> runs;
   int day = 1;
-  for (double s : shifts) runs.push_back({"LX", std::to_string(day), "LATEX", 200.0f, day, s}), ++day;
+  for (double s : shifts)
+    runs.push_back({"LX", std::to_string(day), "LATEX", 200.0f, day, s}), ++day;
   runs.push_back({"LX", "12", "LATEX", 200.0f, 12, last_shift});
   runs.push_back({"AB", "1", "CORE", 200.0f, 5, 3.0});  // not a reference run
   return runs;
@@ -254,8 +264,8 @@ TEST_F(QcTool, TheSeriesItsRulesAndTheLatestVerdict) {
   support::TempDir again;
   WriteArchive(again, QcRuns(0.0));
   const tooltest::Ran well =
-      Tool(again, {"qc", "LATEX"}, {"GRANULOG_REFERENCE=LATEX lab=LX* d50=" +
-                                    Exact(d50 * 1.01) + " runs=11"});
+      Tool(again, {"qc", "LATEX"},
+           {"GRANULOG_REFERENCE=LATEX lab=LX* d50=" + Exact(d50 * 1.01) + " runs=11"});
   EXPECT_EQ(well.Status, 0) << well.Out << well.Err;
   EXPECT_NE(well.Out.find("-1.0 % from"), std::string::npos) << well.Out;
   EXPECT_NE(well.Out.find("- within 4 %\n"), std::string::npos) << well.Out;
@@ -287,10 +297,15 @@ class SamplesInChromium : public ::testing::Test {
     fs::create_directories(artefacts_);
   }
   tooltest::Ran Chromium(std::vector<std::string> args) {
-    std::vector<std::string> argv = {"/usr/bin/timeout", "120", chromium_, "--headless",
-                                     "--no-sandbox", "--disable-gpu",
+    std::vector<std::string> argv = {"/usr/bin/timeout",
+                                     "120",
+                                     chromium_,
+                                     "--headless",
+                                     "--no-sandbox",
+                                     "--disable-gpu",
                                      "--user-data-dir=" + profile_.Path(),
-                                     "--enable-logging=stderr", "--v=0"};
+                                     "--enable-logging=stderr",
+                                     "--v=0"};
     argv.insert(argv.end(), args.begin(), args.end());
     return tooltest::RunProgram(argv);
   }
@@ -313,8 +328,8 @@ class SamplesInChromium : public ::testing::Test {
 TEST_F(SamplesInChromium, TheControlChartIsLaidOutWithItsPointsColouredByRule) {
   WriteArchive(dir_, QcRuns(0.6));
   const fs::path svg = artefacts_ / "control-chart.svg";
-  const tooltest::Ran qc = Tool(dir_, {"qc", "-o", svg.string()},
-                                {"GRANULOG_REFERENCE=LATEX lab=LX* d50=16 runs=11"});
+  const tooltest::Ran qc =
+      Tool(dir_, {"qc", "-o", svg.string()}, {"GRANULOG_REFERENCE=LATEX lab=LX* d50=16 runs=11"});
   ASSERT_TRUE(fs::exists(svg)) << qc.Err;
   const tooltest::Ran dom = Chromium({"--dump-dom", Url(svg)});
   ASSERT_EQ(dom.Status, 0) << dom.Err;
@@ -339,9 +354,9 @@ TEST_F(SamplesInChromium, TheControlChartIsLaidOutWithItsPointsColouredByRule) {
       "document.getElementById('out').textContent='svg '+Math.round(b.width)+'x'+"
       "Math.round(b.height)+' points '+pts.length;};</script></body></html>";
   { std::ofstream(artefacts_ / "harness.html") << harness; }
-  const tooltest::Ran laid = Chromium({"--allow-file-access-from-files",
-                                       "--virtual-time-budget=10000", "--dump-dom",
-                                       Url(artefacts_ / "harness.html")});
+  const tooltest::Ran laid =
+      Chromium({"--allow-file-access-from-files", "--virtual-time-budget=10000", "--dump-dom",
+                Url(artefacts_ / "harness.html")});
   EXPECT_NE(laid.Out.find("<pre id=\"out\">svg 760x440 points 12</pre>"), std::string::npos)
       << laid.Out;
   Screenshot(svg, "control-chart.png");
@@ -350,10 +365,11 @@ TEST_F(SamplesInChromium, TheControlChartIsLaidOutWithItsPointsColouredByRule) {
 TEST_F(SamplesInChromium, TheMergedDistributionsPage) {
   const std::string demo = support::SourceDir() + "/demo/";
   const fs::path csv = artefacts_ / "merged.csv";
-  Tool(dir_, {"merge", demo + "MSII_30.DAT", demo + "MSII.DAT", "--format", "csv", "-o",
-              csv.string()});
+  Tool(dir_,
+       {"merge", demo + "MSII_30.DAT", demo + "MSII.DAT", "--format", "csv", "-o", csv.string()});
   ASSERT_TRUE(fs::exists(csv));
-  ASSERT_EQ(Tool(dir_, {"plot", "--html", (artefacts_ / "pages").string(), csv.string()}).Status, 0);
+  ASSERT_EQ(Tool(dir_, {"plot", "--html", (artefacts_ / "pages").string(), csv.string()}).Status,
+            0);
   const fs::path page = artefacts_ / "pages" / "merge_of_MSII_30_and_MSII.html";
   ASSERT_TRUE(fs::exists(page));
   const tooltest::Ran dom = Chromium({"--dump-dom", Url(page)});

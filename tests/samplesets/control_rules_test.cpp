@@ -47,8 +47,7 @@ TEST(ControlRules, BaselineAndTheWorstRuleOfARun) {
   ASSERT_TRUE(set);
   EXPECT_EQ(set->Runs, 0);
 
-  const std::vector<samplesets::Violation> v =
-      samplesets::CheckRules({0, 2.5, 3.5}, {0.0, 1.0, 0});
+  const std::vector<samplesets::Violation> v = samplesets::CheckRules({0, 2.5, 3.5}, {0.0, 1.0, 0});
   EXPECT_FALSE(samplesets::WorstRule(v, 0));
   EXPECT_EQ(samplesets::WorstRule(v, 1), Rule::TwoTwoS);
   EXPECT_EQ(samplesets::WorstRule(v, 2), Rule::OneThreeS);

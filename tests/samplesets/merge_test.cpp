@@ -75,7 +75,7 @@ TEST(MergeTubes, TwoTubesOfOneDistributionGiveThatDistribution) {
   EXPECT_LT(*m.SpreadPct, 1e-9);
   EXPECT_FALSE(m.SpreadTooLarge);
   ExpectKnown(m);
-  EXPECT_EQ(m.Classes[10].From, samplesets::Origin::Fine);   // 6.35 to 8
+  EXPECT_EQ(m.Classes[10].From, samplesets::Origin::Fine);    // 6.35 to 8
   EXPECT_EQ(m.Classes[11].From, samplesets::Origin::Coarse);  // 8 to 10.08
 }
 

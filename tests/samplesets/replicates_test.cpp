@@ -1,10 +1,11 @@
 // Replicate statistics, the count check and the reference-material arithmetic.
+#include "samplesets/replicates.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "samplesets/reference_material.h"
-#include "samplesets/replicates.h"
 #include "state/ta_classes.h"
 
 namespace {
@@ -24,8 +25,8 @@ TEST(Replicates, TotalCountsAgreeWithinThreeTimesTheirCountingError) {
     double n1, n2;
     bool flagged;
   };
-  const Case cases[] = {{10000, 9500, true}, {10000, 9700, false}, {9500, 10000, true},
-                        {100, 100, false}};
+  const Case cases[] = {
+      {10000, 9500, true}, {10000, 9700, false}, {9500, 10000, true}, {100, 100, false}};
   for (const Case& c : cases) EXPECT_EQ(samplesets::CountsDisagree(c.n1, c.n2), c.flagged) << c.n2;
   EXPECT_NEAR(samplesets::CountLimit(10000, 9500), 418.9, 0.05);
 }
@@ -54,7 +55,8 @@ TEST(Replicates, AGroupFailsOnTheCvOfD50AndTheLimitsWidenForFineSediment) {
   ASSERT_EQ(agree.Classes.size(), 12u);
   EXPECT_EQ(agree.Classes[0].Pct.N, 3);
 
-  const std::vector<samplesets::ReplicateRun> apart = {Replicate(-0.1), Replicate(0), Replicate(0.1, 9500)};
+  const std::vector<samplesets::ReplicateRun> apart = {Replicate(-0.1), Replicate(0),
+                                                       Replicate(0.1, 9500)};
   const samplesets::GroupResult seen = samplesets::CompareReplicates(apart, {});
   const double cv = *seen.Measures[1].Value.CvPct;
   ASSERT_GT(cv, 0.5);
@@ -83,7 +85,8 @@ TEST(ReferenceMaterials, TheWorkedDeviationsAndTheCorrectionFactor) {
   ASSERT_EQ(samplesets::ParseReferenceMaterial("LATEX20 lab=LX* d50=20.0", m), std::nullopt);
   EXPECT_EQ(samplesets::RunVerdict(m, 20.9),
             "LATEX20: D50 20.90 um, +4.5 % from 20 um - OUTSIDE 4 %; Kd x 0.956938");
-  EXPECT_EQ(samplesets::RunVerdict(m, 20.7), "LATEX20: D50 20.70 um, +3.5 % from 20 um - within 4 %");
+  EXPECT_EQ(samplesets::RunVerdict(m, 20.7),
+            "LATEX20: D50 20.70 um, +3.5 % from 20 um - within 4 %");
 }
 
 TEST(ReferenceMaterials, HowTheSettingsWriteThem) {
@@ -96,12 +99,12 @@ TEST(ReferenceMaterials, HowTheSettingsWriteThem) {
       {"L10  sample=LATEX?10  mode=10.2 tolerance=3%  runs=10",
        "L10 sample=LATEX?10 mode=10.2 tolerance=3 runs=10"},
       {"G d43=5 lab=QC* baseline=5.1/0.05", "G lab=QC* d43=5 tolerance=4 baseline=5.1/0.05"},
-      {"LATEX20 d50=20", nullptr},             // no pattern
-      {"LATEX20 lab=LX*", nullptr},            // no certified size
-      {"LATEX20 lab=LX* d50=-1", nullptr},     //
+      {"LATEX20 d50=20", nullptr},          // no pattern
+      {"LATEX20 lab=LX*", nullptr},         // no certified size
+      {"LATEX20 lab=LX* d50=-1", nullptr},  //
       {"LATEX20 lab=LX* d50=20 d43=20", nullptr},
       {"LATEX20 lab=LX* d50=20 colour=red", nullptr},
-      {"LATEX 20 lab=LX* d50=20", nullptr},    // "20" is not key=value
+      {"LATEX 20 lab=LX* d50=20", nullptr},  // "20" is not key=value
       {"LATEX20 lab=LX* d50=20 tolerance=0", nullptr},
       {"LATEX20 lab=LX* d50=20 runs=1", nullptr},
       {"NAME/WITH/SLASH lab=LX* d50=20", nullptr},

@@ -22,7 +22,8 @@ TEST(ReferenceLineAtTheBench, SavedReferenceRunsAreJudgedInOneLine) {
       run.Describe({}, {"bench tech", "qc", "-", "-", "LATEX DAILY", "lx1", ""});
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
   ASSERT_NO_FATAL_FAILURE(run.Answer(kDecision, ""));
-  ASSERT_NO_FATAL_FAILURE(run.Expect("Saved as sample 1 of the archive (lab number LX1).\nLATEX: D50 "));
+  ASSERT_NO_FATAL_FAILURE(
+      run.Expect("Saved as sample 1 of the archive (lab number LX1).\nLATEX: D50 "));
   const std::string screen = run.Screen();
   EXPECT_TRUE(std::regex_search(
       screen, std::regex("\nLATEX: D50 [0-9]+\\.[0-9]{2} um, [+-][0-9]+\\.[0-9] % from 20 um - "

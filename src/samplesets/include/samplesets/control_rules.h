@@ -9,12 +9,12 @@
 namespace samplesets {
 
 enum class Rule {
-  OneTwoS,    // 1-2s: one run beyond 2 SD (a warning)
-  OneThreeS,  // 1-3s: one run beyond 3 SD
-  TwoTwoS,    // 2-2s: two runs in a row beyond 2 SD on one side
-  RangeFourS, // R-4s: two runs in a row, one beyond +2 SD and one beyond -2 SD
-  FourOneS,   // 4-1s: four runs in a row beyond 1 SD on one side
-  TenX,       // 10x: ten runs in a row on one side of the mean
+  OneTwoS,     // 1-2s: one run beyond 2 SD (a warning)
+  OneThreeS,   // 1-3s: one run beyond 3 SD
+  TwoTwoS,     // 2-2s: two runs in a row beyond 2 SD on one side
+  RangeFourS,  // R-4s: two runs in a row, one beyond +2 SD and one beyond -2 SD
+  FourOneS,    // 4-1s: four runs in a row beyond 1 SD on one side
+  TenX,        // 10x: ten runs in a row on one side of the mean
 };
 
 const char* RuleName(Rule r);  // "1-2s", ...

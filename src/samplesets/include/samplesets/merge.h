@@ -24,7 +24,7 @@
 namespace samplesets {
 
 struct MergeLimits {
-  double FromPct = 2.0;     // usable range of a tube, % of its aperture diameter
+  double FromPct = 2.0;  // usable range of a tube, % of its aperture diameter
   double ToPct = 60.0;
   double SpreadPct = 20.0;  // largest class ratio's distance from the scale factor
   bool operator==(const MergeLimits&) const = default;

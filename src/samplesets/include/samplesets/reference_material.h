@@ -15,7 +15,7 @@ namespace samplesets {
 enum class Certified {
   Mode,  // the modal class's middle (the geometric mean of its edges)
   D50,
-  D43,   // the volume-weighted mean D[4,3]
+  D43,  // the volume-weighted mean D[4,3]
 };
 
 const char* CertifiedName(Certified c);  // "mode", "d50", "d43"
