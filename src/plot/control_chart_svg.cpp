@@ -4,6 +4,7 @@
 #include "plot/control_chart.h"
 #include "plot/plot.h"
 #include "statistics/number_format.h"
+#include "svg_parts.h"
 
 namespace plot {
 namespace {
@@ -13,18 +14,10 @@ using statistics::FixedText;
 constexpr double kWidth = 760, kHeight = 440;
 constexpr double kLeft = 80, kRight = 680, kTop = 60, kBottom = 370;
 
-std::string N(double v) { return FixedText(v, 1); }
+std::string N(double v) { return detail::SvgNumber(v); }
 
-std::string Text(double x, double y, const std::string& anchor, const std::string& cls,
-                 const std::string& body) {
-  return "<text x=\"" + N(x) + "\" y=\"" + N(y) + "\" text-anchor=\"" + anchor + "\" class=\"" +
-         cls + "\">" + EscapeMarkup(body) + "</text>\n";
-}
-
-std::string Line(double x1, double y1, double x2, double y2, const std::string& cls) {
-  return "<line x1=\"" + N(x1) + "\" y1=\"" + N(y1) + "\" x2=\"" + N(x2) + "\" y2=\"" + N(y2) +
-         "\" class=\"" + cls + "\"/>\n";
-}
+using detail::SvgLine;
+using detail::SvgText;
 
 const char* StateClass(PointState s) {
   switch (s) {
@@ -81,25 +74,25 @@ std::string ControlChartSvg(const ControlChart& c) {
        "</style>\n";
   o += "<rect x=\"0\" y=\"0\" width=\"" + N(kWidth) + "\" height=\"" + N(kHeight) +
        "\" fill=\"#fff\"/>\n";
-  o += Text(kWidth / 2, 28, "middle", "title", c.Title);
+  o += SvgText(kWidth / 2, 28, "middle", "title", c.Title);
 
   const std::string unit = c.Unit.empty() ? "" : " " + c.Unit;
   for (int k = -3; k <= 3; ++k) {
     const double v = c.Mean + k * c.Sd;
     const std::string cls = k == 0 ? "mean" : "sd" + std::to_string(std::abs(k));
-    o += Line(kLeft, y(v), kRight, y(v), cls);
+    o += SvgLine(kLeft, y(v), kRight, y(v), cls);
     const std::string name =
         k == 0 ? "mean" : (k > 0 ? "+" : "-") + std::to_string(std::abs(k)) + " SD";
-    o += Text(kRight + 6, y(v) + 4, "start", "limit", name);
-    o += Text(kLeft - 6, y(v) + 4, "end", "tick", statistics::SignificantText(v, 4));
+    o += SvgText(kRight + 6, y(v) + 4, "start", "limit", name);
+    o += SvgText(kLeft - 6, y(v) + 4, "end", "tick", statistics::SignificantText(v, 4));
   }
   if (c.Certified) {
-    o += Line(kLeft, y(*c.Certified), kRight, y(*c.Certified), "certified");
-    o += Text(kLeft + 4, y(*c.Certified) - 4, "start", "limit",
-              "certified " + statistics::SignificantText(*c.Certified, 4) + unit);
+    o += SvgLine(kLeft, y(*c.Certified), kRight, y(*c.Certified), "certified");
+    o += SvgText(kLeft + 4, y(*c.Certified) - 4, "start", "limit",
+                 "certified " + statistics::SignificantText(*c.Certified, 4) + unit);
   }
-  o += Line(kLeft, kBottom, kRight, kBottom, "axis");
-  o += Line(kLeft, kTop, kLeft, kBottom, "axis");
+  o += SvgLine(kLeft, kBottom, kRight, kBottom, "axis");
+  o += SvgLine(kLeft, kTop, kLeft, kBottom, "axis");
 
   if (n > 1) {
     o += "<polyline class=\"series\" points=\"";
@@ -115,9 +108,9 @@ std::string ControlChartSvg(const ControlChart& c) {
          EscapeMarkup(p.Label + (p.Rule.empty() ? "" : " (" + p.Rule + ")")) +
          "</title></circle>\n";
     if (i % label_every == 0 || i + 1 == n)
-      o += Text(x(i), kBottom + 18, "middle", "tick", std::to_string(i + 1));
+      o += SvgText(x(i), kBottom + 18, "middle", "tick", std::to_string(i + 1));
   }
-  o += Text((kLeft + kRight) / 2, kBottom + 40, "middle", "axislabel", "Run");
+  o += SvgText((kLeft + kRight) / 2, kBottom + 40, "middle", "axislabel", "Run");
   o += "<text transform=\"translate(22," + N((kTop + kBottom) / 2) +
        ") rotate(-90)\" text-anchor=\"middle\" class=\"axislabel\">" +
        EscapeMarkup("Measured" + (c.Unit.empty() ? "" : " (" + c.Unit + ")")) + "</text>\n";

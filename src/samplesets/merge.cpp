@@ -3,19 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "class_edges.h"
 #include "statistics/number_format.h"
 
 namespace samplesets {
 namespace {
 
-// Class edges of two tubes agree to the five characters an archive keeps.
-bool SameEdge(double a, double b) { return std::fabs(a - b) <= 0.005 * b; }
-
-double Total(const statistics::Distribution& d) {
-  double t = d.BelowRange + d.AboveRange;
-  for (const statistics::SizeClass& c : d.Classes) t += c.Amount;
-  return t;
-}
+using detail::SameEdge;
+using detail::Total;
 
 bool Inside(const statistics::SizeClass& c, double from, double to) {
   // The range ends are products of the diameter and a percentage; a class

@@ -2,16 +2,13 @@
 
 #include <cmath>
 
+#include "class_edges.h"
+
 namespace samplesets {
 namespace {
 
-bool SameEdge(double a, double b) { return std::fabs(a - b) <= 0.005 * b; }
-
-double Total(const statistics::Distribution& d) {
-  double t = d.BelowRange + d.AboveRange;
-  for (const statistics::SizeClass& c : d.Classes) t += c.Amount;
-  return t;
-}
+using detail::SameEdge;
+using detail::Total;
 
 }  // namespace
 
