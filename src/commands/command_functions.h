@@ -16,5 +16,8 @@ int RunList(const Args& args);
 int RunShow(const Args& args);
 int RunExport(const Args& args);
 int RunRederive(const Args& args);
+int RunMerge(const Args& args);
+int RunReplicates(const Args& args);
+int RunQc(const Args& args);
 
 }  // namespace commands

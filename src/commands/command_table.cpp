@@ -19,6 +19,9 @@ const std::vector<Command>& AllCommands() {
        RunRederive},
       {"log", "check the event log GRANULOG.LOG (log verify)", RunLog},
       {"settings", "show the settings in effect and where each one comes from", RunSettings},
+      {"merge", "merge the fine and the coarse tube's runs of one sample", RunMerge},
+      {"replicates", "whether the replicate runs of each sample agree", RunReplicates},
+      {"qc", "a reference material's runs, control rules and control chart", RunQc},
   };
   return table;
 }

@@ -190,7 +190,8 @@ SourceSamples LoadSamples(const std::string& source, statistics::Basis basis,
     ReportProblems(source, csv.Problems);
     return one(std::nullopt);
   }
-  const std::string name = std::filesystem::path(source).stem().string();
+  const std::string name =
+      csv.Name.empty() ? std::filesystem::path(source).stem().string() : csv.Name;
   return one(plot::MakeSample({name.empty() ? source : name, tube}, *csv.Value));
 }
 

@@ -6,6 +6,7 @@
 #include "chart_axes.h"
 #include "plot/plot.h"
 #include "statistics/number_format.h"
+#include "svg_parts.h"
 
 namespace plot {
 namespace {
@@ -17,7 +18,7 @@ using statistics::SignificantText;
 constexpr double kWidth = 760, kHeight = 440;
 constexpr double kLeft = 80, kRight = 680, kTop = 90, kBottom = 370;
 
-std::string N(double v) { return FixedText(v, 1); }
+std::string N(double v) { return detail::SvgNumber(v); }
 
 // A tick value as short as it reads: 0.5, 2, 10, 1.2.
 std::string Tick(double v) { return statistics::ExactText(std::round(v * 1e6) / 1e6); }
@@ -32,16 +33,8 @@ struct Frame {
   static double CumY(double pct) { return kBottom - pct / 100.0 * (kBottom - kTop); }
 };
 
-std::string Text(double x, double y, const std::string& anchor, const std::string& cls,
-                 const std::string& body) {
-  return "<text x=\"" + N(x) + "\" y=\"" + N(y) + "\" text-anchor=\"" + anchor + "\" class=\"" +
-         cls + "\">" + EscapeMarkup(body) + "</text>\n";
-}
-
-std::string Line(double x1, double y1, double x2, double y2, const std::string& cls) {
-  return "<line x1=\"" + N(x1) + "\" y1=\"" + N(y1) + "\" x2=\"" + N(x2) + "\" y2=\"" + N(y2) +
-         "\" class=\"" + cls + "\"/>\n";
-}
+using detail::SvgLine;
+using detail::SvgText;
 
 std::string Style() {
   return "<style>\n"
@@ -100,17 +93,17 @@ std::string DistributionSvg(const Sample& s) {
   o += Style();
   o += "<rect x=\"0\" y=\"0\" width=\"" + N(kWidth) + "\" height=\"" + N(kHeight) +
        "\" fill=\"#fff\"/>\n";
-  o += Text(kWidth / 2, 24, "middle", "title", TitleText(s.Title));
+  o += SvgText(kWidth / 2, 24, "middle", "title", TitleText(s.Title));
 
   // Value grid and the two vertical axes.
   for (int k = 0; k * scale.Step <= scale.Top * (1 + 1e-9); ++k) {
     const double v = k * scale.Step;
     const double y = f.BarY(v);
-    o += Line(kLeft, y, kRight, y, "grid");
-    o += Text(kLeft - 6, y + 4, "end", "tick", Tick(v));
+    o += SvgLine(kLeft, y, kRight, y, "grid");
+    o += SvgText(kLeft - 6, y + 4, "end", "tick", Tick(v));
   }
   for (int p = 0; p <= 100; p += 20)
-    o += Text(kRight + 6, Frame::CumY(p) + 4, "start", "tick", std::to_string(p));
+    o += SvgText(kRight + 6, Frame::CumY(p) + 4, "start", "tick", std::to_string(p));
 
   // Bars, finest class on the left.
   for (std::size_t k = 0; k < d.Classes.size(); ++k) {
@@ -135,24 +128,24 @@ std::string DistributionSvg(const Sample& s) {
   o += "\"/>\n";
 
   // Size axis below (um), phi axis above.
-  o += Line(kLeft, kBottom, kRight, kBottom, "axis");
-  o += Line(kLeft, kTop, kRight, kTop, "axis");
-  o += Line(kLeft, kTop, kLeft, kBottom, "axis");
-  o += Line(kRight, kTop, kRight, kBottom, "axis");
+  o += SvgLine(kLeft, kBottom, kRight, kBottom, "axis");
+  o += SvgLine(kLeft, kTop, kRight, kTop, "axis");
+  o += SvgLine(kLeft, kTop, kLeft, kBottom, "axis");
+  o += SvgLine(kRight, kTop, kRight, kBottom, "axis");
   for (double um : detail::SizeTicks(st.RangeFromUm, st.RangeToUm, 12)) {
     const double x = f.X(um);
-    o += Line(x, kBottom, x, kBottom + 5, "axis");
-    o += Text(x, kBottom + 18, "middle", "tick", Tick(um));
+    o += SvgLine(x, kBottom, x, kBottom + 5, "axis");
+    o += SvgText(x, kBottom + 18, "middle", "tick", Tick(um));
   }
   const double phi_fine = statistics::PhiOf(st.RangeFromUm),
                phi_coarse = statistics::PhiOf(st.RangeToUm);
   for (double phi : detail::PhiTicks(phi_coarse, phi_fine)) {
     const double x = f.X(statistics::UmOf(phi));
-    o += Line(x, kTop - 5, x, kTop, "axis");
-    o += Text(x, kTop - 9, "middle", "tick", FixedText(phi, phi == std::floor(phi) ? 0 : 2));
+    o += SvgLine(x, kTop - 5, x, kTop, "axis");
+    o += SvgText(x, kTop - 9, "middle", "tick", FixedText(phi, phi == std::floor(phi) ? 0 : 2));
   }
-  o += Text((kLeft + kRight) / 2, kBottom + 38, "middle", "axislabel", "Size (\xC2\xB5m)");
-  o += Text((kLeft + kRight) / 2, kTop - 28, "middle", "axislabel", "Size (phi)");
+  o += SvgText((kLeft + kRight) / 2, kBottom + 38, "middle", "axislabel", "Size (\xC2\xB5m)");
+  o += SvgText((kLeft + kRight) / 2, kTop - 28, "middle", "axislabel", "Size (phi)");
   o += "<text transform=\"translate(22," + N((kTop + kBottom) / 2) +
        ") rotate(-90)\" text-anchor=\"middle\" class=\"axislabel\">" + EscapeMarkup(bar_axis) +
        "</text>\n";
@@ -165,16 +158,16 @@ std::string DistributionSvg(const Sample& s) {
     const statistics::Percentile* at = statistics::FindPercentile(st, p);
     if (!at->Um) continue;
     const double x = f.X(*at->Um);
-    o += Line(x, kTop, x, kBottom, "mark");
+    o += SvgLine(x, kTop, x, kBottom, "mark");
     const bool right_half = x > (kLeft + kRight) / 2;
-    o += Text(right_half ? x - 3 : x + 3, kTop + 14 + 14 * row++, right_half ? "end" : "start",
-              "marklabel",
-              "D" + std::to_string(p) + " " + SignificantText(*at->Um, 3) + " \xC2\xB5m");
+    o += SvgText(right_half ? x - 3 : x + 3, kTop + 14 + 14 * row++, right_half ? "end" : "start",
+                 "marklabel",
+                 "D" + std::to_string(p) + " " + SignificantText(*at->Um, 3) + " \xC2\xB5m");
   }
   if (st.BelowRangePct > 0 || st.AboveRangePct > 0)
-    o += Text(kLeft, kHeight - 8, "start", "note",
-              "Outside the measured range: " + FixedText(st.BelowRangePct, 2) + " % finer, " +
-                  FixedText(st.AboveRangePct, 2) + " % coarser");
+    o += SvgText(kLeft, kHeight - 8, "start", "note",
+                 "Outside the measured range: " + FixedText(st.BelowRangePct, 2) + " % finer, " +
+                     FixedText(st.AboveRangePct, 2) + " % coarser");
   o += "</svg>\n";
   return o;
 }

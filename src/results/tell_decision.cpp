@@ -10,11 +10,12 @@ constexpr int kToldSeconds = 2;
 
 }  // namespace
 
-void TellDecision(console::Console& con, const Decision& decision,
-                  const state::SampleInfo& sample) {
+void TellDecision(console::Console& con, const Decision& decision, const state::SampleInfo& sample,
+                  const std::string& saved_note) {
   if (decision.Saved) {
     con.Out().Line("Saved as sample " + std::to_string(decision.ArchiveNumber) +
                    " of the archive (lab number " + sample.LabLetters + sample.LabDigits + ").");
+    if (!saved_note.empty()) con.Out().Line(saved_note);
   } else {
     con.Out().Line("Discarded - nothing saved.");
   }

@@ -69,7 +69,8 @@ int RunProgram(const settings::Settings& config) {
   state::RunState run;
 
   bool started = false;
-  state::ProgramEnd end = Run({con, clock, serial, files, &trail}, trail, started, run);
+  state::ProgramEnd end =
+      Run({con, clock, serial, files, &trail, &config.References}, trail, started, run);
 
   if (end.IsBreak()) {
     ShowLast(con, "*Break*");

@@ -2,11 +2,14 @@
 // review, analysis, results, and on to the next sample.
 #include "acquisition/acquire.h"
 #include "analysis/size_analysis.h"
+#include "console/cp437.h"
 #include "pipeline/pipeline.h"
 #include "rawdata/header_review.h"
 #include "results/archive.h"
 #include "results/results.h"
 #include "runcontrol/run_control.h"
+#include "samplesets/reference_material.h"
+#include "statistics/result_table_input.h"
 
 namespace runcontrol {
 namespace {
@@ -29,6 +32,23 @@ std::string LabNumber(const state::RunState& run) {
   std::string lab = results::LabNumberField(run.Sample);
   lab.erase(lab.find_last_not_of(' ') + 1);
   return lab;
+}
+
+// A reference material's run: its deviation from the certified size and
+// the verdict, in one line; empty for any other sample.
+std::string ReferenceNote(const RunPorts& p, const state::RunState& run) {
+  if (p.references == nullptr) return {};
+  const samplesets::ReferenceMaterial* m = samplesets::MaterialOf(
+      *p.references, LabNumber(run), console::Cp437ToUtf8(run.Sample.SampleId));
+  if (m == nullptr) return {};
+  try {
+    const statistics::GrainStatistics st =
+        statistics::ComputeStatistics(statistics::FromResultTable(run.TaResTable));
+    if (const std::optional<double> um = samplesets::MeasuredUm(m->Statistic, st))
+      return samplesets::RunVerdict(*m, *um);
+  } catch (const statistics::DistributionError&) {
+  }
+  return m->Name + ": the certified size cannot be read from these classes";
 }
 
 Stage Step(Stage stage, RunPorts& p, ports::TrailPort& trail, state::RunState& run,
@@ -101,7 +121,8 @@ Stage Step(Stage stage, RunPorts& p, ports::TrailPort& trail, state::RunState& r
         trail.SampleDiscarded(LabNumber(run));
       }
       // Told once the trail holds it: a break during the pause loses nothing.
-      results::TellDecision(p.con, decision, run.Sample);
+      results::TellDecision(p.con, decision, run.Sample,
+                            decision.Saved ? ReferenceNote(p, run) : std::string());
       return Stage::NextSample;
     }
 

@@ -67,6 +67,9 @@ class Reader {
           }
         }
       if (any) {
+        // A sample column naming the distribution (as merge writes it).
+        for (std::size_t f = 0; f < first.Fields.size(); ++f)
+          if (Lower(tables::Trimmed(first.Fields[f])) == "sample") name_at_ = f;
         if (at_[0] != kMissing && at_[2] != kMissing) return true;
         Problem(first.Line,
                 "the header row must name the columns lower_um and amount (and"
@@ -90,11 +93,19 @@ class Reader {
   // Without an upper edge column each class ends where the next begins.
   bool LowerEdgesOnly() const { return at_[1] == kMissing; }
 
+  // The name column's text when it is the same on every row read.
+  std::string Name() const { return name_one_ ? name_ : std::string(); }
+
   std::optional<Row> Read(const CsvRow& r) {
     if (r.Fields.size() != width_) {
       Problem(r.Line, "the row has " + std::to_string(r.Fields.size()) + " fields, the header " +
                           std::to_string(width_));
       return std::nullopt;
+    }
+    if (name_at_ != kMissing) {
+      const std::string name = tables::Trimmed(r.Fields[name_at_]);
+      if (rows_named_++ == 0) name_ = name;
+      name_one_ = name_one_ && name == name_;
     }
     Row row;
     row.Line = r.Line;
@@ -139,6 +150,10 @@ class Reader {
   char separator_;
   std::size_t width_ = 0;
   std::size_t at_[3] = {kMissing, kMissing, kMissing};
+  std::size_t name_at_ = kMissing;
+  std::string name_;
+  std::size_t rows_named_ = 0;
+  bool name_one_ = true;
 };
 
 // The upper edge of the coarsest of classes given by their lower edges: the
@@ -268,6 +283,7 @@ CsvDistribution ReadDistributionCsv(std::string_view text, Basis basis) {
     if (std::optional<Row> r = reader.Read(csv.Records[i])) rows.push_back(*r);
   if (!out.Problems.empty()) return out;
   if (reader.LowerEdgesOnly() && !CloseClasses(out, rows)) return out;
+  out.Name = reader.Name();
   Assemble(out, rows, basis);
   return out;
 }

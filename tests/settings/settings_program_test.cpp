@@ -133,7 +133,12 @@ TEST_F(ProgramSettingsTest, TheWholeReportOfSettings) {
                        "com1 = /dev/ttyUSB0             # " + SystemFile() + ":1\n" +
                        "com2 = /dev/ttyS1               # default\n"
                        "printer = /dev/usb/lp0          # environment GRANULOG_PRINTER\n"
-                       "raw_store = on                  # default\n");
+                       "raw_store = on                  # default\n"
+                       "merge_range = 2-60              # default\n"
+                       "merge_spread = 20               # default\n"
+                       "replicate_cv = 3/5              # default\n"
+                       "qc_baseline = 20                # default\n"
+                       "reference =                     # default\n");
 }
 
 TEST_F(ProgramSettingsTest, AProblemIsNamedAndNothingIsShown) {
@@ -141,9 +146,9 @@ TEST_F(ProgramSettingsTest, AProblemIsNamedAndNothingIsShown) {
   const Ran r = Run("settings", BaseEnv());
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err,
-            "granulog: " + UserFile() +
-                ":2: unknown key 'raw_stor' (the keys are com1, com2, printer, raw_store)\n");
+  EXPECT_EQ(r.err, "granulog: " + UserFile() +
+                       ":2: unknown key 'raw_stor' (the keys are com1, com2, printer, raw_store, "
+                       "merge_range, merge_spread, replicate_cv, qc_baseline, reference)\n");
 }
 
 TEST_F(ProgramSettingsTest, TheUsageNamesTheFilesAndEveryVariable) {
@@ -177,7 +182,8 @@ TEST_F(ProgramSettingsTest, TheBenchProgramRefusesABadFileBeforeTakingTheTermina
           ":1: printer: bad value 'lp:' (a queue name after lp: is letters, digits and _ - . @ /,"
           " not beginning with -)",
       "granulog: " + UserFile() +
-          ":3: unknown key 'comm2' (the keys are com1, com2, printer, raw_store)",
+          ":3: unknown key 'comm2' (the keys are com1, com2, printer, raw_store, merge_range, "
+          "merge_spread, replicate_cv, qc_baseline, reference)",
       "granulog: environment: GRANULOG_RAW_STORE: bad value 'sometimes' (on or off)",
       "granulog: not started; the settings are described in granulog(1), CONFIGURATION",
       "[exit 2]",

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "console/console.h"
 #include "console/ports.h"
@@ -42,6 +43,8 @@ Decision ResultsChoice(console::Console& con, console::FileSystem& files, state:
 // Says on the next line what the decision did ("Saved as sample N of the
 // archive (lab number AB123)." or "Discarded - nothing saved.") and leaves
 // it there for two seconds, or until a key, which is taken and dropped.
-void TellDecision(console::Console& con, const Decision& decision, const state::SampleInfo& sample);
+// A saved sample's `saved_note`, when given, is the line after it.
+void TellDecision(console::Console& con, const Decision& decision, const state::SampleInfo& sample,
+                  const std::string& saved_note = {});
 
 }  // namespace results

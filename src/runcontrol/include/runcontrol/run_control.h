@@ -1,9 +1,12 @@
 // Run control: start-up, the per-sample loop and the sample description.
 #pragma once
 
+#include <vector>
+
 #include "console/console.h"
 #include "console/ports.h"
 #include "ports/trail.h"
+#include "samplesets/reference_material.h"
 #include "state/run_state.h"
 
 namespace runcontrol {
@@ -15,6 +18,8 @@ struct RunPorts {
   console::SerialPorts& serial;
   console::FileSystem& files;
   ports::TrailPort* trail = nullptr;  // what the run keeps of itself; none when null
+  // The reference materials whose runs get a line of their verdict when saved.
+  const std::vector<samplesets::ReferenceMaterial>* references = nullptr;
 };
 
 // The start-up screens and options; sets the initial values of run and

@@ -1,5 +1,6 @@
 // The program's settings: the serial devices of COM1 and COM2, where the
-// printer's pages go and whether the raw store is kept. They come from
+// printer's pages go, whether the raw store is kept, and the limits and
+// reference materials of the tools that look at samples together. They come from
 // /etc/granulog.conf, then the user's granulog.conf, then the environment,
 // each overriding the one before, and are checked before the program
 // starts: a setting that cannot be used is reported, never half applied.
@@ -10,6 +11,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "samplesets/merge.h"
+#include "samplesets/reference_material.h"
+#include "samplesets/replicates.h"
 
 namespace settings {
 
@@ -35,6 +40,11 @@ struct Settings {
   SerialDevices Serial;
   PrinterChoice Printer;
   bool RawStore = true;  // keep each sample's raw record beside the archive
+  // The tools that look at samples together: merge, replicates, qc.
+  samplesets::MergeLimits Merge;
+  samplesets::ReplicateLimits Replicates;
+  std::vector<samplesets::ReferenceMaterial> References;
+  int QcBaselineRuns = 20;  // runs that give a control chart's mean and SD
 };
 
 // An environment variable's value; nullopt when it is not set. Handed in so

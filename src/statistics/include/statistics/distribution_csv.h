@@ -3,7 +3,8 @@
 // one class per row. A row with no lower edge (empty or 0) holds the amount
 // finer than the first class, one with no upper edge (empty or "inf") the
 // amount coarser than the last: sizes the measurement did not resolve.
-// Numbers take a point for the decimals.
+// Numbers take a point for the decimals. A column `sample` holding one text
+// on every row names the distribution.
 #pragma once
 
 #include <optional>
@@ -23,6 +24,7 @@ struct CsvProblem {
 struct CsvDistribution {
   std::optional<Distribution> Value;  // set when there are no problems
   std::vector<CsvProblem> Problems;
+  std::string Name;  // the `sample` column's text, when every row has the same
 };
 
 CsvDistribution ReadDistributionCsv(std::string_view text, Basis basis);
