@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "batch/value_texts.h"
 #include "console/cp437.h"
 #include "statistics/statistics_columns.h"
 #include "tables/csv.h"
@@ -41,7 +42,17 @@ std::string Shortest(T v) {
   return std::string(buf, r.ptr);
 }
 
-std::string CsvField(const Value& v) {
+std::string CsvField(const Value& v) { return CsvValue(v); }
+
+// The grain-size statistics of the file's result table, at the full
+// precision of its volume percentages.
+std::vector<statistics::Column> Statistics(const FileResult& f) {
+  return statistics::ResultTableColumns(Sizes(f).TaResTable);
+}
+
+}  // namespace
+
+std::string CsvValue(const Value& v) {
   if (std::holds_alternative<std::monostate>(v)) return {};
   if (const long long* n = std::get_if<long long>(&v)) return std::to_string(*n);
   if (const float* x = std::get_if<float>(&v)) return ShortestText(*x);
@@ -63,14 +74,6 @@ nlohmann::ordered_json JsonValue(const Value& v) {
   }
   return std::get<std::string>(v);
 }
-
-// The grain-size statistics of the file's result table, at the full
-// precision of its volume percentages.
-std::vector<statistics::Column> Statistics(const FileResult& f) {
-  return statistics::ResultTableColumns(Sizes(f).TaResTable);
-}
-
-}  // namespace
 
 std::string ShortestText(float v) { return Shortest(v); }
 std::string ShortestText(double v) { return Shortest(v); }
@@ -124,7 +127,7 @@ std::string TextReport(const FileResult& file) {
   return file.Name + "\n" + SummaryText(file) + ResultBlockText(file);
 }
 
-std::string CsvHeading() {
+std::string CsvHeading(const std::vector<std::string>& further) {
   std::string line;
   for (const Column& c : SampleColumns()) {
     if (!line.empty()) line += ',';
@@ -142,11 +145,12 @@ std::string CsvHeading() {
     line += ',';
     line += c.Name;
   }
+  for (const std::string& name : further) line += ',' + tables::CsvField(name);
   line += "\r\n";
   return line;
 }
 
-std::string CsvRow(const FileResult& file) {
+std::string CsvRow(const FileResult& file, const std::vector<Field>& further) {
   std::string line;
   bool first = true;
   for (const Column& c : SampleColumns()) {
@@ -164,11 +168,12 @@ std::string CsvRow(const FileResult& file) {
     line += ',';
     line += CsvField(Value(statistics::CellText(c)));
   }
+  for (const Field& f : further) line += ',' + CsvField(f.Of);
   line += "\r\n";
   return line;
 }
 
-std::string JsonLine(const FileResult& file) {
+std::string JsonLine(const FileResult& file, const std::vector<Field>& further) {
   nlohmann::ordered_json j;
   for (const Column& c : SampleColumns()) j[std::string(c.Name)] = JsonValue(c.Of(file));
   nlohmann::ordered_json classes = nlohmann::ordered_json::array();
@@ -188,6 +193,7 @@ std::string JsonLine(const FileResult& file) {
   }
   j["header"] = std::move(header);
   j["statistics"] = statistics::ColumnsJson(Statistics(file));
+  for (const Field& f : further) j[f.Name] = JsonValue(f.Of);
   // A file name that is not UTF-8 keeps its place, with replacement marks.
   return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }

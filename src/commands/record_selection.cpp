@@ -1,0 +1,86 @@
+#include "record_selection.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "analysed_record.h"
+
+namespace commands {
+
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& reason) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    reason = "is a folder, not a file";
+    return false;
+  }
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  bytes.clear();
+  char buf[8192];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+  const bool failed = std::ferror(f) != 0;
+  const int error = errno;
+  std::fclose(f);
+  if (failed) reason = std::strerror(error);
+  return !failed;
+}
+
+std::optional<SelectedRecord> SelectRecord(const std::string& word, const std::string& folder,
+                                           const state::Tube* tube) {
+  SelectedRecord r;
+  std::error_code ec;
+  if (!std::filesystem::exists(word, ec) && NamesSavedSample(word)) {
+    std::optional<std::vector<SavedSample>> saved = FindSaved(folder, word, false);
+    if (!saved) return std::nullopt;
+    if (saved->size() > 1) {
+      std::string numbers;
+      for (const SavedSample& s : *saved)
+        numbers += (numbers.empty() ? "" : ", ") + std::to_string(s.Archived.Number);
+      std::fprintf(stderr,
+                   "granulog: lab number %s is archived %zu times (samples %s); the latest, "
+                   "sample %lld, is used\n",
+                   word.c_str(), saved->size(), numbers.c_str(), saved->back().Archived.Number);
+    }
+    SavedSample& latest = saved->back();
+    r.Name = SampleName(latest.Archived);
+    std::string problem;
+    std::optional<std::string> bytes = RecordTheAnalysisUsed(folder, latest, problem);
+    if (!bytes) {
+      std::fprintf(stderr, "granulog: %s: %s\n", r.Name.c_str(), problem.c_str());
+      return std::nullopt;
+    }
+    r.Bytes = std::move(*bytes);
+    r.Tube = tube;
+    if (r.Tube == nullptr && latest.Archived.TubeDia)
+      r.Tube = state::FindTube(static_cast<float>(*latest.Archived.TubeDia));
+    if (r.Tube == nullptr) {
+      std::fprintf(stderr, "granulog: %s: the archived tube '%s' is none of %s\n", r.Name.c_str(),
+                   latest.Archived.TubeText.c_str(), state::TubeChoices().c_str());
+      return std::nullopt;
+    }
+    r.Saved = std::move(latest);
+    return r;
+  }
+  r.Name = word;
+  std::string reason;
+  if (!ReadFileBytes(word, r.Bytes, reason)) {
+    std::fprintf(stderr, "granulog: %s: %s\n", word.c_str(), reason.c_str());
+    return std::nullopt;
+  }
+  if (tube == nullptr) {
+    std::fprintf(stderr, "granulog: %s: a capture file needs --tube (%s)\n", word.c_str(),
+                 state::TubeChoices().c_str());
+    return std::nullopt;
+  }
+  r.Tube = tube;
+  return r;
+}
+
+}  // namespace commands
