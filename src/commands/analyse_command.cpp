@@ -18,7 +18,8 @@
 #include "command_functions.h"
 #include "label_texts.h"
 #include "platform/platform.h"
-#include "saved_samples.h"
+#include "record_selection.h"
+#include "sample_preparation.h"
 
 namespace commands {
 
@@ -26,32 +27,15 @@ namespace {
 
 constexpr std::size_t kLongBatch = 100;  // from here on a terminal sees the progress
 
-// The whole of a file; false with the reason when it cannot be read.
-bool ReadFile(const std::string& path, std::string& bytes, std::string& reason) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  bytes.clear();
-  char buf[8192];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  const bool failed = std::ferror(f) != 0;
-  const int error = errno;
-  std::fclose(f);
-  if (failed) reason = std::strerror(error);
-  return !failed;
-}
-
 // A line of progress on standard error, when that is a terminal and the
-// batch is long; cleared before any other message and at the end.
+// batch is long; cleared before each file (whose messages then stand on
+// lines of their own) and at the end.
 class Progress {
  public:
   explicit Progress(std::size_t total)
       : total_(total), shown_(total >= kLongBatch && isatty(STDERR_FILENO) == 1) {}
   void Done(std::size_t n) {
-    if (!shown_ || (n % (total_ / 100) != 0 && n != total_)) return;
+    if (!shown_) return;
     std::fprintf(stderr, "\rgranulog: analysed %zu of %zu files", n, total_);
     std::fflush(stderr);
     dirty_ = true;
@@ -98,59 +82,34 @@ int RunAnalyse(const Args& args) {
                  " records as kept)")
       ->required();
 
+  FullRecordOptions full;
+  AddFullRecordOptions(app, full);
+
   if (std::optional<int> status = ParseOptions(app, args)) return *status;
+  if (std::optional<std::string> why = FullRecordUsage(full)) return UsageError(app, *why);
 
   const state::Tube& tube = *state::FindTube(tube_dia);
   state::TextTable labels{};
   if (!ReadLabelTexts(labels_path, ".", labels)) return kProblem;
 
-  if (format == "csv") std::fputs(batch::CsvHeading().c_str(), stdout);
+  if (format == "csv") std::fputs(batch::CsvHeading(FullRecordFieldNames(full)).c_str(), stdout);
   Progress progress(files.size());
   bool all_well = true;
   bool first_text = true;
   for (std::size_t n = 0; n < files.size(); ++n) {
-    std::string path = files[n];
-    std::string bytes, reason;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec) && NamesSavedSample(path)) {
-      // A saved sample: its raw record as the raw store kept it.
-      const std::optional<std::vector<SavedSample>> saved = FindSaved(folder, path, false);
-      if (!saved) {
-        all_well = false;
-        continue;
-      }
-      const SavedSample& latest = saved->back();
-      std::string problem;
-      const std::optional<std::string> stored = StoredRecordBytes(folder, latest, problem);
-      if (!stored) {
-        progress.Clear();
-        std::fprintf(stderr, "granulog: %s: %s\n", SampleName(latest.Archived).c_str(),
-                     problem.c_str());
-        all_well = false;
-        continue;
-      }
-      bytes = *stored;
-      path = SampleName(latest.Archived);
-    } else if (!ReadFile(path, bytes, reason)) {
-      progress.Clear();
-      std::fprintf(stderr, "granulog: %s: %s\n", path.c_str(), reason.c_str());
-      all_well = false;
-      continue;
-    }
-    const batch::FileResult result = batch::AnalyseCapture(path, bytes, tube, labels);
-    if (!result.Warning.empty() || !result.Analysed()) progress.Clear();
-    if (!result.Warning.empty())
-      std::fprintf(stderr, "granulog: %s: warning: %s\n", path.c_str(), result.Warning.c_str());
-    if (!result.Analysed()) {
-      std::fprintf(stderr, "granulog: %s: %s\n", path.c_str(), result.Failure.c_str());
+    progress.Clear();
+    const std::optional<SelectedRecord> selected = SelectRecord(files[n], folder, &tube);
+    const std::optional<PreparedSample> p =
+        selected ? PrepareSample(*selected, full, folder, labels) : std::nullopt;
+    if (!p) {
       all_well = false;
     } else if (format == "csv") {
-      std::fputs(batch::CsvRow(result).c_str(), stdout);
+      std::fputs(batch::CsvRow(p->Result, FullRecordFields(full, *p)).c_str(), stdout);
     } else if (format == "json") {
-      std::fputs(batch::JsonLine(result).c_str(), stdout);
+      std::fputs(batch::JsonLine(p->Result, FullRecordFields(full, *p)).c_str(), stdout);
     } else {
       if (!first_text) std::fputs("\n", stdout);
-      std::fputs(batch::TextReport(result).c_str(), stdout);
+      std::fputs((batch::TextReport(p->Result) + FullRecordNotes(*p)).c_str(), stdout);
       first_text = false;
     }
     std::fflush(stdout);

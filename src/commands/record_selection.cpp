@@ -11,11 +11,6 @@
 namespace commands {
 
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& reason) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    reason = "is a folder, not a file";
-    return false;
-  }
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) {
     reason = std::strerror(errno);
