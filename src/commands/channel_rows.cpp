@@ -80,3 +80,20 @@ std::vector<batch::Value> ChannelValues(const ChannelRow& r, bool with_blank) {
 }
 
 }  // namespace commands
+
+namespace commands {
+
+statistics::Distribution ChannelDistribution(const PreparedSample& p) {
+  std::vector<statistics::SizeClass> classes;
+  double below = 0;
+  for (const ChannelRow& r : ChannelRows(p)) {
+    if (r.LowerUm <= 0)
+      below += r.VolumeUm3;
+    else
+      classes.push_back({r.LowerUm, r.UpperUm, r.VolumeUm3});
+  }
+  return statistics::MakeDistribution(statistics::Basis::Volume, std::move(classes), below,
+                                      Outside(p).VolumeAbove);
+}
+
+}  // namespace commands

@@ -10,6 +10,7 @@
 
 #include "batch/formats.h"
 #include "sample_preparation.h"
+#include "statistics/distribution.h"
 
 namespace commands {
 
@@ -39,5 +40,15 @@ OutsideRows Outside(const PreparedSample& p);
 // with a blank.
 std::vector<std::string> ChannelColumnNames(bool with_blank);
 std::vector<batch::Value> ChannelValues(const ChannelRow& row, bool with_blank);
+
+}  // namespace commands
+
+namespace commands {
+
+// The rows as a volume distribution for the statistics: channel 1, which
+// begins at 0, and the channels above NumChan are the amounts finer and
+// coarser than the measured range. Throws statistics::DistributionError
+// when there is no volume.
+statistics::Distribution ChannelDistribution(const PreparedSample& p);
 
 }  // namespace commands

@@ -1,0 +1,42 @@
+#include "sample_export.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "export/sqlite_export.h"
+#include "output_files.h"
+#include "rederive/rederive.h"
+#include "tables/csv.h"
+
+namespace commands {
+
+exporter::ArchivedSample RecomputedSample(const archive::SampleValues& archived,
+                                          const batch::FileResult& recomputed,
+                                          const std::string& folder_mark) {
+  return {folder_mark,
+          archive::ReadSample(archived.Number, rederive::RecomputedRecord(archived, recomputed))};
+}
+
+bool ExportSamples(const std::string& format, const std::string& output,
+                   const std::vector<exporter::ArchivedSample>& samples) {
+  try {
+    if (format == "sqlite") {
+      exporter::SqliteExport db(output);
+      for (const exporter::ArchivedSample& s : samples) db.Add(s);
+      db.Commit();
+      return true;
+    }
+    OutputFile out(output);
+    if (format == "csv") out.Put(tables::CsvRecord(exporter::WideHeader()));
+    for (const exporter::ArchivedSample& s : samples)
+      out.Put(format == "json" ? exporter::JsonLine(s) + "\n"
+                               : tables::CsvRecord(exporter::WideRow(s)));
+    out.Finish();
+    return true;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "granulog: %s\n", e.what());
+    return false;
+  }
+}
+
+}  // namespace commands
