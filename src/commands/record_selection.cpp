@@ -27,6 +27,29 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& rea
   return !failed;
 }
 
+std::optional<SelectedRecord> SelectSaved(SavedSample sample, const std::string& folder,
+                                          const state::Tube* tube) {
+  SelectedRecord r;
+  r.Name = SampleName(sample.Archived);
+  std::string problem;
+  std::optional<std::string> bytes = RecordTheAnalysisUsed(folder, sample, problem);
+  if (!bytes) {
+    std::fprintf(stderr, "granulog: %s: %s\n", r.Name.c_str(), problem.c_str());
+    return std::nullopt;
+  }
+  r.Bytes = std::move(*bytes);
+  r.Tube = tube;
+  if (r.Tube == nullptr && sample.Archived.TubeDia)
+    r.Tube = state::FindTube(static_cast<float>(*sample.Archived.TubeDia));
+  if (r.Tube == nullptr) {
+    std::fprintf(stderr, "granulog: %s: the archived tube '%s' is none of %s\n", r.Name.c_str(),
+                 sample.Archived.TubeText.c_str(), state::TubeChoices().c_str());
+    return std::nullopt;
+  }
+  r.Saved = std::move(sample);
+  return r;
+}
+
 std::optional<SelectedRecord> SelectRecord(const std::string& word, const std::string& folder,
                                            const state::Tube* tube) {
   SelectedRecord r;
@@ -43,25 +66,7 @@ std::optional<SelectedRecord> SelectRecord(const std::string& word, const std::s
                    "sample %lld, is used\n",
                    word.c_str(), saved->size(), numbers.c_str(), saved->back().Archived.Number);
     }
-    SavedSample& latest = saved->back();
-    r.Name = SampleName(latest.Archived);
-    std::string problem;
-    std::optional<std::string> bytes = RecordTheAnalysisUsed(folder, latest, problem);
-    if (!bytes) {
-      std::fprintf(stderr, "granulog: %s: %s\n", r.Name.c_str(), problem.c_str());
-      return std::nullopt;
-    }
-    r.Bytes = std::move(*bytes);
-    r.Tube = tube;
-    if (r.Tube == nullptr && latest.Archived.TubeDia)
-      r.Tube = state::FindTube(static_cast<float>(*latest.Archived.TubeDia));
-    if (r.Tube == nullptr) {
-      std::fprintf(stderr, "granulog: %s: the archived tube '%s' is none of %s\n", r.Name.c_str(),
-                   latest.Archived.TubeText.c_str(), state::TubeChoices().c_str());
-      return std::nullopt;
-    }
-    r.Saved = std::move(latest);
-    return r;
+    return SelectSaved(std::move(saved->back()), folder, tube);
   }
   r.Name = word;
   std::string reason;

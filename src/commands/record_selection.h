@@ -27,6 +27,12 @@ struct SelectedRecord {
 std::optional<SelectedRecord> SelectRecord(const std::string& word, const std::string& folder,
                                            const state::Tube* tube);
 
+// A saved sample as a selected record: the record its analysis used and
+// its archived tube (or `tube` when given). Reports on stderr and returns
+// nothing when the record cannot be had.
+std::optional<SelectedRecord> SelectSaved(SavedSample sample, const std::string& folder,
+                                          const state::Tube* tube);
+
 // The whole of a file; false with the reason when it cannot be read.
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& reason);
 

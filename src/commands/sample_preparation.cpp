@@ -89,15 +89,17 @@ std::string Number(double v) { return batch::ShortestText(v); }
 
 }  // namespace
 
-void AddFullRecordOptions(CLI::App& app, FullRecordOptions& o) {
+void AddFullRecordOptions(CLI::App& app, FullRecordOptions& o, bool with_concentration) {
   app.add_option("--blank", o.Blank,
                  "take an electrolyte blank off the counts, channel by channel: a capture file, "
                  "an archive number or lab number whose raw record is kept, or auto (the latest "
                  "blank of the same tube and channel count kept before the sample)");
   app.add_option("--volume-ml", o.VolumeMl,
-                 "the analysed volume of the sample in mL (scales the blank; gives the "
-                 "concentration)");
+                 with_concentration ? "the analysed volume of the sample in mL (scales the blank; "
+                                      "gives the concentration)"
+                                    : "the analysed volume of the sample in mL (scales the blank)");
   app.add_option("--blank-volume-ml", o.BlankVolumeMl, "the analysed volume of the blank in mL");
+  if (!with_concentration) return;
   app.add_option("--dilution", o.Dilution,
                  "the factor from the original sample to the analysed suspension (0.1 mL made "
                  "up to 20 mL is 200; default 1)");

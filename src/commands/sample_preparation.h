@@ -24,8 +24,10 @@ struct FullRecordOptions {
   bool Any() const { return !Blank.empty() || VolumeMl || BlankVolumeMl || Dilution; }
 };
 
-// Adds --blank, --volume-ml, --blank-volume-ml and --dilution.
-void AddFullRecordOptions(CLI::App& app, FullRecordOptions& options);
+// Adds --blank, --volume-ml, --blank-volume-ml and, for the tools that
+// state a concentration, --dilution.
+void AddFullRecordOptions(CLI::App& app, FullRecordOptions& options,
+                          bool with_concentration = true);
 
 // Checks the options against each other; a usage message, or nothing.
 std::optional<std::string> FullRecordUsage(const FullRecordOptions& options);

@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "batch/value_texts.h"
+#include "blank_sources.h"
 #include "cli_options.h"
 #include "command_functions.h"
 #include "sample_source.h"
 #include "statistics/number_format.h"
 #include "statistics/statistics_columns.h"
 #include "statistics/statistics_report.h"
+#include "state/ta_classes.h"
 #include "tables/csv.h"
 
 namespace commands {
@@ -23,19 +26,22 @@ std::string ValueText(const statistics::Column& c) {
 }
 
 void WriteCsvRow(const std::string& source, const std::vector<statistics::Column>& cols,
-                 bool header) {
+                 bool header, const std::vector<batch::Field>& further) {
   std::string line;
   if (header) {
     line = "source";
     for (const auto& c : cols) line += "," + c.Name;
+    for (const auto& f : further) line += "," + tables::CsvField(f.Name);
     std::printf("%s\r\n", line.c_str());
   }
   line = tables::CsvField(source);
   for (const auto& c : cols) line += "," + tables::CsvField(ValueText(c));
+  for (const auto& f : further) line += "," + batch::CsvValue(f.Of);
   std::printf("%s\r\n", line.c_str());
 }
 
-void WriteJson(const std::string& source, const statistics::GrainStatistics& st) {
+void WriteJson(const std::string& source, const statistics::GrainStatistics& st,
+               const std::vector<batch::Field>& further) {
   const std::vector<statistics::Column> columns = statistics::StatisticsColumns(st);
   nlohmann::ordered_json units = nlohmann::ordered_json::object();
   for (const statistics::Column& c : columns)
@@ -45,6 +51,7 @@ void WriteJson(const std::string& source, const statistics::GrainStatistics& st)
   j["statistics"] = statistics::ColumnsJson(columns);
   j["units"] = units;
   j["conventions"] = statistics::ConventionNotes();
+  for (const batch::Field& f : further) j[f.Name] = batch::JsonValue(f.Of);
   // Texts from file names may hold any bytes: replace what is not UTF-8.
   std::printf("%s\n", j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
 }
@@ -62,7 +69,22 @@ int RunStats(const Args& args) {
                  "text (default), csv (a header row, a row per file) or json (an object per line)")
       ->check(CLI::IsMember({"text", "csv", "json"}));
   app.add_option("FILE", files, "CSV files with a header row lower_um,upper_um,amount")->required();
+  // With a blank: the records of capture files or saved samples, analysed
+  // with the blank taken off.
+  FullRecordOptions full;
+  AddFullRecordOptions(app, full);
+  double tube_dia = 0;
+  auto* tube_opt = app.add_option("--tube", tube_dia,
+                                  "with --blank: the aperture tube of a capture file, " +
+                                      state::TubeChoices() + " (micrometres)")
+                       ->check(CheckTube);
+  std::string folder = ".";
+  app.add_option("--folder", folder, "with --blank: the archive and raw store (default: here)");
   if (std::optional<int> done = ParseOptions(app, args)) return *done;
+  if (std::optional<std::string> why = FullRecordUsage(full)) return UsageError(app, *why);
+  if (!full.Any() && (tube_opt->count() > 0 || app.count("--folder") > 0))
+    return UsageError(app, "--tube and --folder go with --blank or --volume-ml");
+  const state::Tube* tube = tube_opt->count() ? state::FindTube(tube_dia) : nullptr;
 
   const statistics::Basis kind =
       basis == "number" ? statistics::Basis::Number : statistics::Basis::Volume;
@@ -70,19 +92,28 @@ int RunStats(const Args& args) {
   bool first = true;
   for (const std::string& file : files) {
     bool archive_problem = false;
-    const std::optional<plot::Sample> s =
-        LoadSample(file, kind, std::nullopt, ".", &archive_problem);
+    std::optional<plot::Sample> s;
+    std::optional<BlankSource> blanked;
+    if (full.Any()) {
+      blanked = LoadWithBlank(file, full, tube, folder);
+      if (blanked) s = blanked->Sample;
+    } else {
+      s = LoadSample(file, kind, std::nullopt, ".", &archive_problem);
+    }
     if (archive_problem) status = kProblem;
     if (!s) {
       status = kProblem;
       continue;
     }
+    const std::vector<batch::Field> further =
+        blanked ? FullRecordFields(full, blanked->Prepared) : std::vector<batch::Field>();
     if (format == "csv") {
-      WriteCsvRow(file, statistics::StatisticsColumns(s->Stats), first);
+      WriteCsvRow(file, statistics::StatisticsColumns(s->Stats), first, further);
     } else if (format == "json") {
-      WriteJson(file, s->Stats);
+      WriteJson(file, s->Stats, further);
     } else {
-      std::printf("%s%s", first ? "" : "\n", statistics::StatisticsText(s->Stats, file).c_str());
+      std::printf("%s%s%s", first ? "" : "\n", statistics::StatisticsText(s->Stats, file).c_str(),
+                  blanked ? FullRecordNotes(blanked->Prepared).c_str() : "");
     }
     first = false;
     std::fflush(stdout);

@@ -216,3 +216,47 @@ TEST(Concentration, TheWorkedValueInTextCsvAndJson) {
 }
 
 }  // namespace
+
+namespace {
+
+// stats, plot and export take the same blank off the same record.
+TEST_F(BlankTest, StatsPlotAndExportTakeTheBlankOffToo) {
+  const std::string folder = dir_.Path();
+  fullrecordtest::KeepInStore(folder, Capture(Blank({{At(20), "40"}, {At(40), "100"}})), "");
+  fullrecordtest::KeepInStore(folder, Capture({{At(20), "1000"}, {At(40), "300"}}), "AB1");
+  // The classes the blank leaves, from analyse, for each tool to agree with.
+  const tooltest::Ran analysed =
+      Granulog({"analyse", "--tube", "200", "--format", "json", "AB1", "--blank", "auto"}, folder);
+  ASSERT_EQ(analysed.Status, 0) << analysed.Err;
+  const nlohmann::json a = nlohmann::json::parse(analysed.Out);
+  EXPECT_EQ(a["net_count"], 1160);
+  const double d50 = a["statistics"]["d50_um"];
+
+  const tooltest::Ran stats =
+      Granulog({"stats", "--format", "json", "AB1", "--blank", "auto"}, folder);
+  ASSERT_EQ(stats.Status, 0) << stats.Err;
+  const nlohmann::json s = nlohmann::json::parse(stats.Out);
+  EXPECT_EQ(s["statistics"]["d50_um"], d50);
+  EXPECT_EQ(s["blank"], a["blank"]);
+  const tooltest::Ran unblanked = Granulog({"stats", "--format", "json", "AB1"}, folder);
+  EXPECT_NE(nlohmann::json::parse(unblanked.Out)["statistics"]["d50_um"], d50);
+
+  const tooltest::Ran svg = Granulog({"plot", "AB1", "--blank", "auto"}, folder);
+  ASSERT_EQ(svg.Status, 0) << svg.Err;
+  EXPECT_NE(svg.Out.find("sample 1 (AB1) less blank record "), std::string::npos);
+
+  const tooltest::Ran exported =
+      Granulog({"export", "--format", "json", "--blank", "auto"}, folder);
+  ASSERT_EQ(exported.Status, 0) << exported.Err;
+  const nlohmann::json e = nlohmann::json::parse(exported.Out);
+  EXPECT_NE(e["folder"].get<std::string>().find(". (less blank record "), std::string::npos);
+  // The export's classes are cut to four characters, as the archive holds them.
+  EXPECT_NEAR(e["statistics"]["d50_um"].get<double>(), d50, 0.01);
+  const tooltest::Ran plain = Granulog({"export", "--format", "json"}, folder);
+  EXPECT_EQ(plain.Out.find("less blank"), std::string::npos);
+  const tooltest::Ran refused = Granulog({"export", "--format", "csv", "--long", "--blank", "auto"},
+                                         folder);
+  EXPECT_EQ(refused.Status, 2);
+}
+
+}  // namespace
