@@ -46,9 +46,9 @@ std::vector<exporter::ArchivedSample> ArchiveWithBlank(const std::vector<std::st
         well = false;
         continue;
       }
-      out.push_back(RecomputedSample(archived, p->Result,
-                                     folder + " (less blank " + p->Blank->Name + ", sha256 " +
-                                         p->Blank->Digest + ")"));
+      out.push_back(RecomputedSample(
+          archived, p->Result,
+          folder + " (less blank " + p->Blank->Name + ", sha256 " + p->Blank->Digest + ")"));
     }
   }
   return out;

@@ -34,8 +34,7 @@ std::optional<double> PercentileUm(const statistics::GrainStatistics& s, int x) 
 Measures MeasuresOf(const PreparedSample& p) {
   Measures m;
   try {
-    const statistics::GrainStatistics s =
-        statistics::ComputeStatistics(ChannelDistribution(p));
+    const statistics::GrainStatistics s = statistics::ComputeStatistics(ChannelDistribution(p));
     m.D10 = PercentileUm(s, 10);
     m.D50 = PercentileUm(s, 50);
     m.D90 = PercentileUm(s, 90);
@@ -102,8 +101,9 @@ std::optional<Compared> Compare(const CalibrationRun& run, const SavedSample& s,
   if (!bytes) return problem(missing);
   const state::Tube* tube =
       s.Archived.TubeDia ? state::FindTube(static_cast<float>(*s.Archived.TubeDia)) : nullptr;
-  if (tube == nullptr) return problem("the archived tube '" + s.Archived.TubeText + "' is none of " +
-                                      state::TubeChoices());
+  if (tube == nullptr)
+    return problem("the archived tube '" + s.Archived.TubeText + "' is none of " +
+                   state::TubeChoices());
   const batch::CaptureRecord record = batch::ReadCapture(*bytes);
   if (!record.Problem.empty()) return problem(record.Problem);
   batch::CaptureRecord corrected_record = record;
@@ -115,9 +115,11 @@ std::optional<Compared> Compare(const CalibrationRun& run, const SavedSample& s,
   std::string failure;
   const std::optional<PreparedSample> was = Analysed(name, record, *tube, MsLabel, failure);
   if (!was) return problem("its raw record gives no result: " + failure);
-  const std::optional<PreparedSample> is = Analysed(name, corrected_record, *tube, MsLabel, failure);
-  if (!is) return problem("with " + fullrecord::ChangeText(run.Change) + " it gives no result: " +
-                          failure);
+  const std::optional<PreparedSample> is =
+      Analysed(name, corrected_record, *tube, MsLabel, failure);
+  if (!is)
+    return problem("with " + fullrecord::ChangeText(run.Change) +
+                   " it gives no result: " + failure);
 
   Compared c;
   c.Corrected = RecomputedSample(s.Archived, is->Result, marked);
@@ -129,8 +131,10 @@ std::optional<Compared> Compare(const CalibrationRun& run, const SavedSample& s,
   r += Line("", "archived", "corrected", "difference");
   const Measures a = MeasuresOf(*was), b = MeasuresOf(*is);
   const std::pair<const char*, std::optional<double> Measures::*> rows[] = {
-      {"D10 um", &Measures::D10},         {"D50 um", &Measures::D50},
-      {"D90 um", &Measures::D90},         {"mean um (Folk-Ward)", &Measures::MeanUm},
+      {"D10 um", &Measures::D10},
+      {"D50 um", &Measures::D50},
+      {"D90 um", &Measures::D90},
+      {"mean um (Folk-Ward)", &Measures::MeanUm},
       {"sorting phi (Folk-Ward)", &Measures::SortingPhi},
   };
   for (const auto& [what, field] : rows)

@@ -50,8 +50,8 @@ OutsideRows Outside(const PreparedSample& p) {
 }
 
 std::vector<std::string> ChannelColumnNames(bool with_blank) {
-  std::vector<std::string> names = {"channel",   "lower_um",   "upper_um",   "mid_um",
-                                    "count",     "volume_um3", "volume_pct", "cumulative_pct"};
+  std::vector<std::string> names = {"channel", "lower_um",   "upper_um",   "mid_um",
+                                    "count",   "volume_um3", "volume_pct", "cumulative_pct"};
   if (with_blank)
     for (const char* n : {"sample_count", "blank_count", "scaled_blank_count", "detection_limit",
                           "below_detection_limit", "negative_set_to_0"})

@@ -17,9 +17,9 @@ namespace commands {
 struct ChannelRow {
   int Channel = 0;
   float LowerUm = 0, UpperUm = 0, MidUm = 0;
-  float Count = 0;         // as analysed (net of the blank when one was taken off)
-  double VolumeUm3 = 0;    // Count x SphereVol(MidUm), exact in double
-  float VolumePct = 0;     // the analysis's own MsDiffVol
+  float Count = 0;           // as analysed (net of the blank when one was taken off)
+  double VolumeUm3 = 0;      // Count x SphereVol(MidUm), exact in double
+  float VolumePct = 0;       // the analysis's own MsDiffVol
   double CumulativePct = 0;  // the volume of channels 1..Channel over the total, in %
   const fullrecord::ChannelNet* Blank = nullptr;  // with a blank
 };

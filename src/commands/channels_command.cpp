@@ -150,8 +150,7 @@ int RunChannels(const Args& args) {
   std::string which, format = "text", labels_path, folder = ".";
   double tube_dia = 0;
   FullRecordOptions full;
-  app.add_option("SAMPLE", which, "a capture file, an archive number or a lab number")
-      ->required();
+  app.add_option("SAMPLE", which, "a capture file, an archive number or a lab number")->required();
   app.add_option("--format", format, "text (default), csv or json")
       ->check(CLI::IsMember({"text", "csv", "json"}));
   auto* tube_opt = app.add_option("--tube", tube_dia,

@@ -19,24 +19,22 @@ exporter::ArchivedSample RecomputedSample(const archive::SampleValues& archived,
 
 bool ExportSamples(const std::string& format, const std::string& output,
                    const std::vector<exporter::ArchivedSample>& samples) {
-  try {
-    if (format == "sqlite") {
+  if (format == "sqlite") {
+    try {
       exporter::SqliteExport db(output);
       for (const exporter::ArchivedSample& s : samples) db.Add(s);
       db.Commit();
       return true;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "granulog: %s\n", e.what());
+      return false;
     }
-    OutputFile out(output);
-    if (format == "csv") out.Put(tables::CsvRecord(exporter::WideHeader()));
-    for (const exporter::ArchivedSample& s : samples)
-      out.Put(format == "json" ? exporter::JsonLine(s) + "\n"
-                               : tables::CsvRecord(exporter::WideRow(s)));
-    out.Finish();
-    return true;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "granulog: %s\n", e.what());
-    return false;
   }
+  std::string text = format == "csv" ? tables::CsvRecord(exporter::WideHeader()) : "";
+  for (const exporter::ArchivedSample& s : samples)
+    text +=
+        format == "json" ? exporter::JsonLine(s) + "\n" : tables::CsvRecord(exporter::WideRow(s));
+  return WriteFileWhole(output, text);
 }
 
 }  // namespace commands

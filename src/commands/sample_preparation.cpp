@@ -4,8 +4,8 @@
 #include <exception>
 #include <stdexcept>
 
-#include "analysis/size_analysis.h"
 #include "analysed_record.h"
+#include "analysis/size_analysis.h"
 #include "rawdata/header_review.h"
 #include "rawstore/raw_store.h"
 #include "trail/digest.h"
@@ -42,13 +42,19 @@ std::size_t PlaceInStore(const std::vector<rawstore::KeptRecord>& kept, const st
 std::optional<BlankRecord> LatestBlank(const SelectedRecord& sample,
                                        const state::TextTable& sample_hdr,
                                        const std::string& folder) {
+  // A saved sample's lookup has read the manifest already.
   trail::PosixDisk disk;
-  std::optional<rawstore::StoredRecords> store;
-  try {
-    store = rawstore::StoredRecords::Load(disk, folder);
-  } catch (const std::exception& e) {
-    Report(sample.Name, std::string("--blank auto: ") + e.what());
-    return std::nullopt;
+  std::optional<rawstore::StoredRecords> loaded;
+  const rawstore::StoredRecords* store =
+      sample.Saved && sample.Saved->Store ? &*sample.Saved->Store->Records : nullptr;
+  if (store == nullptr) {
+    try {
+      loaded = rawstore::StoredRecords::Load(disk, folder);
+    } catch (const std::exception& e) {
+      Report(sample.Name, std::string("--blank auto: ") + e.what());
+      return std::nullopt;
+    }
+    store = &*loaded;
   }
   const std::vector<rawstore::KeptRecord>& kept = store->Kept();
   const std::string digest =
@@ -70,9 +76,9 @@ std::optional<BlankRecord> LatestBlank(const SelectedRecord& sample,
     if (!fullrecord::IsBlank(hdr) || !fullrecord::BlankMismatch(sample_hdr, hdr).empty()) continue;
     return BlankRecord{"record " + k.Digest.substr(0, 12) + " kept " + k.KeptAt, check.Bytes};
   }
-  Report(sample.Name,
-         "--blank auto: no blank record of this tube and channel count is kept in " +
-             rawstore::ManifestPath(folder) + (digest.empty() ? "" : " before the sample's"));
+  Report(sample.Name, "--blank auto: no blank record of this tube and channel count is kept in " +
+                          rawstore::ManifestPath(folder) +
+                          (digest.empty() ? "" : " before the sample's"));
   return std::nullopt;
 }
 
@@ -111,8 +117,8 @@ std::optional<std::string> FullRecordUsage(const FullRecordOptions& o) {
     return "--blank-volume-ml needs --volume-ml, the sample's analysed volume";
   if (o.Dilution && !o.VolumeMl) return "--dilution needs --volume-ml, the analysed volume";
   try {
-    if (!o.Blank.empty()) fullrecord::BlankScale({o.BlankVolumeMl ? o.VolumeMl : std::nullopt,
-                                                  o.BlankVolumeMl});
+    if (!o.Blank.empty())
+      fullrecord::BlankScale({o.BlankVolumeMl ? o.VolumeMl : std::nullopt, o.BlankVolumeMl});
     if (o.VolumeMl) fullrecord::ComputeConcentration({}, *o.VolumeMl, o.Dilution.value_or(1.0));
   } catch (const std::invalid_argument& e) {
     return e.what();
@@ -200,11 +206,11 @@ std::string FullRecordNotes(const PreparedSample& p) {
       if (c.WasNegative) negative.push_back(i);
     }
     text += "blank: " + p.Blank->Name + " (sha256 " + p.Blank->Digest + ")\n";
-    text += "blank: " + Number(s.BlankTotal) + " counts, scaled by " + Number(s.Scale) +
-            " to " + Number(s.BlankTotal * s.Scale) + "; " + Number(s.SampleTotal) +
+    text += "blank: " + Number(s.BlankTotal) + " counts, scaled by " + Number(s.Scale) + " to " +
+            Number(s.BlankTotal * s.Scale) + "; " + Number(s.SampleTotal) +
             " counts less the blank leave " + Number(s.NetTotal) + "\n";
-    text += "blank: " + std::to_string(s.BelowLimit) + " channel" +
-            (s.BelowLimit == 1 ? "" : "s") + " below the detection limit 3 x sqrt(blank)" +
+    text += "blank: " + std::to_string(s.BelowLimit) + " channel" + (s.BelowLimit == 1 ? "" : "s") +
+            " below the detection limit 3 x sqrt(blank)" +
             (below.empty() ? "" : ": " + ChannelRuns(below)) + "\n";
     text += "blank: " + std::to_string(s.Negative) + " negative net count" +
             (s.Negative == 1 ? "" : "s") + " set to 0" +
@@ -214,8 +220,7 @@ std::string FullRecordNotes(const PreparedSample& p) {
     const fullrecord::Concentration& c = *p.Concentration;
     text += "concentration: " + Number(c.Counted) + " particles in " + Number(c.VolumeMl) +
             " mL at dilution " + Number(c.Dilution) + ": " + Number(c.ParticlesPerMl) +
-            " particles per mL of the original sample, " + Number(c.VolumePpm) +
-            " ppm by volume\n";
+            " particles per mL of the original sample, " + Number(c.VolumePpm) + " ppm by volume\n";
   }
   return text;
 }
@@ -223,12 +228,17 @@ std::string FullRecordNotes(const PreparedSample& p) {
 std::vector<std::string> FullRecordFieldNames(const FullRecordOptions& o) {
   std::vector<std::string> names;
   if (!o.Blank.empty())
-    names = {"blank",           "blank_sha256",    "blank_scale",
-             "blank_count",     "count_before_blank", "net_count",
-             "channels_below_detection_limit", "negative_net_counts_set_to_0"};
+    names = {"blank",
+             "blank_sha256",
+             "blank_scale",
+             "blank_count",
+             "count_before_blank",
+             "net_count",
+             "channels_below_detection_limit",
+             "negative_net_counts_set_to_0"};
   if (o.VolumeMl)
-    for (const char* n : {"analysed_volume_ml", "dilution", "particles_counted",
-                          "particles_per_ml", "volume_ppm"})
+    for (const char* n :
+         {"analysed_volume_ml", "dilution", "particles_counted", "particles_per_ml", "volume_ppm"})
       names.emplace_back(n);
   return names;
 }

@@ -10,10 +10,10 @@
 #include "cli_options.h"
 #include "command_functions.h"
 #include "sample_source.h"
+#include "state/ta_classes.h"
 #include "statistics/number_format.h"
 #include "statistics/statistics_columns.h"
 #include "statistics/statistics_report.h"
-#include "state/ta_classes.h"
 #include "tables/csv.h"
 
 namespace commands {

@@ -42,7 +42,8 @@ class BlankTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_.Write("MS_LABEL.DAT", fullrecordtest::SourceFile("demo/MS_LABEL.DAT"));
-    dir_.Write("S.DAT", Capture({{At(20), "1000"}, {At(21), "25"}, {At(22), "5"}, {At(40), "300"}}));
+    dir_.Write("S.DAT",
+               Capture({{At(20), "1000"}, {At(21), "25"}, {At(22), "5"}, {At(40), "300"}}));
     dir_.Write("B.DAT", Capture(Blank({{At(20), "40"}, {At(21), "40"}, {At(22), "30"}})));
   }
   tooltest::Ran Channels(std::vector<std::string> more) {
@@ -92,10 +93,9 @@ TEST_F(BlankTest, EachChannelLosesTheScaledBlankAndIsFlaggedAgainstItsDetectionL
     }
   }
   // The text says which blank, what it took off and which channels it flagged.
-  const tooltest::Ran text = Granulog(
-      {"analyse", "--tube", "200", "S.DAT", "--blank", "B.DAT", "--volume-ml", "0.5",
-       "--blank-volume-ml", "1"},
-      dir_.Path());
+  const tooltest::Ran text = Granulog({"analyse", "--tube", "200", "S.DAT", "--blank", "B.DAT",
+                                       "--volume-ml", "0.5", "--blank-volume-ml", "1"},
+                                      dir_.Path());
   ASSERT_EQ(text.Status, 0) << text.Err;
   EXPECT_NE(text.Out.find("\nblank: B.DAT (sha256 "), std::string::npos) << text.Out;
   EXPECT_NE(text.Out.find("\nblank: 110 counts, scaled by 0.5 to 55; 1330 counts less the blank "
@@ -152,8 +152,8 @@ TEST_F(BlankTest, AutoTakesTheLatestBlankOfTheTubeAndChannelCountKeptBeforeTheSa
     const char* sample;
     const char* net;  // channel 20 less the blank found
   } cases[] = {
-      {"AB1", "990"},  // the first blank; the later ones came after it
-      {"AB2", "980"},  // the 200 um blank before it, not the later 30 um one
+      {"AB1", "990"},    // the first blank; the later ones came after it
+      {"AB2", "980"},    // the 200 um blank before it, not the later 30 um one
       {"S.DAT", "950"},  // a file not in the store: the latest blank kept
   };
   for (const Case& c : cases) {
@@ -254,8 +254,8 @@ TEST_F(BlankTest, StatsPlotAndExportTakeTheBlankOffToo) {
   EXPECT_NEAR(e["statistics"]["d50_um"].get<double>(), d50, 0.01);
   const tooltest::Ran plain = Granulog({"export", "--format", "json"}, folder);
   EXPECT_EQ(plain.Out.find("less blank"), std::string::npos);
-  const tooltest::Ran refused = Granulog({"export", "--format", "csv", "--long", "--blank", "auto"},
-                                         folder);
+  const tooltest::Ran refused =
+      Granulog({"export", "--format", "csv", "--long", "--blank", "auto"}, folder);
   EXPECT_EQ(refused.Status, 2);
 }
 

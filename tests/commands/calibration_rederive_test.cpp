@@ -36,8 +36,8 @@ std::map<std::string, std::string> Files(const std::string& folder) {
 std::vector<std::string> Measure(const std::string& report, const std::string& what) {
   const std::size_t at = report.find("\n  " + what);
   if (at == std::string::npos) return {};
-  std::istringstream line(report.substr(at + 3 + what.size(),
-                                        report.find('\n', at + 1) - at - 3 - what.size()));
+  std::istringstream line(
+      report.substr(at + 3 + what.size(), report.find('\n', at + 1) - at - 3 - what.size()));
   std::vector<std::string> cells;
   for (std::string c; line >> c;) cells.push_back(c);
   return cells;
@@ -49,8 +49,7 @@ class CalibrationTest : public ::testing::Test {
     dir_.Write("MS_LABEL.DAT", fullrecordtest::SourceFile("demo/MS_LABEL.DAT"));
     fullrecordtest::KeepInStore(dir_.Path(), fullrecordtest::SourceFile("demo/MSII.DAT"), "AB1");
     // Every count in channel 44, whose margins have the geometric mean 20.0 um.
-    fullrecordtest::KeepInStore(dir_.Path(), Capture({{13, "173.4574"}, {78 + 44, "5000"}}),
-                                "AB2");
+    fullrecordtest::KeepInStore(dir_.Path(), Capture({{13, "173.4574"}, {78 + 44, "5000"}}), "AB2");
   }
   support::TempDir dir_;
 };
@@ -70,8 +69,7 @@ TEST_F(CalibrationTest, AFactorOfOneGivesTheArchivedResultsExactly) {
     classes += line.find(" vol %") != std::string::npos ? 1 : 0;
   }
   EXPECT_EQ(classes, 24u);  // 12 classes of each sample
-  EXPECT_NE(r.Out.find("\n2 samples rederived with kd-factor=1: 0 problems.\n"),
-            std::string::npos);
+  EXPECT_NE(r.Out.find("\n2 samples rederived with kd-factor=1: 0 problems.\n"), std::string::npos);
   std::map<std::string, std::string> after = Files(dir_.Path());
   after.erase("GRANULOG.LOG");
   EXPECT_EQ(after, before);
@@ -109,9 +107,8 @@ TEST_F(CalibrationTest, TheWorkedFactorMovesTheSizesAndLeavesEverythingStoredAsI
 }
 
 TEST_F(CalibrationTest, AnAbsoluteConstantAndTheUsageRules) {
-  const tooltest::Ran k = Granulog({"rederive", "--kd", "160", "1", "--format", "json", "-o",
-                                    "k.json"},
-                                   dir_.Path());
+  const tooltest::Ran k =
+      Granulog({"rederive", "--kd", "160", "1", "--format", "json", "-o", "k.json"}, dir_.Path());
   ASSERT_EQ(k.Status, 0) << k.Err << k.Out;
   EXPECT_NE(k.Out.find("sample 1 (AB1): kd=160, Kc 175.3 -> 160 "), std::string::npos) << k.Out;
   const nlohmann::json j = nlohmann::json::parse(dir_.Read("k.json").value_or("{}"));

@@ -55,14 +55,14 @@ TEST(ChannelsCommand, EveryChannelAddsUpToTheAnalysisAndGivesBackTheBenchsClasse
     dir.Write("C.DAT", d.capture);
     dir.Write("MS_LABEL.DAT", fullrecordtest::SourceFile("demo/MS_LABEL.DAT"));
     const std::string tube = d.tube == 30 ? "30" : "200";
-    const tooltest::Ran csv = Granulog({"channels", "--tube", tube, "--format", "csv", "C.DAT"},
-                                       dir.Path());
+    const tooltest::Ran csv =
+        Granulog({"channels", "--tube", tube, "--format", "csv", "C.DAT"}, dir.Path());
     ASSERT_EQ(csv.Status, 0) << csv.Err;
     const auto rows = CsvRows(csv.Out);
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(d.channels) + 1);
-    EXPECT_EQ(rows[0], (std::vector<std::string>{"sample", "channel", "lower_um", "upper_um",
-                                                 "mid_um", "count", "volume_um3", "volume_pct",
-                                                 "cumulative_pct"}));
+    EXPECT_EQ(rows[0],
+              (std::vector<std::string>{"sample", "channel", "lower_um", "upper_um", "mid_um",
+                                        "count", "volume_um3", "volume_pct", "cumulative_pct"}));
     const batch::FileResult bench =
         batch::AnalyseCapture("C.DAT", d.capture, *state::FindTube(d.tube), {});
     ASSERT_TRUE(bench.Analysed()) << bench.Failure;
@@ -91,9 +91,9 @@ TEST(ChannelsCommand, EveryChannelAddsUpToTheAnalysisAndGivesBackTheBenchsClasse
     state::ClassTable ta_count{}, ta_vol{}, res_vol{}, res_pop{};
     ASSERT_EQ(analysis::MakeTaData(t, counts, margins, ta_count, ta_vol),
               analysis::AbandonCause::None);
-    ASSERT_EQ(analysis::PrepareResults(ta_count, ta_vol, t.TaFirstChan, t.TaLastChan, res_vol,
-                                       res_pop),
-              analysis::AbandonCause::None);
+    ASSERT_EQ(
+        analysis::PrepareResults(ta_count, ta_vol, t.TaFirstChan, t.TaLastChan, res_vol, res_pop),
+        analysis::AbandonCause::None);
     state::ResultTable table{};
     float pop = 0;
     analysis::MakeResultTable(t, res_vol, res_pop, table, pop);

@@ -25,9 +25,11 @@ TEST(BlankScale, IsTheRatioOfTheAnalysedVolumesOrOne) {
   EXPECT_EQ(fullrecord::BlankScale({0.5, 1.0}), 0.5);
   EXPECT_EQ(fullrecord::BlankScale({2.0, 0.5}), 4.0);
   const AnalysedVolumes refused[] = {
-      {0.5, std::nullopt}, {std::nullopt, 1.0}, {0.0, 1.0}, {0.5, -1.0}, {double{NAN}, 1.0}, {0.5, double{INFINITY}},
+      {0.5, std::nullopt}, {std::nullopt, 1.0}, {0.0, 1.0},
+      {0.5, -1.0},         {double{NAN}, 1.0},  {0.5, double{INFINITY}},
   };
-  for (const AnalysedVolumes& v : refused) EXPECT_THROW(fullrecord::BlankScale(v), std::invalid_argument);
+  for (const AnalysedVolumes& v : refused)
+    EXPECT_THROW(fullrecord::BlankScale(v), std::invalid_argument);
 }
 
 TEST(SubtractBlank, NetCountsDetectionLimitsAndNegativesPerChannel) {
@@ -107,8 +109,12 @@ TEST(Concentration, ParticlesPerMlAndVolumePpmOfTheOriginalSample) {
   EXPECT_DOUBLE_EQ(c.VolumePpm, M_PI * 1e-5 / 0.5 * 200 * 1e6);
   // Undiluted: the analysed suspension is the sample.
   EXPECT_DOUBLE_EQ(fullrecord::ComputeConcentration(worked, 0.5, 1).ParticlesPerMl, 50000);
-  for (const auto& [volume, dilution] :
-       {std::pair{0.0, 200.0}, {-1.0, 200.0}, {double{NAN}, 1.0}, {0.5, 0.5}, {0.5, 0.0}, {0.5, double{INFINITY}}})
+  for (const auto& [volume, dilution] : {std::pair{0.0, 200.0},
+                                         {-1.0, 200.0},
+                                         {double{NAN}, 1.0},
+                                         {0.5, 0.5},
+                                         {0.5, 0.0},
+                                         {0.5, double{INFINITY}}})
     EXPECT_THROW(fullrecord::ComputeConcentration(worked, volume, dilution), std::invalid_argument)
         << volume << " mL at " << dilution;
 }
@@ -123,7 +129,8 @@ TEST(Calibration, TheConstantIsScaledOrReplacedAndNothingElseChanges) {
     const char* text;
   } cases[] = {
       {{Kind::Factor, 1.0}, 175.3f, "kd-factor=1"},
-      {{Kind::Factor, 0.956938}, static_cast<float>(double{175.3f} * 0.956938),
+      {{Kind::Factor, 0.956938},
+       static_cast<float>(double{175.3f} * 0.956938),
        "kd-factor=0.956938"},
       {{Kind::Constant, 167.75}, 167.75f, "kd=167.75"},
   };

@@ -38,9 +38,9 @@ struct ChannelNet {
 
 struct BlankSubtraction {
   double Scale = 1.0;
-  std::array<ChannelNet, state::kChannels + 1> Channels{};  // 1..256
-  int BelowLimit = 0;  // channels flagged
-  int Negative = 0;    // channels set to 0
+  std::array<ChannelNet, state::kChannels + 1> Channels{};     // 1..256
+  int BelowLimit = 0;                                          // channels flagged
+  int Negative = 0;                                            // channels set to 0
   double SampleTotal = 0.0, BlankTotal = 0.0, NetTotal = 0.0;  // channels 1..256
 };
 

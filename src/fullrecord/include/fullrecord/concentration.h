@@ -23,10 +23,10 @@ struct ChannelCount {
 };
 
 struct Concentration {
-  double Counted = 0.0;         // N
+  double Counted = 0.0;           // N
   double ParticleVolumeMl = 0.0;  // sum n pi/6 d^3, in mL
-  double VolumeMl = 0.0;        // V
-  double Dilution = 1.0;        // D
+  double VolumeMl = 0.0;          // V
+  double Dilution = 1.0;          // D
   double ParticlesPerMl = 0.0;
   double VolumePpm = 0.0;
 };
