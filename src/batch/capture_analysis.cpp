@@ -41,10 +41,14 @@ CaptureRecord ReadCapture(std::string_view bytes) {
 
 FileResult AnalyseCapture(std::string name, std::string_view bytes, const state::Tube& tube,
                           const state::TextTable& MsLabel) {
+  return AnalyseRecord(std::move(name), ReadCapture(bytes), tube, MsLabel);
+}
+
+FileResult AnalyseRecord(std::string name, const CaptureRecord& record, const state::Tube& tube,
+                         const state::TextTable& MsLabel) {
   FileResult f;
   f.Name = std::move(name);
   f.Tube = &tube;
-  const CaptureRecord record = ReadCapture(bytes);
   if (!record.Problem.empty()) {
     f.Failure = record.Problem;
     return f;

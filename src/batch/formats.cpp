@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "batch/header_date.h"
+#include "batch/value_texts.h"
 #include "console/cp437.h"
 #include "statistics/statistics_columns.h"
 #include "tables/csv.h"
@@ -43,7 +44,17 @@ std::string Shortest(T v) {
   return std::string(buf, r.ptr);
 }
 
-std::string CsvField(const Value& v) {
+std::string CsvField(const Value& v) { return CsvValue(v); }
+
+// The grain-size statistics of the file's result table, at the full
+// precision of its volume percentages.
+std::vector<statistics::Column> Statistics(const FileResult& f) {
+  return statistics::ResultTableColumns(Sizes(f).TaResTable);
+}
+
+}  // namespace
+
+std::string CsvValue(const Value& v) {
   if (std::holds_alternative<std::monostate>(v)) return {};
   if (const long long* n = std::get_if<long long>(&v))
     return tables::CsvField(std::to_string(*n), tables::CellKind::Number);
@@ -68,14 +79,6 @@ nlohmann::ordered_json JsonValue(const Value& v) {
   }
   return std::get<std::string>(v);
 }
-
-// The grain-size statistics of the file's result table, at the full
-// precision of its volume percentages.
-std::vector<statistics::Column> Statistics(const FileResult& f) {
-  return statistics::ResultTableColumns(Sizes(f).TaResTable);
-}
-
-}  // namespace
 
 std::string ShortestText(float v) { return Shortest(v); }
 std::string ShortestText(double v) { return Shortest(v); }
@@ -134,7 +137,7 @@ std::string TextReport(const FileResult& file) {
   return file.Name + "\n" + SummaryText(file) + ResultBlockText(file);
 }
 
-std::string CsvHeading() {
+std::string CsvHeading(const std::vector<std::string>& further) {
   std::string line;
   for (const Column& c : SampleColumns()) {
     if (!line.empty()) line += ',';
@@ -152,11 +155,12 @@ std::string CsvHeading() {
     line += ',';
     line += c.Name;
   }
+  for (const std::string& name : further) line += ',' + tables::CsvField(name);
   line += "\r\n";
   return line;
 }
 
-std::string CsvRow(const FileResult& file) {
+std::string CsvRow(const FileResult& file, const std::vector<Field>& further) {
   std::string line;
   bool first = true;
   for (const Column& c : SampleColumns()) {
@@ -174,11 +178,12 @@ std::string CsvRow(const FileResult& file) {
     line += ',';
     line += tables::CsvField(statistics::CsvCell(c));
   }
+  for (const Field& f : further) line += ',' + CsvField(f.Of);
   line += "\r\n";
   return line;
 }
 
-std::string JsonLine(const FileResult& file) {
+std::string JsonLine(const FileResult& file, const std::vector<Field>& further) {
   nlohmann::ordered_json j;
   for (const Column& c : SampleColumns()) j[std::string(c.Name)] = JsonValue(c.Of(file));
   nlohmann::ordered_json classes = nlohmann::ordered_json::array();
@@ -198,6 +203,7 @@ std::string JsonLine(const FileResult& file) {
   }
   j["header"] = std::move(header);
   j["statistics"] = statistics::ColumnsJson(Statistics(file));
+  for (const Field& f : further) j[f.Name] = JsonValue(f.Of);
   // A file name that is not UTF-8 keeps its place, with replacement marks.
   return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }

@@ -21,6 +21,8 @@
 #include "input_files.h"
 #include "label_texts.h"
 #include "platform/platform.h"
+#include "record_selection.h"
+#include "sample_preparation.h"
 #include "saved_samples.h"
 #include "trail/line_format.h"
 
@@ -31,13 +33,14 @@ namespace {
 constexpr std::size_t kLongBatch = 100;  // from here on a terminal sees the progress
 
 // A line of progress on standard error, when that is a terminal and the
-// batch is long; cleared before any other message and at the end.
+// batch is long; cleared before each file (whose messages then stand on
+// lines of their own) and at the end.
 class Progress {
  public:
   explicit Progress(std::size_t total)
       : total_(total), shown_(total >= kLongBatch && isatty(STDERR_FILENO) == 1) {}
   void Done(std::size_t n) {
-    if (!shown_ || (n % (total_ / 100) != 0 && n != total_)) return;
+    if (!shown_) return;
     std::fprintf(stderr, "\rgranulog: analysed %zu of %zu files", n, total_);
     std::fflush(stderr);
     dirty_ = true;
@@ -54,8 +57,8 @@ class Progress {
   bool dirty_ = false;
 };
 
-// What one file gave, ready to print: a saved sample is only marked, for
-// the printing thread to look up.
+// What one file gave, ready to print: a saved sample (or a file analysed
+// with a blank) is only marked, for the printing thread to look up.
 struct FileOutcome {
   bool Saved = false;
   std::string Messages;  // for standard error
@@ -110,13 +113,17 @@ int RunAnalyse(const Args& args) {
   app.add_option("-j,--jobs", jobs, "files analysed at once (default: one per core)")
       ->check(CLI::Range(1u, 1024u));
 
+  FullRecordOptions full;
+  AddFullRecordOptions(app, full);
+
   if (std::optional<int> status = ParseOptions(app, args)) return *status;
+  if (std::optional<std::string> why = FullRecordUsage(full)) return UsageError(app, *why);
 
   const state::Tube& tube = *state::FindTube(tube_dia);
   state::TextTable labels{};
   if (!ReadLabelTexts(labels_path, ".", labels)) return kProblem;
 
-  if (format == "csv") std::fputs(batch::CsvHeading().c_str(), stdout);
+  if (format == "csv") std::fputs(batch::CsvHeading(FullRecordFieldNames(full)).c_str(), stdout);
   Progress progress(files.size());
   bool all_well = true;
   bool first_text = true;
@@ -140,32 +147,40 @@ int RunAnalyse(const Args& args) {
     return o;
   };
   // A name that is no file but names a saved sample is looked up on the
-  // printing thread when its turn comes; files are read, analysed and
-  // written out on every thread at once, and printed in the order given.
+  // printing thread when its turn comes (as is every file analysed with a
+  // blank); files are read, analysed and written out on every thread at
+  // once, and printed in the order given.
   const auto saved_sample = [&](const std::string& word) {
     std::error_code ec;
     return !std::filesystem::exists(word, ec) && NamesSavedSample(word);
   };
   const auto work = [&](std::size_t n) -> FileOutcome {
     const std::string& path = files[n];
-    if (saved_sample(path)) return FileOutcome::ToLookUp();
+    if (full.Any() || saved_sample(path)) return FileOutcome::ToLookUp();
     std::string reason;
     if (std::optional<std::string> read = ReadInputFile(path, reason)) return outcome(path, *read);
     return FileOutcome::Failed("granulog: " + trail::ShownText(path) + ": " + reason + "\n");
   };
-  const auto saved = [&](const std::string& word) {
-    const std::optional<std::vector<SavedSample>> found = FindSaved(folder, word, false);
-    if (!found) return FileOutcome::Failed("");  // the look-up has said why
-    // A saved sample: its raw record as the raw store kept it.
-    const SavedSample& latest = found->back();
-    std::string problem;
-    if (const std::optional<std::string> stored = StoredRecordBytes(folder, latest, problem))
-      return outcome(SampleName(latest.Archived), *stored);
-    return FileOutcome::Failed("granulog: " + trail::ShownText(SampleName(latest.Archived)) + ": " +
-                               trail::ShownText(problem) + "\n");
+  // A saved sample, or any file when a blank or a volume is asked for: the
+  // sample selector and the full record's preparation, on this thread.
+  const auto selected = [&](const std::string& word) {
+    const std::optional<SelectedRecord> record = SelectRecord(word, folder, &tube);
+    std::optional<PreparedSample> p =
+        record ? PrepareSample(*record, full, folder, labels) : std::nullopt;
+    if (!p) return FileOutcome::Failed("");  // the selector has said why
+    if (format != "json") p->Result.Name = trail::ShownText(p->Result.Name);
+    const std::vector<batch::Field> further = FullRecordFields(full, *p);
+    FileOutcome o;
+    o.Output = format == "csv"    ? batch::CsvRow(p->Result, further)
+               : format == "json" ? batch::JsonLine(p->Result, further)
+                                  : batch::TextReport(p->Result) + FullRecordNotes(*p);
+    return o;
   };
   const auto take = [&](std::size_t n, FileOutcome&& o) {
-    if (o.Saved) o = saved(files[n]);
+    if (o.Saved) {
+      progress.Clear();
+      o = selected(files[n]);
+    }
     if (!o.Messages.empty()) {
       progress.Clear();
       std::fputs(o.Messages.c_str(), stderr);

@@ -19,5 +19,6 @@ int RunRederive(const Args& args);
 int RunMerge(const Args& args);
 int RunReplicates(const Args& args);
 int RunQc(const Args& args);
+int RunChannels(const Args& args);
 
 }  // namespace commands

@@ -17,6 +17,8 @@ const std::vector<Command>& AllCommands() {
       {"plot", "the distribution as an SVG picture or HTML pages", RunPlot},
       {"rederive", "recompute saved samples from their raw records and compare with the archive",
        RunRederive},
+      {"channels", "every channel of a record's own analysis, with the blank taken off if asked",
+       RunChannels},
       {"log", "check the event log GRANULOG.LOG (log verify)", RunLog},
       {"settings", "show the settings in effect and where each one comes from", RunSettings},
       {"merge", "merge the fine and the coarse tube's runs of one sample", RunMerge},

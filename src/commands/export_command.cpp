@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "archive_folders.h"
+#include "blank_sources.h"
 #include "cli_options.h"
 #include "command_functions.h"
 #include "date_filter.h"
 #include "export/sample_rows.h"
 #include "export/sqlite_export.h"
 #include "output_files.h"
+#include "sample_export.h"
 #include "tables/csv.h"
 
 namespace commands {
@@ -88,12 +90,30 @@ int RunExport(const Args& args) {
                  " sample whose record an earlier folder gave is left out");
   SampleFilter filter;
   filter.AddOptions(app);
+  // With a blank: each sample recomputed from the record its analysis used
+  // with the blank taken off.
+  FullRecordOptions full;
+  AddFullRecordOptions(app, full, false);
   if (std::optional<int> status = ParseOptions(app, args)) return *status;
   if (std::optional<std::string> why = filter.Check()) return UsageError(app, *why);
   if (folders.empty()) folders.push_back(".");
+  if (std::optional<std::string> why = FullRecordUsage(full)) return UsageError(app, *why);
+  if (full.Any() && full.Blank.empty()) return UsageError(app, "--volume-ml goes with --blank");
+  if (!full.Blank.empty() && long_form) return UsageError(app, "--long does not go with --blank");
   if (format == "sqlite" && output.empty()) return UsageError(app, "--format sqlite needs -o FILE");
   if (long_form && format != "csv") return UsageError(app, "--long goes with --format csv");
   if (std::optional<std::string> why = RefusedOutput(output)) return UsageError(app, *why);
+
+  if (!full.Blank.empty()) {
+    bool well = true;
+    const std::vector<exporter::ArchivedSample> samples = ArchiveWithBlank(folders, full, well);
+    if (samples.empty() && !output.empty()) {
+      std::fprintf(stderr, "granulog: %s: not written, as no sample could be recomputed\n",
+                   output.c_str());
+      return kProblem;
+    }
+    return ExportSamples(format, output, samples) && well ? kAllWell : kProblem;
+  }
 
   bool well = true;
   OncePerRecord once;

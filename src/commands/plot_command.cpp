@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "blank_sources.h"
 #include "cli_options.h"
 #include "command_functions.h"
 #include "output_files.h"
@@ -81,7 +82,12 @@ int RunPlot(const Args& args) {
                  "a CSV file of classes (lower_um,upper_um,amount), a capture file (with"
                  " --tube), or an archived sample's number or lab number")
       ->required();
+  // With a blank: the records of capture files or saved samples, analysed
+  // with the blank taken off.
+  FullRecordOptions full;
+  AddFullRecordOptions(app, full, false);
   if (std::optional<int> done = ParseOptions(app, args)) return *done;
+  if (std::optional<std::string> why = FullRecordUsage(full)) return UsageError(app, *why);
   if (html_dir.empty() && sources.size() > 1) {
     std::fputs("granulog: plot: one SOURCE for an SVG; give --html DIR for several\n", stderr);
     return kUsage;
@@ -95,6 +101,14 @@ int RunPlot(const Args& args) {
   std::vector<plot::Sample> samples;
   int status = kAllWell;
   for (const std::string& src : sources) {
+    if (full.Any()) {
+      const state::Tube* t = tube_dia ? state::FindTube(*tube_dia) : nullptr;
+      if (std::optional<BlankSource> b = LoadWithBlank(src, full, t, folder))
+        samples.push_back(std::move(b->Sample));
+      else
+        status = kProblem;
+      continue;
+    }
     SourceSamples loaded = LoadSamples(src, kind, tube_dia, folder);
     if (loaded.Problem) status = kProblem;
     for (SourceSample& s : loaded.Samples) samples.push_back(std::move(s.Sample));

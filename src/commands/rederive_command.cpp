@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "calibration_rederive.h"
 #include "cli_options.h"
 #include "command_functions.h"
 #include "export/sample_text.h"
@@ -52,10 +53,19 @@ int RunRederive(const Args& args) {
   app.add_option("--folder", folder, "archive folder (default: the current one)");
   app.add_option("--labels", labels_path, "the header labels (default MS_LABEL.DAT of the folder)");
   app.add_option("SAMPLE", which, "archive number, lab number or all (the default)");
+  CalibrationRun calibration;
+  AddCalibrationOptions(app, calibration);
   if (std::optional<int> status = ParseOptions(app, args)) return *status;
+  if (std::optional<std::string> why = CalibrationUsage(app, calibration))
+    return UsageError(app, *why);
 
   state::TextTable labels{};
   if (!ReadLabelTexts(labels_path, folder, labels)) return kProblem;
+  if (CalibrationAsked(app)) {
+    calibration.Folder = folder;
+    calibration.Selection = which;
+    return RederiveCalibration(calibration, labels);
+  }
   const std::optional<SavedLookup> lookup = LookUpSaved(folder, which, true);
   if (!lookup) return kProblem;
   const std::vector<SavedSample>& samples = lookup->Samples;

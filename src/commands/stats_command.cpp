@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "batch/value_texts.h"
+#include "blank_sources.h"
 #include "cli_options.h"
 #include "command_functions.h"
 #include "sample_source.h"
+#include "state/ta_classes.h"
 #include "statistics/number_format.h"
 #include "statistics/statistics_columns.h"
 #include "statistics/statistics_report.h"
@@ -25,19 +28,22 @@ tables::Cell ValueCell(const statistics::Column& c) {
 }
 
 void WriteCsvRow(const std::string& source, const std::vector<statistics::Column>& cols,
-                 bool header) {
+                 bool header, const std::vector<batch::Field>& further) {
   std::string line;
   if (header) {
     line = "source";
     for (const auto& c : cols) line += "," + c.Name;
+    for (const auto& f : further) line += "," + tables::CsvField(f.Name);
     std::printf("%s\r\n", line.c_str());
   }
   line = tables::CsvField(source);
   for (const auto& c : cols) line += "," + tables::CsvField(ValueCell(c));
+  for (const auto& f : further) line += "," + batch::CsvValue(f.Of);
   std::printf("%s\r\n", line.c_str());
 }
 
-void WriteJson(const std::string& source, const statistics::GrainStatistics& st) {
+void WriteJson(const std::string& source, const statistics::GrainStatistics& st,
+               const std::vector<batch::Field>& further) {
   const std::vector<statistics::Column> columns = statistics::StatisticsColumns(st);
   nlohmann::ordered_json units = nlohmann::ordered_json::object();
   for (const statistics::Column& c : columns)
@@ -47,6 +53,7 @@ void WriteJson(const std::string& source, const statistics::GrainStatistics& st)
   j["statistics"] = statistics::ColumnsJson(columns);
   j["units"] = units;
   j["conventions"] = statistics::ConventionNotes();
+  for (const batch::Field& f : further) j[f.Name] = batch::JsonValue(f.Of);
   // Texts from file names may hold any bytes: replace what is not UTF-8.
   std::printf("%s\n", j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
 }
@@ -68,29 +75,54 @@ int RunStats(const Args& args) {
                  " of the archive (CSV or JSON lines: every sample), capture files or archived"
                  " samples")
       ->required();
+  // With a blank: the records of capture files or saved samples, analysed
+  // with the blank taken off.
+  FullRecordOptions full;
+  AddFullRecordOptions(app, full);
+  double tube_dia = 0;
+  auto* tube_opt = app.add_option("--tube", tube_dia,
+                                  "with --blank: the aperture tube of a capture file, " +
+                                      state::TubeChoices() + " (micrometres)")
+                       ->check(CheckTube);
+  std::string folder = ".";
+  app.add_option("--folder", folder, "with --blank: the archive and raw store (default: here)");
   if (std::optional<int> done = ParseOptions(app, args)) return *done;
+  if (std::optional<std::string> why = FullRecordUsage(full)) return UsageError(app, *why);
+  if (!full.Any() && (tube_opt->count() > 0 || app.count("--folder") > 0))
+    return UsageError(app, "--tube and --folder go with --blank or --volume-ml");
+  const state::Tube* tube = tube_opt->count() ? state::FindTube(tube_dia) : nullptr;
 
   const statistics::Basis kind =
       basis == "number" ? statistics::Basis::Number : statistics::Basis::Volume;
   int status = kAllWell;
   bool first = true;
+  // The name as the terminal may show it; the JSON object keeps it exactly.
+  const auto write = [&](const std::string& source, const statistics::GrainStatistics& stats,
+                         const std::vector<batch::Field>& further, const std::string& notes) {
+    if (format == "csv") {
+      WriteCsvRow(trail::ShownText(source), statistics::StatisticsColumns(stats), first, further);
+    } else if (format == "json") {
+      WriteJson(source, stats, further);
+    } else {
+      std::printf("%s%s%s", first ? "" : "\n",
+                  statistics::StatisticsText(stats, trail::ShownText(source)).c_str(),
+                  notes.c_str());
+    }
+    first = false;
+    std::fflush(stdout);
+  };
   for (const std::string& file : files) {
+    if (full.Any()) {
+      if (const std::optional<BlankSource> blanked = LoadWithBlank(file, full, tube, folder))
+        write(file, blanked->Sample.Stats, FullRecordFields(full, blanked->Prepared),
+              FullRecordNotes(blanked->Prepared));
+      else
+        status = kProblem;
+      continue;
+    }
     const SourceSamples loaded = LoadSamples(file, kind, std::nullopt);
     if (loaded.Problem) status = kProblem;
-    for (const SourceSample& s : loaded.Samples) {
-      // The name as the terminal may show it; the JSON object keeps it exactly.
-      if (format == "csv") {
-        WriteCsvRow(trail::ShownText(s.Source), statistics::StatisticsColumns(s.Sample.Stats),
-                    first);
-      } else if (format == "json") {
-        WriteJson(s.Source, s.Sample.Stats);
-      } else {
-        std::printf("%s%s", first ? "" : "\n",
-                    statistics::StatisticsText(s.Sample.Stats, trail::ShownText(s.Source)).c_str());
-      }
-      first = false;
-      std::fflush(stdout);
-    }
+    for (const SourceSample& s : loaded.Samples) write(s.Source, s.Sample.Stats, {}, "");
   }
   return status;
 }

@@ -66,6 +66,7 @@ StoredRecords StoredRecords::Load(trail::Disk& disk, const std::string& folder) 
     }
     if (line.Event == kKept) {
       kept[*digest] = {line.Time, trail::SourceFromLine(line)};
+      out.kept_.push_back({*digest, line.Time, kept[*digest].Source});
     } else if (line.Event == kTied) {
       const std::optional<long> n = WholeNumber(line.Find("archive"));
       if (!n) {

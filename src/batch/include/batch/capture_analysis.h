@@ -36,6 +36,11 @@ struct FileResult {
 FileResult AnalyseCapture(std::string name, std::string_view bytes, const state::Tube& tube,
                           const state::TextTable& MsLabel);
 
+// Analyses a record already read (ReadCapture), as AnalyseCapture does: for
+// a tool that changes the record's values before the analysis.
+FileResult AnalyseRecord(std::string name, const CaptureRecord& record, const state::Tube& tube,
+                         const state::TextTable& MsLabel);
+
 // The run's tables as the results screen and page read them for an
 // analysed file (the tube's class range and the result table); the
 // description and the stamp are left as a new run has them.

@@ -32,6 +32,12 @@ struct ClassColumn {
 const std::vector<Column>& SampleColumns();
 const std::vector<ClassColumn>& ClassColumns();
 
+// A further field of a file, after the columns above: a tool's own figure.
+struct Field {
+  std::string Name;
+  Value Of;
+};
+
 // The text output of an analysed file: its name, then the summary and the
 // result block as the screen shows them.
 std::string TextReport(const FileResult& file);
@@ -40,13 +46,14 @@ std::string TextReport(const FileResult& file);
 // CR LF. The class columns repeat for rows 1 to the largest number of
 // reported classes of any tube, suffixed _1, _2, ...; rows a tube does not
 // report are empty.
-std::string CsvHeading();
-std::string CsvRow(const FileResult& file);
+std::string CsvHeading(const std::vector<std::string>& further = {});
+std::string CsvRow(const FileResult& file, const std::vector<Field>& further = {});
 
 // One JSON object on one line, ended by "\n": the sample columns as keys,
 // "classes" an array of one object per reported class, and "header" the
 // 48 decoded settings with their labels.
-std::string JsonLine(const FileResult& file);
+// Further fields follow "statistics" as keys of their own.
+std::string JsonLine(const FileResult& file, const std::vector<Field>& further = {});
 
 // A number as the shortest decimal that reads back to the same value, with
 // "." whatever the locale.

@@ -25,6 +25,13 @@ struct StoredRecord {
   trail::RecordSource Source;
 };
 
+// A kept line: a record received, whether or not its sample was saved.
+struct KeptRecord {
+  std::string Digest;
+  std::string KeptAt;
+  trail::RecordSource Source;
+};
+
 enum class RecordState {
   Intact,   // the file is there and its digest is its name
   Missing,  // no such file in RAW
@@ -49,6 +56,8 @@ class StoredRecords {
 
   // Every tie, in the order of the manifest.
   const std::vector<StoredRecord>& Saved() const { return saved_; }
+  // Every kept line, in the order of the manifest (oldest first).
+  const std::vector<KeptRecord>& Kept() const { return kept_; }
   // The record of archive number n (the latest tie of n); nullopt when none.
   std::optional<StoredRecord> ByArchiveNumber(long n) const;
   // The records saved under a lab number (trailing blanks ignored), oldest first.
@@ -67,6 +76,7 @@ class StoredRecords {
   trail::Disk* disk_;
   std::string folder_;
   std::vector<StoredRecord> saved_;
+  std::vector<KeptRecord> kept_;
   std::map<long, std::size_t> latest_;  // archive number -> its latest tie in saved_
   std::vector<std::string> problems_;
 };
