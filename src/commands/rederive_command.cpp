@@ -15,6 +15,27 @@
 namespace commands {
 namespace {
 
+// "classes 1 and 12"
+std::string Classes(const std::vector<std::size_t>& classes) {
+  std::string text = classes.size() == 1 ? "class " : "classes ";
+  for (std::size_t i = 0; i < classes.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == classes.size() ? " and " : ", ") + std::to_string(classes[i]);
+  return text;
+}
+
+// Which rule stored the percentages that the two archive rules store
+// differently: said once per sample, never a difference.
+void SayRules(const std::string& name, const rederive::PercentRules& rules) {
+  if (!rules.OldRule.empty())
+    std::printf("note: %s: the archive holds the old rule's volume %% of %s (the front of the "
+                "exponent form, a value below 0.1 %%)\n",
+                name.c_str(), Classes(rules.OldRule).c_str());
+  if (!rules.Mended.empty())
+    std::printf("note: %s: the archive holds the mended rule's volume %% of %s (the plain "
+                "decimal, cut to four characters)\n",
+                name.c_str(), Classes(rules.Mended).c_str());
+}
+
 // The problems of one sample, each on its own line of standard output.
 long CheckSample(const std::string& folder, const SavedSample& s, const state::TextTable& labels) {
   const std::string name = SampleName(s.Archived);
@@ -30,6 +51,11 @@ long CheckSample(const std::string& folder, const SavedSample& s, const state::T
   const batch::FileResult result = rederive::Recompute(s.Archived, *bytes, labels);
   std::vector<std::string> found = TieProblems(s, result);
   if (!result.Analysed()) found.push_back("its raw record gives no result: " + result.Failure);
+  if (result.Analysed()) {
+    SayRules(name, rederive::RulesOfPercentages(s.Archived, result));
+    for (std::string& d : rederive::ReadingDifferences(s.Archived, result))
+      found.push_back(std::move(d));
+  }
   for (const std::string& what : found) problem(what);
   return static_cast<long>(found.size());
 }

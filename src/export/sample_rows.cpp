@@ -40,6 +40,20 @@ nlohmann::json Number(const archive::ArchivedNumber& n) {
   return nullptr;
 }
 
+// A percentage in a table cell: the archived text, or 0 for one recovered
+// as below 0.1 % (its text is the front of an exponent form, not its value).
+std::string PercentCell(const archive::ClassValues& c) {
+  return c.Recovered ? "0" : Utf8Text(c.Percent.Text);
+}
+
+// "1 12": the rows whose percentage was recovered as below 0.1 %.
+std::string RecoveredRowsText(const archive::SampleValues& s) {
+  std::string text;
+  for (std::size_t k : archive::RecoveredClasses(s))
+    text += (text.empty() ? "" : " ") + std::to_string(k);
+  return text;
+}
+
 }  // namespace
 
 std::vector<std::string> WideHeader() {
@@ -48,6 +62,7 @@ std::vector<std::string> WideHeader() {
     h.push_back("row" + std::to_string(k) + "_lower_um");
     h.push_back("row" + std::to_string(k) + "_volume_pct");
   }
+  h.push_back("recovered_rows");
   for (const std::string& name : StatisticsHeader()) h.push_back(name);
   return h;
 }
@@ -57,12 +72,13 @@ std::vector<std::string> WideRow(const ArchivedSample& a) {
   for (std::size_t k = 1; k <= archive::SampleRecordLayout::ClassCount; ++k) {
     if (k <= a.Sample.ReportedClasses) {
       row.push_back(Utf8Text(a.Sample.Classes[k - 1].Boundary.Text));
-      row.push_back(Utf8Text(a.Sample.Classes[k - 1].Percent.Text));
+      row.push_back(PercentCell(a.Sample.Classes[k - 1]));
     } else {
       row.emplace_back();
       row.emplace_back();
     }
   }
+  row.push_back(RecoveredRowsText(a.Sample));
   for (const statistics::Column& c : SampleStatistics(a.Sample))
     row.push_back(statistics::CellText(c));
   return row;
@@ -70,7 +86,7 @@ std::vector<std::string> WideRow(const ArchivedSample& a) {
 
 std::vector<std::string> LongHeader() {
   std::vector<std::string> h = FieldHeader();
-  h.insert(h.end(), {"row", "class", "lower_um", "volume_pct"});
+  h.insert(h.end(), {"row", "class", "lower_um", "volume_pct", "recovered"});
   return h;
 }
 
@@ -82,7 +98,8 @@ std::vector<std::vector<std::string>> LongRows(const ArchivedSample& a) {
     row.push_back(std::to_string(k));
     row.push_back(ClassText(a, k));
     row.push_back(Utf8Text(a.Sample.Classes[k - 1].Boundary.Text));
-    row.push_back(Utf8Text(a.Sample.Classes[k - 1].Percent.Text));
+    row.push_back(PercentCell(a.Sample.Classes[k - 1]));
+    row.push_back(a.Sample.Classes[k - 1].Recovered ? "1" : "0");
     rows.push_back(std::move(row));
   }
   return rows;
@@ -115,9 +132,12 @@ std::string JsonLine(const ArchivedSample& a) {
     e["lower_um_text"] = Utf8Text(c.Boundary.Text);
     e["volume_pct"] = Number(c.Percent);
     e["volume_pct_text"] = Utf8Text(c.Percent.Text);
+    if (c.Recovered) e["recovered"] = true;
     classes.push_back(std::move(e));
   }
   j["classes"] = std::move(classes);
+  if (const std::vector<std::size_t> rows = archive::RecoveredClasses(a.Sample); !rows.empty())
+    j["recovered_rows"] = rows;
   j["statistics"] = statistics::ColumnsJson(SampleStatistics(a.Sample));
   return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

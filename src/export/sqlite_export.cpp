@@ -38,6 +38,7 @@ CREATE TABLE IF NOT EXISTS classes (
   lower_um_text   TEXT NOT NULL,
   volume_pct      REAL,
   volume_pct_text TEXT NOT NULL,
+  recovered       INTEGER,
   PRIMARY KEY (sample, row)
 ) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS classes_by_lower_um ON classes (lower_um);
@@ -49,8 +50,12 @@ CREATE TABLE IF NOT EXISTS statistics (
   term   TEXT,
   PRIMARY KEY (sample, name)
 ) WITHOUT ROWID;
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;
 )sql";
+
+// A database made before classes.recovered existed gets the column; its
+// rows hold NULL there: not known.
+constexpr const char* kRecoveredColumn = "ALTER TABLE classes ADD COLUMN recovered INTEGER";
 
 // A prepared statement, finalised with its owner.
 class Statement {
@@ -97,7 +102,8 @@ struct SqliteExport::Statements {
                       " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)"),
         insert_class(db,
                      "INSERT INTO classes (sample, row, class, lower_um, lower_um_text,"
-                     " volume_pct, volume_pct_text) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
+                     " volume_pct, volume_pct_text, recovered)"
+                     " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
         insert_statistic(db,
                          "INSERT INTO statistics (sample, name, unit, value, term)"
                          " VALUES (?1, ?2, ?3, ?4, ?5)") {}
@@ -121,6 +127,7 @@ SqliteExport::SqliteExport(const std::string& path) : path_(path) {
     Exec("BEGIN IMMEDIATE");
     open_transaction_ = true;
     Exec(kSchema);
+    if (!HasColumn("classes", "recovered")) Exec(kRecoveredColumn);
     try {
       st_ = std::make_unique<Statements>(db_);
     } catch (const std::runtime_error& e) {
@@ -148,6 +155,13 @@ void SqliteExport::Exec(const char* sql) {
     sqlite3_free(message);
     Fail(what);
   }
+}
+
+bool SqliteExport::HasColumn(const char* table, const char* column) {
+  const std::string sql = std::string("SELECT count(*) FROM pragma_table_info('") + table +
+                          "') WHERE name = '" + column + "'";
+  Statement st(db_, sql.c_str());
+  return sqlite3_step(st.get()) == SQLITE_ROW && sqlite3_column_int(st.get(), 0) > 0;
 }
 
 void SqliteExport::Fail(const std::string& what) { throw std::runtime_error(path_ + ": " + what); }
@@ -191,6 +205,7 @@ bool SqliteExport::Add(const ArchivedSample& a) {
     BindText(cl, 5, Utf8Text(c.Boundary.Text));
     BindNumber(cl, 6, c.Percent);
     BindText(cl, 7, Utf8Text(c.Percent.Text));
+    sqlite3_bind_int(cl, 8, c.Recovered ? 1 : 0);
     if (sqlite3_step(cl) != SQLITE_DONE) Fail(sqlite3_errmsg(db_));
   }
 

@@ -4,7 +4,9 @@
 // everything the archive knows of the sample, so the same sample exported
 // again, from the same folder or from a copy of it, is recognised and not
 // added twice, while any two samples that differ in anything stay two rows.
-// All that one export adds goes in one transaction.
+// All that one export adds goes in one transaction. classes.recovered is
+// 1 for a percentage recovered as below 0.1 % (stored as 0), 0 otherwise,
+// NULL in rows a database made before the column existed already held.
 #pragma once
 
 #include <memory>
@@ -35,6 +37,7 @@ class SqliteExport {
 
  private:
   void Exec(const char* sql);
+  bool HasColumn(const char* table, const char* column);
   [[noreturn]] void Fail(const std::string& what);
 
   std::string path_;
