@@ -35,7 +35,8 @@ void WriteCsvRow(const std::string& source, const std::vector<statistics::Column
   std::printf("%s\r\n", line.c_str());
 }
 
-void WriteJson(const std::string& source, const statistics::GrainStatistics& st) {
+void WriteJson(const std::string& source, const statistics::GrainStatistics& st,
+               const std::vector<std::string>& notes) {
   const std::vector<statistics::Column> columns = statistics::StatisticsColumns(st);
   nlohmann::ordered_json units = nlohmann::ordered_json::object();
   for (const statistics::Column& c : columns)
@@ -45,6 +46,7 @@ void WriteJson(const std::string& source, const statistics::GrainStatistics& st)
   j["statistics"] = statistics::ColumnsJson(columns);
   j["units"] = units;
   j["conventions"] = statistics::ConventionNotes();
+  if (!notes.empty()) j["notes"] = notes;
   // Texts from file names may hold any bytes: replace what is not UTF-8.
   std::printf("%s\n", j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
 }
@@ -78,11 +80,15 @@ int RunStats(const Args& args) {
       continue;
     }
     if (format == "csv") {
+      // A table row has no room for them: the notes go beside it.
+      for (const std::string& n : s->Notes)
+        std::fprintf(stderr, "granulog: %s: %s\n", file.c_str(), n.c_str());
       WriteCsvRow(file, statistics::StatisticsColumns(s->Stats), first);
     } else if (format == "json") {
-      WriteJson(file, s->Stats);
+      WriteJson(file, s->Stats, s->Notes);
     } else {
-      std::printf("%s%s", first ? "" : "\n", statistics::StatisticsText(s->Stats, file).c_str());
+      std::printf("%s%s", first ? "" : "\n",
+                  statistics::StatisticsText(s->Stats, file, s->Notes).c_str());
     }
     first = false;
     std::fflush(stdout);
