@@ -53,6 +53,11 @@ long CheckSample(const std::string& folder, const SavedSample& s, const state::T
   if (!result.Analysed()) found.push_back("its raw record gives no result: " + result.Failure);
   if (result.Analysed()) {
     SayRules(name, rederive::RulesOfPercentages(s.Archived, result));
+    const std::optional<archive::PercentReading>& reading = s.Archived.Percentages;
+    if (found.empty() && reading && !reading->Either.empty())
+      std::printf("note: %s: its raw record settles the volume %% of %s, which the archive alone "
+                  "leaves open\n",
+                  name.c_str(), Classes(reading->Either).c_str());
     for (std::string& d : rederive::ReadingDifferences(s.Archived, result))
       found.push_back(std::move(d));
   }

@@ -49,8 +49,8 @@ std::vector<std::string> RecoveredNote(const archive::SampleValues& s) {
   return {"",
           std::string(one ? "Channel " : "Channels ") + which +
               ": below 0.1 % (<0.1), counted as 0 in sums and statistics.",
-          "The archive holds " + texts + ", the front of " + (one ? "its" : "their") +
-              " exponent form as the old archive rule cut it."};
+          "The archive holds " + texts + ", the front of " + (one ? "its" : "their"),
+          "exponent form as the old archive rule cut it."};
 }
 
 // The page in UTF-8; the archive's texts are code page 437.

@@ -113,7 +113,7 @@ std::vector<std::string> Differences(const archive::SampleValues& archived,
       const std::string_view is = archive::Take(now, field);
       if (was == is) continue;
       // The same result as the writer before the mend stored it.
-      if (&within == &archive::ClassEntryLayout::Percent &&
+      if (within.How == archive::Format::Percent &&
           was == archive::OldRulePercentText(table[j].VolumePct))
         continue;
       found.push_back(field.Name() + ": archived '" + std::string(was) + "', recomputed '" +
