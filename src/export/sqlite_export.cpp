@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "export/sample_statistics.h"
 #include "export/sample_text.h"
@@ -53,8 +55,9 @@ CREATE TABLE IF NOT EXISTS statistics (
 PRAGMA user_version = 2;
 )sql";
 
-// A database made before classes.recovered existed gets the column; its
-// rows hold NULL there: not known.
+// A database made before classes.recovered existed gets the column, and
+// the classes and statistics of every sample in it are made again from the
+// record it keeps.
 constexpr const char* kRecoveredColumn = "ALTER TABLE classes ADD COLUMN recovered INTEGER";
 
 // A prepared statement, finalised with its owner.
@@ -127,12 +130,14 @@ SqliteExport::SqliteExport(const std::string& path) : path_(path) {
     Exec("BEGIN IMMEDIATE");
     open_transaction_ = true;
     Exec(kSchema);
-    if (!HasColumn("classes", "recovered")) Exec(kRecoveredColumn);
+    const bool first_schema = !HasColumn("classes", "recovered");
+    if (first_schema) Exec(kRecoveredColumn);
     try {
       st_ = std::make_unique<Statements>(db_);
     } catch (const std::runtime_error& e) {
       Fail(e.what());
     }
+    if (first_schema) ReadRecordsAgain();
   } catch (...) {
     if (open_transaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(db_);
@@ -191,8 +196,11 @@ bool SqliteExport::Add(const ArchivedSample& a) {
   BindText(st, 14, Utf8Text(s.TimeText));
   if (sqlite3_step(st) != SQLITE_DONE) Fail(sqlite3_errmsg(db_));
   if (sqlite3_changes(db_) == 0) return false;  // the record is there already
-  const sqlite3_int64 id = sqlite3_last_insert_rowid(db_);
+  AddClassesAndStatistics(sqlite3_last_insert_rowid(db_), s);
+  return true;
+}
 
+void SqliteExport::AddClassesAndStatistics(long long id, const archive::SampleValues& s) {
   sqlite3_stmt* cl = st_->insert_class.get();
   for (std::size_t k = 1; k <= s.ReportedClasses; ++k) {
     const archive::ClassValues& c = s.Classes[k - 1];
@@ -220,7 +228,32 @@ bool SqliteExport::Add(const ArchivedSample& a) {
     if (const std::string* t = std::get_if<std::string>(&c.Value)) BindText(sv, 5, *t);
     if (sqlite3_step(sv) != SQLITE_DONE) Fail(sqlite3_errmsg(db_));
   }
-  return true;
+}
+
+void SqliteExport::ReadRecordsAgain() {
+  // Exported before old archives' percentages were read right: each
+  // sample's classes and statistics made again from the record it keeps.
+  std::vector<std::pair<long long, archive::SampleValues>> samples;
+  {
+    Statement all(db_, "SELECT id, archive_number, record FROM samples");
+    while (sqlite3_step(all.get()) == SQLITE_ROW) {
+      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(all.get(), 2));
+      const std::string record(bytes ? bytes : "",
+                               static_cast<std::size_t>(sqlite3_column_bytes(all.get(), 2)));
+      samples.emplace_back(sqlite3_column_int64(all.get(), 0),
+                           archive::ReadSample(sqlite3_column_int64(all.get(), 1), record));
+    }
+  }
+  Statement drop_classes(db_, "DELETE FROM classes WHERE sample = ?1");
+  Statement drop_statistics(db_, "DELETE FROM statistics WHERE sample = ?1");
+  for (const auto& [id, s] : samples) {
+    for (const Statement* st : {&drop_classes, &drop_statistics}) {
+      sqlite3_reset(st->get());
+      sqlite3_bind_int64(st->get(), 1, id);
+      if (sqlite3_step(st->get()) != SQLITE_DONE) Fail(sqlite3_errmsg(db_));
+    }
+    AddClassesAndStatistics(id, s);
+  }
 }
 
 void SqliteExport::Commit() {
