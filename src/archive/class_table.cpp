@@ -13,12 +13,12 @@ namespace archive {
 namespace {
 
 using Units = std::int64_t;
-constexpr Units kPerCent = 10'000'000;                 // units in 1 %
-constexpr Units kHundred = 100 * kPerCent;             //
-constexpr Units kRenormalisation = kPerCent / 1000;    // .001
-constexpr Units kBelowTenth = kPerCent / 10;           // what a cut below .1 % may hide
-constexpr Units kCandidateCut = kPerCent / 100;        // what "5.46" as 5.46 % may have lost
-constexpr Units kTinyCut = 1;                          // "1.5E": below .0000001 (about)
+constexpr Units kPerCent = 10'000'000;               // units in 1 %
+constexpr Units kHundred = 100 * kPerCent;           //
+constexpr Units kRenormalisation = kPerCent / 1000;  // .001
+constexpr Units kBelowTenth = kPerCent / 10;         // what a cut below .1 % may hide
+constexpr Units kCandidateCut = kPerCent / 100;      // what "5.46" as 5.46 % may have lost
+constexpr Units kTinyCut = 1;                        // "1.5E": below .0000001 (about)
 constexpr std::size_t kWidth = ClassEntryLayout::Percent.Width;
 
 bool Digit(char c) { return c >= '0' && c <= '9'; }

@@ -80,7 +80,8 @@ std::string ClassList(const SampleValues& s, const std::vector<std::size_t>& cla
   std::string list = classes.size() == 1 ? "class " : "classes ";
   for (std::size_t i = 0; i < classes.size(); ++i) {
     if (i > 0) list += i + 1 == classes.size() ? " and " : ", ";
-    list += std::to_string(classes[i]) + " (" + Quoted(s.Classes[classes[i] - 1].Percent.Text) + ")";
+    list +=
+        std::to_string(classes[i]) + " (" + Quoted(s.Classes[classes[i] - 1].Percent.Text) + ")";
   }
   return list;
 }
@@ -90,7 +91,8 @@ std::string Capitalised(std::string text) {
   return text;
 }
 
-constexpr std::string_view kOldCut = "whose exponent form the old archive rule cut to four characters";
+constexpr std::string_view kOldCut =
+    "whose exponent form the old archive rule cut to four characters";
 
 // The percentages of the tube's classes read as a whole: a text that may be
 // the front of an exponent form is read as below 0.1 % when the sum says so.
@@ -118,9 +120,10 @@ void ReadClassPercentages(SampleValues& s, Findings& found) {
               Problem::Level::Warning);
   } else if (r.Result == Outcome::Ambiguous) {
     for (std::size_t j : r.Either) s.Classes[j - 1].Percent.Value.reset();
-    found.Add(field, "The volume percentages add up to 100 in more than one reading: " +
-                         ClassList(s, r.Either) + (r.Either.size() == 1 ? " may be" : " may each be") +
-                         " the value it shows or a value below 0.1 % " + std::string(kOldCut) + ".");
+    found.Add(field,
+              "The volume percentages add up to 100 in more than one reading: " +
+                  ClassList(s, r.Either) + (r.Either.size() == 1 ? " may be" : " may each be") +
+                  " the value it shows or a value below 0.1 % " + std::string(kOldCut) + ".");
   } else if (r.Result == Outcome::NoReading && !r.Either.empty()) {
     const bool one = r.Either.size() == 1;
     found.Add(field, SumProblemText(r) + " Nor does " + (one ? "reading " : "any reading of ") +

@@ -27,13 +27,15 @@ std::string Classes(const std::vector<std::size_t>& classes) {
 // differently: said once per sample, never a difference.
 void SayRules(const std::string& name, const rederive::PercentRules& rules) {
   if (!rules.OldRule.empty())
-    std::printf("note: %s: the archive holds the old rule's volume %% of %s (the front of the "
-                "exponent form, a value below 0.1 %%)\n",
-                name.c_str(), Classes(rules.OldRule).c_str());
+    std::printf(
+        "note: %s: the archive holds the old rule's volume %% of %s (the front of the "
+        "exponent form, a value below 0.1 %%)\n",
+        name.c_str(), Classes(rules.OldRule).c_str());
   if (!rules.Mended.empty())
-    std::printf("note: %s: the archive holds the mended rule's volume %% of %s (the plain "
-                "decimal, cut to four characters)\n",
-                name.c_str(), Classes(rules.Mended).c_str());
+    std::printf(
+        "note: %s: the archive holds the mended rule's volume %% of %s (the plain "
+        "decimal, cut to four characters)\n",
+        name.c_str(), Classes(rules.Mended).c_str());
 }
 
 // The problems of one sample, each on its own line of standard output.
@@ -55,9 +57,10 @@ long CheckSample(const std::string& folder, const SavedSample& s, const state::T
     SayRules(name, rederive::RulesOfPercentages(s.Archived, result));
     const std::optional<archive::PercentReading>& reading = s.Archived.Percentages;
     if (found.empty() && reading && !reading->Either.empty())
-      std::printf("note: %s: its raw record settles the volume %% of %s, which the archive alone "
-                  "leaves open\n",
-                  name.c_str(), Classes(reading->Either).c_str());
+      std::printf(
+          "note: %s: its raw record settles the volume %% of %s, which the archive alone "
+          "leaves open\n",
+          name.c_str(), Classes(reading->Either).c_str());
     for (std::string& d : rederive::ReadingDifferences(s.Archived, result))
       found.push_back(std::move(d));
   }

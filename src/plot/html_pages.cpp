@@ -140,7 +140,8 @@ std::string SampleHtml(const Sample& s) {
   o += "<h1>" + EscapeMarkup(title) + "</h1>\n";
   o += "<figure>\n" + DistributionSvg(s) + "</figure>\n";
   o += "<h2>Result table</h2>\n" + ClassTable(s);
-  for (const std::string& n : s.Notes) o += "<p class=\"note\">" + EscapeMarkup(Micro(n)) + "</p>\n";
+  for (const std::string& n : s.Notes)
+    o += "<p class=\"note\">" + EscapeMarkup(Micro(n)) + "</p>\n";
   o += "<h2>Statistics</h2>\n" + StatisticsTables(s.Stats);
   o += "<h2>Conventions</h2>\n" + Conventions();
   return o + "</body>\n</html>\n";

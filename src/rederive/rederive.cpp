@@ -131,8 +131,8 @@ PercentRules RulesOfPercentages(const archive::SampleValues& archived,
     const std::string mended = archive::PercentText(table[j].VolumePct);
     const std::string old = archive::OldRulePercentText(table[j].VolumePct);
     if (mended == old) continue;
-    const std::string_view was =
-        archive::Take(archived.Raw, archive::ClassEntryField(j, archive::ClassEntryLayout::Percent));
+    const std::string_view was = archive::Take(
+        archived.Raw, archive::ClassEntryField(j, archive::ClassEntryLayout::Percent));
     if (was == old) rules.OldRule.push_back(j);
     if (was == mended) rules.Mended.push_back(j);
   }
@@ -148,8 +148,7 @@ std::vector<std::string> ReadingDifferences(const archive::SampleValues& archive
     if (!c.Percent.Value) continue;  // no reading given: nothing taken wrongly
     const float pct = table[j].VolumePct;
     const bool exponent = archive::PercentText(pct) != archive::OldRulePercentText(pct);
-    const std::string name =
-        archive::ClassEntryField(j, archive::ClassEntryLayout::Percent).Name();
+    const std::string name = archive::ClassEntryField(j, archive::ClassEntryLayout::Percent).Name();
     if (c.Recovered && !exponent)
       found.push_back(name + ": '" + c.Percent.Text + "' read as below 0.1 %, recomputed " +
                       console::NumberText(pct).substr(1));

@@ -47,32 +47,53 @@ TEST(PercentReading, TheOneReadingThatAddsUpDecides) {
     Classes recovered, either;
   };
   const Case cases[] = {
-      {"the writer's own texts", {"21.6", "7.12", "7.12", "7.12", "7.12", "7.12", "7.12", "7.12",
-                                  "7.12", "7.12", "7.12", "7.12"}, Outcome::AsStored, {}, {}},
+      {"the writer's own texts",
+       {"21.6", "7.12", "7.12", "7.12", "7.12", "7.12", "7.12", "7.12", "7.12", "7.12", "7.12",
+        "7.12"},
+       Outcome::AsStored,
+       {},
+       {}},
       // 4.62 + 2.35 + 4.82 too much: only those three read as below .1 add up.
       {"three fronts of exponent forms", tiny, Outcome::Recovered, {1, 2, 12}, {}},
       {"fronts that cannot be anything else",
-       {"7.9E", "5E-0", "30.0", "30.0", "20.0", "19.9"}, Outcome::Recovered, {1, 2}, {}},
+       {"7.9E", "5E-0", "30.0", "30.0", "20.0", "19.9"},
+       Outcome::Recovered,
+       {1, 2},
+       {}},
       {"a cut front and a plain decimal of the mended writer",
-       {".054", "1.5E", "50.0", "49.9"}, Outcome::Recovered, {2}, {}},
+       {".054", "1.5E", "50.0", "49.9"},
+       Outcome::Recovered,
+       {2},
+       {}},
       // Classes 1 and 11 below .1 (4.62 + 7.31) leave 99.46, within the cut
       // digits as much as the true 1, 2 and 12 (99.60): the archive alone
       // cannot tell them apart.
       {"the capture's sample", capture, Outcome::Ambiguous, {}, {1, 2, 4, 11, 12}},
       // 1.05 read as below .1 in either class, not in both: two readings.
-      {"two readings", {"1.05", "1.05", "19.7", "19.7", "19.7", "19.7", "19.7"},
-       Outcome::Ambiguous, {}, {1, 2}},
+      {"two readings",
+       {"1.05", "1.05", "19.7", "19.7", "19.7", "19.7", "19.7"},
+       Outcome::Ambiguous,
+       {},
+       {1, 2}},
       {"as stored, or class 1 below .1",
        {"1.01", "10.1", "10.1", "10.1", "10.1", "10.1", "10.1", "10.1", "10.1", "10.1", "8.09"},
-       Outcome::Ambiguous, {}, {1}},
-      {"no reading: too much however read", {"5.46", "30.0", "30.0", "30.0", "7.12"},
-       Outcome::NoReading, {}, {1, 5}},
+       Outcome::Ambiguous,
+       {},
+       {1}},
+      {"no reading: too much however read",
+       {"5.46", "30.0", "30.0", "30.0", "7.12"},
+       Outcome::NoReading,
+       {},
+       {1, 5}},
       // Too little: no front of an exponent form could explain it.
       {"no reading: too little", {"5.46", "30.0", "30.0", "30.0"}, Outcome::NoReading, {}, {}},
       // A damaged digit (13.5 read 14.5): taking every front of an exponent
       // form as below .1 leaves 100.60, more than any cut explains; no
       // other reading adds up either.
-      {"damaged: a naive recovery would take it", With(tiny, 6, "14.5"), Outcome::NoReading, {},
+      {"damaged: a naive recovery would take it",
+       With(tiny, 6, "14.5"),
+       Outcome::NoReading,
+       {},
        {1, 2, 12}},
   };
   for (const Case& c : cases) {

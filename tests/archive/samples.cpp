@@ -50,12 +50,12 @@ std::string RecordWith(int k, std::size_t offset, const std::string& bytes) {
   return r;
 }
 
-const std::vector<float> kTinyClasses = {
-    4.6213947e-05f, 2.3579432e-08f, 0.5f,       3.5f,       10.075584f, 13.569107f,
-    15.500083f,     16.19253f,      15.068571f, 12.126516f, 13.419277f, 0.048285637f};
+const std::vector<float> kTinyClasses = {4.6213947e-05f, 2.3579432e-08f, 0.5f,       3.5f,
+                                         10.075584f,     13.569107f,     15.500083f, 16.19253f,
+                                         15.068571f,     12.126516f,     13.419277f, 0.048285637f};
 
 const std::vector<float> kTinyCaptureClasses = {
-    4.6213947e-05f, 2.3579432e-08f, 3.4591575f, 6.6431637f, 10.075584f,  13.569107f,
+    4.6213947e-05f, 2.3579432e-08f, 3.4591575f, 6.6431637f, 10.075584f, 13.569107f,
     15.500083f,     16.19253f,      15.068571f, 12.126516f, 7.3169456f, 0.048285637f};
 
 Written WithPercentages(int k, const std::vector<float>& percentages) {

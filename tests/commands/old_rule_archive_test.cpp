@@ -85,8 +85,7 @@ TEST(OldRuleArchive, ARecoveredSampleIsBelowTenthAndCountsAsZeroEverywhere) {
   // recovered rows and the statistics of the zeroed sample.
   EXPECT_NE(csv.Out.find(",4,0,5.04,0,6.35,.5,"), std::string::npos) << csv.Out;
   EXPECT_NE(csv.Out.find(",50.8,0,,,,,,,,,1 2 12,volume,"), std::string::npos) << csv.Out;
-  EXPECT_EQ(csv.Out.substr(csv.Out.find(",volume,")),
-            zero_csv.substr(zero_csv.find(",volume,")));
+  EXPECT_EQ(csv.Out.substr(csv.Out.find(",volume,")), zero_csv.substr(zero_csv.find(",volume,")));
   EXPECT_NE(csv.Out.find("row16_volume_pct,recovered_rows,basis,"), std::string::npos);
 
   const tooltest::Ran json = old.Run({"export", "--format", "json"});

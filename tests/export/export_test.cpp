@@ -233,7 +233,8 @@ TEST(SqliteExport, ADatabaseOfTheFirstSchemaGetsTheRecoveredColumn) {
                            "PRAGMA user_version = 1;",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
-    const std::string record = archive_test::OldRuleRecord(archive_test::WithPercentages(1, archive_test::kTinyClasses));
+    const std::string record =
+        archive_test::OldRuleRecord(archive_test::WithPercentages(1, archive_test::kTinyClasses));
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(old.db,
                        "INSERT INTO samples VALUES (1, ?1, 'a', 1, 'AB1', 200, '', '', '', '', '', "

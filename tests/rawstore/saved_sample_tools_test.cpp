@@ -59,17 +59,18 @@ TEST(SavedSampleTools, RederiveKnowsBothArchiveRules) {
     SCOPED_TRACE(old ? "old rule" : "mended");
     const std::string folder = dir.File(old ? "old" : "mended");
     const std::string command = "mkdir -p '" + folder + "' && cp '" + support::SourceDir() +
-                                "/demo/MS_LABEL.DAT' '" + folder + "/' && '" SAVED_ARCHIVE "' '" + folder +
-                                "' '" + dir.File("tiny.DAT") + "' AB 1 3 1 1" +
+                                "/demo/MS_LABEL.DAT' '" + folder + "/' && '" SAVED_ARCHIVE "' '" +
+                                folder + "' '" + dir.File("tiny.DAT") + "' AB 1 3 1 1" +
                                 (old ? " old" : "");
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const Outcome r = Granulog(dir, folder, "rederive all");
     EXPECT_EQ(r.Status, 0) << r.Out << r.Err;
     EXPECT_NE(r.Out.find("3 samples rederived: 0 problems."), std::string::npos) << r.Out;
     EXPECT_EQ(r.Out.find("problem:"), std::string::npos) << r.Out;
-    const std::string rule = old ? "the archive holds the old rule's volume % of classes 1, 2 and 12"
-                                 : "the archive holds the mended rule's volume % of classes 1, 2 "
-                                   "and 12";
+    const std::string rule =
+        old ? "the archive holds the old rule's volume % of classes 1, 2 and 12"
+            : "the archive holds the mended rule's volume % of classes 1, 2 "
+              "and 12";
     for (const char* sample : {"sample 1 (AB1)", "sample 2 (AB2)", "sample 3 (AB3)"})
       EXPECT_NE(r.Out.find(std::string("note: ") + sample + ": " + rule), std::string::npos)
           << r.Out;

@@ -237,8 +237,8 @@ std::string ArchivedPercent(double v, PercentRule rule) {
     if (x >= 0 && n > x + 1) text += "." + digits.substr(x + 1);
     if (v == 0) text = "0";
   } else {
-    text = digits.substr(0, 1) + (n > 1 ? "." + digits.substr(1) : "") + "E" +
-           (x < 0 ? "-" : "+") + (std::abs(x) < 10 ? "0" : "") + std::to_string(std::abs(x));
+    text = digits.substr(0, 1) + (n > 1 ? "." + digits.substr(1) : "") + "E" + (x < 0 ? "-" : "+") +
+           (std::abs(x) < 10 ? "0" : "") + std::to_string(std::abs(x));
   }
   return Fit(text.substr(0, 4), 4);
 }

@@ -32,7 +32,8 @@ Saved SaveOne(const support::TempDir& dir, const std::string& capture) {
   wholerun::Run run(dir);
   run.StartUp({});
   if (::testing::Test::HasFatalFailure()) return s;
-  s.Shown = run.Describe({}, {"bench tech", "core curator", "CR-42", "P7", "CORE 12 A", "ab123", ""});
+  s.Shown =
+      run.Describe({}, {"bench tech", "core curator", "CR-42", "P7", "CORE 12 A", "ab123", ""});
   if (::testing::Test::HasFatalFailure()) return s;
   run.WaitPrompt(kDecision);
   run.Session().Key("Enter");
