@@ -75,7 +75,10 @@ int RunRederive(const Args& args) {
       "Recomputes saved samples from the raw records the raw store kept of them, through the\n"
       "same analysis as the bench program, and compares each with its archive record byte\n"
       "for byte. Every difference is named; so is a raw record that is missing or no\n"
-      "longer matches its digest. The exit status is 1 when any is found.",
+      "longer matches its digest. A volume % below 0.1 % may be archived as the front of\n"
+      "its exponent form (as earlier versions wrote it: \"5.46\") or as its plain decimal\n"
+      "(\".054\"): both are the same result, and a note says which the archive holds.\n"
+      "The exit status is 1 when any difference is found.",
       "granulog rederive"};
   std::string folder = ".";
   std::string labels_path;
