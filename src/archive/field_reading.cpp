@@ -1,8 +1,10 @@
 // The fields of one entry or record, read back from their texts.
 #include <algorithm>
 
+#include "archive/class_table.h"
 #include "archive/layout.h"
 #include "archive/reader.h"
+#include "archive/verify.h"
 #include "console/text_rules.h"
 #include "state/ta_classes.h"
 
@@ -61,43 +63,73 @@ std::string ReadText(std::string_view bytes, std::string_view field, Findings& f
   return std::string(TrimEnd(bytes));
 }
 
-// A plain decimal: digits with at most one point, at least one digit.
-bool PlainDecimal(std::string_view s) {
-  const std::size_t point = s.find('.');
-  if (point != s.rfind('.')) return false;
-  std::size_t digits = 0;
-  for (char c : s) {
-    if (Digit(c)) {
-      ++digits;
-    } else if (c != '.') {
-      return false;
-    }
-  }
-  return digits > 0;
-}
-
-// The front of an exponent form cut by the field: "1.5E", "2E-0".
-bool CutExponent(std::string_view s) {
-  const std::size_t e = s.find_first_of("ED");
-  if (e == std::string_view::npos || e == 0 || !PlainDecimal(s.substr(0, e))) return false;
-  std::string_view rest = s.substr(e + 1);
-  if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) rest.remove_prefix(1);
-  return std::all_of(rest.begin(), rest.end(), Digit);
-}
-
+// A cut exponent form of a percentage is left to ReadClassPercentages.
 ArchivedNumber ReadNumber(std::string_view bytes, const ClassField& field, bool tiny_allowed,
                           Findings& found) {
   ArchivedNumber n{std::string(Trim(bytes)), std::nullopt};
   if (PlainDecimal(n.Text)) {
     n.Value = console::TextToNumber(n.Text);
-  } else if (tiny_allowed && CutExponent(n.Text)) {
-    found.Add(field.Name(),
-              Quoted(bytes) + " is a value below .0000001 whose exponent the field cuts off.",
-              Problem::Level::Warning);
-  } else {
+  } else if (!tiny_allowed || !CutExponent(n.Text)) {
     found.Add(field.Name(), Quoted(bytes) + " is not a number.");
   }
   return n;
+}
+
+// "class 3 ('5.46')", "classes 1 ('5.46'), 3 ('1.02') and 12 ('7.9E')".
+std::string ClassList(const SampleValues& s, const std::vector<std::size_t>& classes) {
+  std::string list = classes.size() == 1 ? "class " : "classes ";
+  for (std::size_t i = 0; i < classes.size(); ++i) {
+    if (i > 0) list += i + 1 == classes.size() ? " and " : ", ";
+    list +=
+        std::to_string(classes[i]) + " (" + Quoted(s.Classes[classes[i] - 1].Percent.Text) + ")";
+  }
+  return list;
+}
+
+std::string Capitalised(std::string text) {
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 32);
+  return text;
+}
+
+constexpr std::string_view kOldCut =
+    "whose exponent form the old archive rule cut to four characters";
+
+// The percentages of the tube's classes read as a whole: a text that may be
+// the front of an exponent form is read as below 0.1 % when the sum says so.
+void ReadClassPercentages(SampleValues& s, Findings& found) {
+  const std::size_t classes = std::min(ReportedBoundaries(*s.TubeDia).size(), s.Classes.size());
+  std::vector<std::string> texts;
+  for (std::size_t j = 0; j < classes; ++j) {
+    const std::string& t = s.Classes[j].Percent.Text;
+    if (!t.empty() && !PlainDecimal(t) && !CutExponent(t)) return;  // named as not a number
+    texts.push_back(t);
+  }
+  const PercentReading& r = s.Percentages.emplace(ReadPercentages(texts));
+  const std::string field(kClassPercentagesField);
+  using Outcome = PercentReading::Outcome;
+  if (r.Result == Outcome::Recovered) {
+    for (std::size_t j : r.Recovered) {
+      s.Classes[j - 1].Recovered = true;
+      s.Classes[j - 1].Percent.Value = 0.0;
+    }
+    const bool one = r.Recovered.size() == 1;
+    found.Add(field,
+              Capitalised(ClassList(s, r.Recovered)) + (one ? " is" : " are") + " read as " +
+                  (one ? "a value" : "values") + " below 0.1 % " + std::string(kOldCut) + "; " +
+                  (one ? "it counts" : "they count") + " as 0.",
+              Problem::Level::Warning);
+  } else if (r.Result == Outcome::Ambiguous) {
+    for (std::size_t j : r.Either) s.Classes[j - 1].Percent.Value.reset();
+    found.Add(field,
+              "The volume percentages add up to 100 in more than one reading: " +
+                  ClassList(s, r.Either) + (r.Either.size() == 1 ? " may be" : " may each be") +
+                  " the value it shows or a value below 0.1 % " + std::string(kOldCut) + ".");
+  } else if (r.Result == Outcome::NoReading && !r.Either.empty()) {
+    const bool one = r.Either.size() == 1;
+    found.Add(field, SumProblemText(r) + " Nor does " + (one ? "reading " : "any reading of ") +
+                         ClassList(s, r.Either) + " as " + (one ? "a value" : "values") +
+                         " below 0.1 % " + std::string(kOldCut) + ".");
+  }
 }
 
 std::optional<CalendarDate> ReadDate(std::string_view t) {
@@ -195,7 +227,23 @@ SampleValues ReadSample(long long n, std::string_view bytes) {
     reported = reported && c.Boundary.Value.value_or(0.0) != 0.0;
     if (reported) s.ReportedClasses = j;
   }
+  if (s.TubeDia) ReadClassPercentages(s, found);
+  for (std::size_t j = 1; j <= L::ClassCount; ++j) {
+    const ClassValues& c = s.Classes[j - 1];
+    if (!c.Recovered && CutExponent(c.Percent.Text))
+      found.Add(ClassEntryField(j, ClassEntryLayout::Percent).Name(),
+                Quoted(Take(bytes, ClassEntryField(j, ClassEntryLayout::Percent))) +
+                    " is a value below .0000001 whose exponent the field cuts off.",
+                Problem::Level::Warning);
+  }
   return s;
+}
+
+std::vector<std::size_t> RecoveredClasses(const SampleValues& s) {
+  std::vector<std::size_t> out;
+  for (std::size_t j = 1; j <= s.Classes.size(); ++j)
+    if (s.Classes[j - 1].Recovered) out.push_back(j);
+  return out;
 }
 
 }  // namespace archive

@@ -62,8 +62,40 @@ std::string BoundaryText(float boundary) {
   return FitText(LastChars(console::NumberText(boundary), 5), ClassEntryLayout::Boundary.Width);
 }
 
+namespace {
+
+// The plain decimal form of a number text in exponent form, sign position
+// kept: " 5.465209E-02" gives " .05465209", " 1.5E+07" " 15000000".
+std::string PlainForm(std::string_view text) {
+  const std::size_t e = text.find_first_of("ED");
+  if (e == std::string_view::npos) return std::string(text);
+  std::string digits;
+  for (char c : text.substr(1, e - 1))
+    if (c != '.') digits += c;
+  const int x = std::stoi(std::string(text.substr(e + 1)));  // the power of the first digit
+  std::string plain(1, text[0]);
+  if (x < 0) {
+    plain += "." + std::string(static_cast<std::size_t>(-x - 1), '0') + digits;
+  } else {
+    const std::size_t whole = static_cast<std::size_t>(x) + 1;
+    if (digits.size() < whole) digits.resize(whole, '0');
+    plain += digits.substr(0, whole);
+    if (digits.size() > whole) plain += "." + digits.substr(whole);
+  }
+  return plain;
+}
+
+}  // namespace
+
 std::string PercentText(float percent) {
-  // Without its sign position, cut to four characters.
+  // Without its sign position, cut to four characters; an exponent form
+  // first written out plainly, so that the four characters hold the value
+  // (.05465209 as ".054", not "5.46").
+  const std::string text = PlainForm(console::NumberText(percent));
+  return FitText(std::string_view(text).substr(1), ClassEntryLayout::Percent.Width);
+}
+
+std::string OldRulePercentText(float percent) {
   const std::string text = console::NumberText(percent);
   return FitText(std::string_view(text).substr(1), ClassEntryLayout::Percent.Width);
 }

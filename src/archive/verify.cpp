@@ -1,8 +1,6 @@
 #include "archive/verify.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <string>
 #include <unordered_map>
 
@@ -15,12 +13,6 @@ namespace archive {
 namespace {
 
 using Level = Problem::Level;
-
-std::string Number(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
 
 void Add(VerifyReport& report, std::string_view file, long long record, long long sample,
          std::string field, std::string what, Level level = Level::Error) {
@@ -89,21 +81,11 @@ void CheckClasses(VerifyReport& report, const SampleValues& s, const TubeTexts& 
           Quoted(Take(s.Raw, p)) + " lies beyond the " + tube + "'s classes, which hold 0.");
   }
 
-  std::vector<std::string> texts;
-  double sum = 0.0;
-  for (std::size_t j = 1; j <= std::min(reported_classes, s.Classes.size()); ++j) {
-    const ClassValues& c = s.Classes[j - 1];
-    if (!c.Percent.Value && !c.Percent.Text.empty() &&
-        c.Percent.Text.find_first_of("ED") == std::string::npos)
-      return;  // a percentage that is not a number is reported as such
-    texts.push_back(c.Percent.Text);
-    sum += c.Percent.Value.value_or(0.0);
-  }
-  const double slack = VolumeSumSlack(texts);
-  if (sum < 100.0 - slack || sum > 100.0 + 0.001)
-    Add(report, kRecordFileName, n, n, "volume %",
-        "The volume percentages add up to " + Number(sum, 4) + ", not 100 (" +
-            Number(100.0 - slack, 4) + " to 100.0010 allowing for the cut digits).");
+  // The reading of the percentages names what a cut exponent form explains;
+  // a sum that none explains is named here.
+  const std::optional<PercentReading>& r = s.Percentages;
+  if (r && r->Result == PercentReading::Outcome::NoReading && r->Either.empty())
+    Add(report, kRecordFileName, n, n, std::string(kClassPercentagesField), SumProblemText(*r));
 }
 
 }  // namespace
@@ -115,21 +97,6 @@ std::size_t VerifyReport::Errors() const {
 }
 
 std::size_t VerifyReport::Warnings() const { return Problems.size() - Errors(); }
-
-double VolumeSumSlack(const std::vector<std::string>& percent_texts) {
-  double slack = 0.001;
-  const std::size_t width = ClassEntryLayout::Percent.Width;
-  for (const std::string& t : percent_texts) {
-    if (t.find_first_of("ED") != std::string::npos) {
-      slack += 1e-7;  // an exponent form: a value below .0000001
-    } else if (t.size() >= width) {
-      const std::size_t point = t.find('.');
-      const std::size_t decimals = point == std::string::npos ? 0 : t.size() - point - 1;
-      slack += std::pow(10.0, -static_cast<double>(decimals));
-    }
-  }
-  return slack;
-}
 
 VerifyReport VerifyArchive(console::FileSystem& files) {
   VerifyReport report;

@@ -16,11 +16,13 @@ void Report(const std::string& folder, const archive::Problem& p) {
 }
 
 bool ForEachSample(const std::string& folder,
-                   const std::function<void(const std::string&, archive::SampleValues&&)>& each) {
+                   const std::function<void(const std::string&, archive::SampleValues&&)>& each,
+                   bool readings_count) {
   bool well = true;
   auto note = [&](const archive::Problem& p) {
     Report(folder, p);
-    if (p.Severity == archive::Problem::Level::Error) well = false;
+    const bool reading = p.Field == archive::kClassPercentagesField;
+    if (p.Severity == archive::Problem::Level::Error && (readings_count || !reading)) well = false;
   };
   // Only the reading is caught here: a failure of what each() does (an
   // output that cannot be written) ends the tool.

@@ -14,8 +14,12 @@ namespace commands {
 // Returns false when the folder has no archive, or when an error (not a
 // warning) was found in it; the samples that could be read were still
 // passed on.
+// With readings_count false, a sample whose volume percentages do not read
+// clearly (archive::ReadPercentages) is reported but is no error of the
+// archive: for the tools that recompute the sample from its raw record.
 bool ForEachSample(const std::string& folder,
-                   const std::function<void(const std::string&, archive::SampleValues&&)>& each);
+                   const std::function<void(const std::string&, archive::SampleValues&&)>& each,
+                   bool readings_count = true);
 
 // Reports a problem of the archive in folder on standard error, its texts
 // converted from the archive's code page 437 to UTF-8.

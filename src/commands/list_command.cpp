@@ -62,6 +62,17 @@ std::string StatisticsColumns(const archive::SampleValues& s) {
   return cells;
 }
 
+// After the columns, for a sample whose volume % of some rows was recovered
+// as below 0.1 % (and counts as 0 in the statistics): those rows.
+std::string RecoveredColumn(const archive::SampleValues& s) {
+  const std::vector<std::size_t> rows = archive::RecoveredClasses(s);
+  if (rows.empty()) return {};
+  std::string text = rows.size() == 1 ? "  recovered: row " : "  recovered: rows ";
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == rows.size() ? " and " : ", ") + std::to_string(rows[i]);
+  return text + " below 0.1 %";
+}
+
 }  // namespace
 
 int RunList(const Args& args) {
@@ -96,6 +107,7 @@ int RunList(const Args& args) {
               Column(exporter::IsoDate(s).empty() ? s.DateText : exporter::IsoDate(s), 10) + "  " +
               exporter::Utf8Text(exporter::IsoTime(s).empty() ? s.TimeText : exporter::IsoTime(s));
       if (with_stats) line += StatisticsColumns(s);
+      line += RecoveredColumn(s);
       std::printf("%s\n", line.c_str());
     });
   }

@@ -17,6 +17,29 @@
 namespace commands {
 namespace {
 
+// "classes 1 and 12"
+std::string Classes(const std::vector<std::size_t>& classes) {
+  std::string text = classes.size() == 1 ? "class " : "classes ";
+  for (std::size_t i = 0; i < classes.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == classes.size() ? " and " : ", ") + std::to_string(classes[i]);
+  return text;
+}
+
+// Which rule stored the percentages that the two archive rules store
+// differently: said once per sample, never a difference.
+void SayRules(const std::string& name, const rederive::PercentRules& rules) {
+  if (!rules.OldRule.empty())
+    std::printf(
+        "note: %s: the archive holds the old rule's volume %% of %s (the front of the "
+        "exponent form, a value below 0.1 %%)\n",
+        name.c_str(), Classes(rules.OldRule).c_str());
+  if (!rules.Mended.empty())
+    std::printf(
+        "note: %s: the archive holds the mended rule's volume %% of %s (the plain "
+        "decimal, cut to four characters)\n",
+        name.c_str(), Classes(rules.Mended).c_str());
+}
+
 // The problems of one sample, each on its own line of standard output.
 long CheckSample(const std::string& folder, const SavedSample& s, const state::TextTable& labels) {
   const std::string name = SampleName(s.Archived);
@@ -34,6 +57,17 @@ long CheckSample(const std::string& folder, const SavedSample& s, const state::T
   const batch::FileResult result = rederive::Recompute(s.Archived, *bytes, labels);
   std::vector<std::string> found = TieProblems(s, result);
   if (!result.Analysed()) found.push_back("its raw record gives no result: " + result.Failure);
+  if (result.Analysed()) {
+    SayRules(name, rederive::RulesOfPercentages(s.Archived, result));
+    const std::optional<archive::PercentReading>& reading = s.Archived.Percentages;
+    if (found.empty() && reading && !reading->Either.empty())
+      std::printf(
+          "note: %s: its raw record settles the volume %% of %s, which the archive alone "
+          "leaves open\n",
+          name.c_str(), Classes(reading->Either).c_str());
+    for (std::string& d : rederive::ReadingDifferences(s.Archived, result))
+      found.push_back(std::move(d));
+  }
   for (const std::string& what : found) problem(what);
   return static_cast<long>(found.size());
 }
@@ -45,7 +79,10 @@ int RunRederive(const Args& args) {
       "Recomputes saved samples from the raw records the raw store kept of them, through the\n"
       "same analysis as the bench program, and compares each with its archive record byte\n"
       "for byte. Every difference is named; so is a raw record that is missing or no\n"
-      "longer matches its digest. The exit status is 1 when any is found.",
+      "longer matches its digest. A volume % below 0.1 % may be archived as the front of\n"
+      "its exponent form (as earlier versions wrote it: \"5.46\") or as its plain decimal\n"
+      "(\".054\"): both are the same result, and a note says which the archive holds.\n"
+      "The exit status is 1 when any difference is found.",
       "granulog rederive"};
   std::string folder = ".";
   std::string labels_path;

@@ -13,6 +13,7 @@
 #include "console/text_rules.h"
 #include "export/exported_samples.h"
 #include "export/sample_statistics.h"
+#include "export/sample_text.h"
 #include "input_files.h"
 #include "state/ta_classes.h"
 #include "statistics/distribution_csv.h"
@@ -73,6 +74,21 @@ bool NamesAnArchivedSample(const std::string& source) {
          digits(std::string_view(source).substr(2));
 }
 
+// "Rows 1 and 12 (classes 3 and 14) are below 0.1 % ..."
+std::string RecoveredNote(const archive::SampleValues& s, const std::vector<std::size_t>& rows) {
+  std::string which, classes;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const char* between = i == 0 ? "" : i + 1 == rows.size() ? " and " : ", ";
+    which += between + std::to_string(rows[i]);
+    const std::optional<int> c = exporter::ClassNumber(s, rows[i]);
+    classes += between + (c ? std::to_string(*c) : "?");
+  }
+  const bool one = rows.size() == 1;
+  return std::string(one ? "Row " : "Rows ") + which + " (TA II class" + (one ? " " : "es ") +
+         classes + "): below 0.1 %, counted as 0; the archive holds the front of " +
+         (one ? "its" : "their") + " exponent form as the old archive rule cut it.";
+}
+
 // Sample number n, or the latest sample with lab number `lab`, of the
 // archive. A sample whose class table does not read whole is refused; a
 // problem elsewhere in the archive is reported and marks the load as not
@@ -111,7 +127,10 @@ std::optional<plot::Sample> ArchivedSample(const std::string& source, const std:
     const std::string name = SampleName(console::Cp437ToUtf8(found->LabNumber), found->Number);
     std::optional<float> tube;
     if (found->TubeDia) tube = static_cast<float>(*found->TubeDia);
-    return plot::MakeSample({name, tube}, statistics::FromResultTable(table.Rows));
+    plot::Sample sample = plot::MakeSample({name, tube}, statistics::FromResultTable(table.Rows));
+    if (const std::vector<std::size_t> rows = archive::RecoveredClasses(*found); !rows.empty())
+      sample.Notes.push_back(RecoveredNote(*found, rows));
+    return sample;
   } catch (const statistics::DistributionError& e) {
     std::fprintf(stderr, "granulog: %s: sample %lld: %s\n", folder.c_str(), found->Number,
                  e.what());

@@ -43,10 +43,15 @@ std::optional<SavedLookup> LookUpSaved(const std::string& folder, const std::str
   const std::string lab = console::UpperCase(which);
   std::vector<archive::SampleValues> found;
   SavedLookup lookup;
-  lookup.ArchiveWell = ForEachSample(folder, [&](const std::string&, archive::SampleValues&& s) {
-    if (every || (by_number ? s.Number == number : s.LabNumber == lab))
-      found.push_back(std::move(s));
-  });
+  // A reading of the percentages that the archive leaves open is settled by
+  // the raw record these tools recompute.
+  lookup.ArchiveWell = ForEachSample(
+      folder,
+      [&](const std::string&, archive::SampleValues&& s) {
+        if (every || (by_number ? s.Number == number : s.LabNumber == lab))
+          found.push_back(std::move(s));
+      },
+      false);
   if (found.empty()) {
     std::fprintf(stderr, "granulog: %s: no archived sample %s%s\n", folder.c_str(),
                  every       ? ""

@@ -34,7 +34,10 @@ bool NamesSavedSample(const std::string& word);
 
 struct SavedLookup {
   std::vector<SavedSample> Samples;
-  bool ArchiveWell = true;  // false when the archive reader found an error (reported)
+  // false when the archive reader found an error (reported); volume
+  // percentages that do not read clearly are not one: the raw record
+  // settles them (rederive::Differences under both archive rules).
+  bool ArchiveWell = true;
 };
 
 // The samples of the archive in `folder` that `which` names: an archive

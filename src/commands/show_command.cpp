@@ -34,6 +34,26 @@ std::string DateLine(const archive::SampleValues& s) {
   return text;
 }
 
+// Under the table, the classes whose volume % was recovered as below 0.1 %
+// ("<0.1" in the table), named by their channel as the table gives it.
+std::vector<std::string> RecoveredNote(const archive::SampleValues& s) {
+  const std::vector<std::size_t> rows = archive::RecoveredClasses(s);
+  if (rows.empty()) return {};
+  std::string which, texts;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const char* between = i == 0 ? "" : i + 1 == rows.size() ? " and " : ", ";
+    const std::optional<int> channel = exporter::ClassNumber(s, rows[i]);
+    which += between + (channel ? std::to_string(*channel) : "row " + std::to_string(rows[i]));
+    texts += between + ("'" + s.Classes[rows[i] - 1].Percent.Text + "'");
+  }
+  const bool one = rows.size() == 1;
+  return {"",
+          std::string(one ? "Channel " : "Channels ") + which +
+              ": below 0.1 % (<0.1), counted as 0 in sums and statistics.",
+          "The archive holds " + texts + ", the front of " + (one ? "its" : "their"),
+          "exponent form as the old archive rule cut it."};
+}
+
 // The page in UTF-8; the archive's texts are code page 437.
 std::string Page(const archive::SampleValues& s) {
   std::string p;
@@ -58,8 +78,9 @@ std::string Page(const archive::SampleValues& s) {
                                        : " " + c.Boundary.Text;
     const std::optional<int> number = exporter::ClassNumber(s, k);
     row += number ? console::FormatTemplate("    ##     ", *number) : std::string(11, ' ');
-    // The percentage as the archive cut it, right-aligned under "Volume %".
-    std::string pct = c.Percent.Text;
+    // The percentage as the archive cut it, right-aligned under "Volume %";
+    // one recovered as below 0.1 % is not the value its text shows.
+    std::string pct = c.Recovered ? "<0.1" : c.Percent.Text;
     if (pct.size() < 7) pct.insert(0, 7 - pct.size(), ' ');
     row += "   " + pct + "   ";
     line(row);
@@ -67,6 +88,7 @@ std::string Page(const archive::SampleValues& s) {
   line("");
   line("The archive keeps each class's volume % cut to four characters and no");
   line("populations; the page shows what it keeps.");
+  for (const std::string& note : RecoveredNote(s)) line(note);
   return p;
 }
 

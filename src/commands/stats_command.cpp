@@ -43,7 +43,7 @@ void WriteCsvRow(const std::string& source, const std::vector<statistics::Column
 }
 
 void WriteJson(const std::string& source, const statistics::GrainStatistics& st,
-               const std::vector<batch::Field>& further) {
+               const std::vector<batch::Field>& further, const std::vector<std::string>& notes) {
   const std::vector<statistics::Column> columns = statistics::StatisticsColumns(st);
   nlohmann::ordered_json units = nlohmann::ordered_json::object();
   for (const statistics::Column& c : columns)
@@ -54,6 +54,7 @@ void WriteJson(const std::string& source, const statistics::GrainStatistics& st,
   j["units"] = units;
   j["conventions"] = statistics::ConventionNotes();
   for (const batch::Field& f : further) j[f.Name] = batch::JsonValue(f.Of);
+  if (!notes.empty()) j["notes"] = notes;
   // Texts from file names may hold any bytes: replace what is not UTF-8.
   std::printf("%s\n", j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
 }
@@ -97,16 +98,21 @@ int RunStats(const Args& args) {
   int status = kAllWell;
   bool first = true;
   // The name as the terminal may show it; the JSON object keeps it exactly.
-  const auto write = [&](const std::string& source, const statistics::GrainStatistics& stats,
-                         const std::vector<batch::Field>& further, const std::string& notes) {
+  const auto write = [&](const std::string& source, const plot::Sample& sample,
+                         const std::vector<batch::Field>& further, const std::string& full_notes) {
+    const statistics::GrainStatistics& stats = sample.Stats;
+    const std::string shown = trail::ShownText(source);
     if (format == "csv") {
-      WriteCsvRow(trail::ShownText(source), statistics::StatisticsColumns(stats), first, further);
+      // A table row has no room for them: the notes go beside it.
+      for (const std::string& n : sample.Notes)
+        std::fprintf(stderr, "granulog: %s: %s\n", shown.c_str(), n.c_str());
+      WriteCsvRow(shown, statistics::StatisticsColumns(stats), first, further);
     } else if (format == "json") {
-      WriteJson(source, stats, further);
+      WriteJson(source, stats, further, sample.Notes);
     } else {
       std::printf("%s%s%s", first ? "" : "\n",
-                  statistics::StatisticsText(stats, trail::ShownText(source)).c_str(),
-                  notes.c_str());
+                  statistics::StatisticsText(stats, shown, sample.Notes).c_str(),
+                  full_notes.c_str());
     }
     first = false;
     std::fflush(stdout);
@@ -114,7 +120,7 @@ int RunStats(const Args& args) {
   for (const std::string& file : files) {
     if (full.Any()) {
       if (const std::optional<BlankSource> blanked = LoadWithBlank(file, full, tube, folder))
-        write(file, blanked->Sample.Stats, FullRecordFields(full, blanked->Prepared),
+        write(file, blanked->Sample, FullRecordFields(full, blanked->Prepared),
               FullRecordNotes(blanked->Prepared));
       else
         status = kProblem;
@@ -122,7 +128,7 @@ int RunStats(const Args& args) {
     }
     const SourceSamples loaded = LoadSamples(file, kind, std::nullopt);
     if (loaded.Problem) status = kProblem;
-    for (const SourceSample& s : loaded.Samples) write(s.Source, s.Sample.Stats, {}, "");
+    for (const SourceSample& s : loaded.Samples) write(s.Source, s.Sample, {}, "");
   }
   return status;
 }

@@ -24,7 +24,11 @@ constexpr const char* kAbout =
     "against the lengths of both files, each index entry against its record, texts,\n"
     "dates and times that do not read, class boundaries that are not the tube's, and\n"
     "volume percentages that do not add up to 100 within the digits the archive\n"
-    "keeps. A lab number given to more than one sample is a warning. Never writes.\n"
+    "keeps. A percentage that an older writer stored as the front of its exponent\n"
+    "form (\"5.46\" for .05465209) is read as below 0.1 % when that is the one reading\n"
+    "that adds up to 100: a warning naming the classes; no such reading, or more\n"
+    "than one, is a problem. A lab number given to more than one sample is a\n"
+    "warning. Never writes.\n"
     "Exit status: 0 when no problem was found (warnings alone do not count), 1 when\n"
     "one was or the archive cannot be read, 2 on a usage error.";
 

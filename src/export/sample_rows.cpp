@@ -48,6 +48,20 @@ nlohmann::json Number(const archive::ArchivedNumber& n) {
   return nullptr;
 }
 
+// A percentage in a table cell: the archived text, or 0 for one recovered
+// as below 0.1 % (its text is the front of an exponent form, not its value).
+tables::Cell PercentCell(const archive::ClassValues& c) {
+  return c.Recovered ? tables::NumberCell("0") : ArchivedCell(c.Percent);
+}
+
+// "1 12": the rows whose percentage was recovered as below 0.1 %.
+std::string RecoveredRowsText(const archive::SampleValues& s) {
+  std::string text;
+  for (std::size_t k : archive::RecoveredClasses(s))
+    text += (text.empty() ? "" : " ") + std::to_string(k);
+  return text;
+}
+
 }  // namespace
 
 std::vector<std::string> WideHeader() {
@@ -56,6 +70,7 @@ std::vector<std::string> WideHeader() {
     h.push_back("row" + std::to_string(k) + "_lower_um");
     h.push_back("row" + std::to_string(k) + "_volume_pct");
   }
+  h.push_back("recovered_rows");
   for (const std::string& name : StatisticsHeader()) h.push_back(name);
   return h;
 }
@@ -65,12 +80,13 @@ std::vector<tables::Cell> WideRow(const ArchivedSample& a) {
   for (std::size_t k = 1; k <= archive::SampleRecordLayout::ClassCount; ++k) {
     if (k <= a.Sample.ReportedClasses) {
       row.push_back(ArchivedCell(a.Sample.Classes[k - 1].Boundary));
-      row.push_back(ArchivedCell(a.Sample.Classes[k - 1].Percent));
+      row.push_back(PercentCell(a.Sample.Classes[k - 1]));
     } else {
       row.emplace_back();
       row.emplace_back();
     }
   }
+  row.push_back(tables::TextCell(RecoveredRowsText(a.Sample)));
   for (const statistics::Column& c : SampleStatistics(a.Sample))
     row.push_back(statistics::CsvCell(c));
   return row;
@@ -78,7 +94,7 @@ std::vector<tables::Cell> WideRow(const ArchivedSample& a) {
 
 std::vector<std::string> LongHeader() {
   std::vector<std::string> h = FieldHeader();
-  h.insert(h.end(), {"row", "class", "lower_um", "volume_pct"});
+  h.insert(h.end(), {"row", "class", "lower_um", "volume_pct", "recovered"});
   return h;
 }
 
@@ -90,7 +106,8 @@ std::vector<std::vector<tables::Cell>> LongRows(const ArchivedSample& a) {
     row.push_back(tables::NumberCell(std::to_string(k)));
     row.push_back(ClassCell(a, k));
     row.push_back(ArchivedCell(a.Sample.Classes[k - 1].Boundary));
-    row.push_back(ArchivedCell(a.Sample.Classes[k - 1].Percent));
+    row.push_back(PercentCell(a.Sample.Classes[k - 1]));
+    row.push_back(tables::NumberCell(a.Sample.Classes[k - 1].Recovered ? "1" : "0"));
     rows.push_back(std::move(row));
   }
   return rows;
@@ -123,9 +140,12 @@ std::string JsonLine(const ArchivedSample& a) {
     e["lower_um_text"] = Utf8Text(c.Boundary.Text);
     e["volume_pct"] = Number(c.Percent);
     e["volume_pct_text"] = Utf8Text(c.Percent.Text);
+    if (c.Recovered) e["recovered"] = true;
     classes.push_back(std::move(e));
   }
   j["classes"] = std::move(classes);
+  if (const std::vector<std::size_t> rows = archive::RecoveredClasses(a.Sample); !rows.empty())
+    j["recovered_rows"] = rows;
   j["statistics"] = statistics::ColumnsJson(SampleStatistics(a.Sample));
   return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "export/sample_statistics.h"
 #include "export/sample_text.h"
@@ -36,6 +38,7 @@ CREATE TABLE IF NOT EXISTS classes (
   lower_um_text   TEXT NOT NULL,
   volume_pct      REAL,
   volume_pct_text TEXT NOT NULL,
+  recovered       INTEGER,
   PRIMARY KEY (sample, row)
 ) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS statistics (
@@ -46,7 +49,7 @@ CREATE TABLE IF NOT EXISTS statistics (
   term   TEXT,
   PRIMARY KEY (sample, name)
 ) WITHOUT ROWID;
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;
 )sql";
 
 // Made after the rows are in, in the same transaction: one sort instead of
@@ -57,6 +60,11 @@ CREATE INDEX IF NOT EXISTS samples_by_lab_number ON samples (lab_number);
 CREATE INDEX IF NOT EXISTS samples_by_date ON samples (date, time);
 CREATE INDEX IF NOT EXISTS classes_by_lower_um ON classes (lower_um);
 )sql";
+
+// A database made before classes.recovered existed gets the column, and
+// the classes and statistics of every sample in it are made again from the
+// record it keeps.
+constexpr const char* kRecoveredColumn = "ALTER TABLE classes ADD COLUMN recovered INTEGER";
 
 // A prepared statement, finalised with its owner.
 class Statement {
@@ -103,7 +111,8 @@ struct SqliteExport::Statements {
                       " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)"),
         insert_class(db,
                      "INSERT INTO classes (sample, row, class, lower_um, lower_um_text,"
-                     " volume_pct, volume_pct_text) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
+                     " volume_pct, volume_pct_text, recovered)"
+                     " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
         insert_statistic(db,
                          "INSERT INTO statistics (sample, name, unit, value, term)"
                          " VALUES (?1, ?2, ?3, ?4, ?5)") {}
@@ -130,11 +139,14 @@ SqliteExport::SqliteExport(const std::string& path) : path_(path) {
     Exec("BEGIN IMMEDIATE");
     open_transaction_ = true;
     Exec(kSchema);
+    const bool first_schema = !HasColumn("classes", "recovered");
+    if (first_schema) Exec(kRecoveredColumn);
     try {
       st_ = std::make_unique<Statements>(db_);
     } catch (const std::runtime_error& e) {
       Fail(e.what());
     }
+    if (first_schema) ReadRecordsAgain();
   } catch (...) {
     if (open_transaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(db_);
@@ -157,6 +169,13 @@ void SqliteExport::Exec(const char* sql) {
     sqlite3_free(message);
     Fail(what);
   }
+}
+
+bool SqliteExport::HasColumn(const char* table, const char* column) {
+  const std::string sql = std::string("SELECT count(*) FROM pragma_table_info('") + table +
+                          "') WHERE name = '" + column + "'";
+  Statement st(db_, sql.c_str());
+  return sqlite3_step(st.get()) == SQLITE_ROW && sqlite3_column_int(st.get(), 0) > 0;
 }
 
 void SqliteExport::Fail(const std::string& what) { throw std::runtime_error(path_ + ": " + what); }
@@ -186,8 +205,11 @@ bool SqliteExport::Add(const ArchivedSample& a) {
   BindText(st, 14, Utf8Text(s.TimeText));
   if (sqlite3_step(st) != SQLITE_DONE) Fail(sqlite3_errmsg(db_));
   if (sqlite3_changes(db_) == 0) return false;  // the record is there already
-  const sqlite3_int64 id = sqlite3_last_insert_rowid(db_);
+  AddClassesAndStatistics(sqlite3_last_insert_rowid(db_), s);
+  return true;
+}
 
+void SqliteExport::AddClassesAndStatistics(long long id, const archive::SampleValues& s) {
   sqlite3_stmt* cl = st_->insert_class.get();
   for (std::size_t k = 1; k <= s.ReportedClasses; ++k) {
     const archive::ClassValues& c = s.Classes[k - 1];
@@ -200,6 +222,7 @@ bool SqliteExport::Add(const ArchivedSample& a) {
     BindText(cl, 5, Utf8Text(c.Boundary.Text));
     BindNumber(cl, 6, c.Percent);
     BindText(cl, 7, Utf8Text(c.Percent.Text));
+    sqlite3_bind_int(cl, 8, c.Recovered ? 1 : 0);
     if (sqlite3_step(cl) != SQLITE_DONE) Fail(sqlite3_errmsg(db_));
   }
 
@@ -214,7 +237,32 @@ bool SqliteExport::Add(const ArchivedSample& a) {
     if (const std::string* t = std::get_if<std::string>(&c.Value)) BindText(sv, 5, *t);
     if (sqlite3_step(sv) != SQLITE_DONE) Fail(sqlite3_errmsg(db_));
   }
-  return true;
+}
+
+void SqliteExport::ReadRecordsAgain() {
+  // Exported before old archives' percentages were read right: each
+  // sample's classes and statistics made again from the record it keeps.
+  std::vector<std::pair<long long, archive::SampleValues>> samples;
+  {
+    Statement all(db_, "SELECT id, archive_number, record FROM samples");
+    while (sqlite3_step(all.get()) == SQLITE_ROW) {
+      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(all.get(), 2));
+      const std::string record(bytes ? bytes : "",
+                               static_cast<std::size_t>(sqlite3_column_bytes(all.get(), 2)));
+      samples.emplace_back(sqlite3_column_int64(all.get(), 0),
+                           archive::ReadSample(sqlite3_column_int64(all.get(), 1), record));
+    }
+  }
+  Statement drop_classes(db_, "DELETE FROM classes WHERE sample = ?1");
+  Statement drop_statistics(db_, "DELETE FROM statistics WHERE sample = ?1");
+  for (const auto& [id, s] : samples) {
+    for (const Statement* st : {&drop_classes, &drop_statistics}) {
+      sqlite3_reset(st->get());
+      sqlite3_bind_int64(st->get(), 1, id);
+      if (sqlite3_step(st->get()) != SQLITE_DONE) Fail(sqlite3_errmsg(db_));
+    }
+    AddClassesAndStatistics(id, s);
+  }
 }
 
 void SqliteExport::Commit() {

@@ -58,8 +58,9 @@ std::string TitleText(const SampleTitle& t) {
 }
 
 Sample MakeSample(SampleTitle title, statistics::Distribution data) {
-  Sample s{std::move(title), std::move(data), {}};
+  Sample s{std::move(title), std::move(data), {}, {}};
   s.Stats = statistics::ComputeStatistics(s.Data);
+  if (std::optional<std::string> note = statistics::RescaleNote(s.Data)) s.Notes.push_back(*note);
   return s;
 }
 
@@ -90,6 +91,11 @@ std::string DistributionSvg(const Sample& s) {
        N(kHeight) + "\" viewBox=\"0 0 " + N(kWidth) + " " + N(kHeight) +
        "\" role=\"img\" class=\"distribution\">\n";
   o += "<title>" + EscapeMarkup(TitleText(s.Title)) + "</title>\n";
+  if (!s.Notes.empty()) {
+    std::string desc;
+    for (const std::string& n : s.Notes) desc += (desc.empty() ? "" : " ") + n;
+    o += "<desc>" + EscapeMarkup(desc) + "</desc>\n";
+  }
   o += Style();
   o += "<rect x=\"0\" y=\"0\" width=\"" + N(kWidth) + "\" height=\"" + N(kHeight) +
        "\" fill=\"#fff\"/>\n";

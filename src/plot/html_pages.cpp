@@ -56,28 +56,37 @@ std::string ClassTable(const Sample& s) {
   double total = d.BelowRange + d.AboveRange;
   for (const auto& c : d.Classes) total += c.Amount;
   const std::string basis = d.Kind == statistics::Basis::Volume ? "Volume %" : "Number %";
+  // Rescaled to 100 %: the amounts as given stand beside their shares.
+  const bool rescaled = statistics::RescaleNote(d).has_value();
+  const auto given = [rescaled](const std::string& text) {
+    return rescaled ? Cell("td", text) : std::string();
+  };
   std::string o = "<table class=\"classes\">\n<thead><tr>" + Cell("th", "Lower (um)") +
                   Cell("th", "Upper (um)") + Cell("th", "Lower (phi)") + Cell("th", "Upper (phi)") +
-                  Cell("th", basis) + Cell("th", "Cumulative % finer") + "</tr></thead>\n<tbody>\n";
+                  (rescaled ? Cell("th", "As given") : "") + Cell("th", basis) +
+                  Cell("th", "Cumulative % finer") + "</tr></thead>\n<tbody>\n";
   double finer = 100.0 * d.BelowRange / total;
   if (d.BelowRange > 0)
     o += "<tr>" + Cell("td", "") + Cell("td", SignificantText(d.Classes.front().LowerUm, 4)) +
          Cell("td", "") + Cell("td", FixedText(statistics::PhiOf(d.Classes.front().LowerUm), 3)) +
-         Cell("td", FixedText(finer, 2)) + Cell("td", FixedText(finer, 2)) + "</tr>\n";
+         given(statistics::SingleText(d.BelowRange)) + Cell("td", FixedText(finer, 2)) +
+         Cell("td", FixedText(finer, 2)) + "</tr>\n";
   for (const auto& c : d.Classes) {
     const double pct = 100.0 * c.Amount / total;
     finer += pct;
     o += "<tr>" + Cell("td", SignificantText(c.LowerUm, 4)) +
          Cell("td", SignificantText(c.UpperUm, 4)) +
          Cell("td", FixedText(statistics::PhiOf(c.LowerUm), 3)) +
-         Cell("td", FixedText(statistics::PhiOf(c.UpperUm), 3)) + Cell("td", FixedText(pct, 2)) +
+         Cell("td", FixedText(statistics::PhiOf(c.UpperUm), 3)) +
+         given(statistics::SingleText(c.Amount)) + Cell("td", FixedText(pct, 2)) +
          Cell("td", FixedText(finer, 2)) + "</tr>\n";
   }
   if (d.AboveRange > 0) {
     const double pct = 100.0 * d.AboveRange / total;
     o += "<tr>" + Cell("td", SignificantText(d.Classes.back().UpperUm, 4)) + Cell("td", "") +
          Cell("td", FixedText(statistics::PhiOf(d.Classes.back().UpperUm), 3)) + Cell("td", "") +
-         Cell("td", FixedText(pct, 2)) + Cell("td", FixedText(finer + pct, 2)) + "</tr>\n";
+         given(statistics::SingleText(d.AboveRange)) + Cell("td", FixedText(pct, 2)) +
+         Cell("td", FixedText(finer + pct, 2)) + "</tr>\n";
   }
   return o + "</tbody>\n</table>\n";
 }
@@ -131,6 +140,8 @@ std::string SampleHtml(const Sample& s) {
   o += "<h1>" + EscapeMarkup(title) + "</h1>\n";
   o += "<figure>\n" + DistributionSvg(s) + "</figure>\n";
   o += "<h2>Result table</h2>\n" + ClassTable(s);
+  for (const std::string& n : s.Notes)
+    o += "<p class=\"note\">" + EscapeMarkup(Micro(n)) + "</p>\n";
   o += "<h2>Statistics</h2>\n" + StatisticsTables(s.Stats);
   o += "<h2>Conventions</h2>\n" + Conventions();
   return o + "</body>\n</html>\n";

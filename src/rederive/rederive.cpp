@@ -6,6 +6,7 @@
 
 #include "archive/layout.h"
 #include "console/console.h"
+#include "console/text_rules.h"
 #include "results/archive.h"
 #include "results/results.h"
 
@@ -104,15 +105,56 @@ std::vector<std::string> Differences(const archive::SampleValues& archived,
                     " bytes, not " + std::to_string(now.size()));
     return found;
   }
+  const state::ResultTable& table = recomputed.Sample.Sizes.TaResTable;
   for (std::size_t j = 1; j <= Layout::ClassCount; ++j) {
     for (const archive::Field& within : archive::ClassEntryLayout::Fields) {
       const archive::ClassField field = archive::ClassEntryField(j, within);
       const std::string_view was = archive::Take(archived.Raw, field);
       const std::string_view is = archive::Take(now, field);
       if (was == is) continue;
+      // The same result as the writer before the mend stored it.
+      if (within.How == archive::Format::Percent &&
+          was == archive::OldRulePercentText(table[j].VolumePct))
+        continue;
       found.push_back(field.Name() + ": archived '" + std::string(was) + "', recomputed '" +
                       std::string(is) + "'");
     }
+  }
+  return found;
+}
+
+PercentRules RulesOfPercentages(const archive::SampleValues& archived,
+                                const batch::FileResult& recomputed) {
+  PercentRules rules;
+  const state::ResultTable& table = recomputed.Sample.Sizes.TaResTable;
+  for (std::size_t j = 1; j <= Layout::ClassCount; ++j) {
+    const std::string mended = archive::PercentText(table[j].VolumePct);
+    const std::string old = archive::OldRulePercentText(table[j].VolumePct);
+    if (mended == old) continue;
+    const std::string_view was = archive::Take(
+        archived.Raw, archive::ClassEntryField(j, archive::ClassEntryLayout::Percent));
+    if (was == old) rules.OldRule.push_back(j);
+    if (was == mended) rules.Mended.push_back(j);
+  }
+  return rules;
+}
+
+std::vector<std::string> ReadingDifferences(const archive::SampleValues& archived,
+                                            const batch::FileResult& recomputed) {
+  std::vector<std::string> found;
+  const state::ResultTable& table = recomputed.Sample.Sizes.TaResTable;
+  for (std::size_t j = 1; j <= Layout::ClassCount; ++j) {
+    const archive::ClassValues& c = archived.Classes[j - 1];
+    if (!c.Percent.Value) continue;  // no reading given: nothing taken wrongly
+    const float pct = table[j].VolumePct;
+    const bool exponent = archive::PercentText(pct) != archive::OldRulePercentText(pct);
+    const std::string name = archive::ClassEntryField(j, archive::ClassEntryLayout::Percent).Name();
+    if (c.Recovered && !exponent)
+      found.push_back(name + ": '" + c.Percent.Text + "' read as below 0.1 %, recomputed " +
+                      console::NumberText(pct).substr(1));
+    else if (!c.Recovered && exponent && c.Percent.Text == archive::OldRulePercentText(pct))
+      found.push_back(name + ": '" + c.Percent.Text + "' read as its value, recomputed " +
+                      console::NumberText(pct).substr(1) + " (the front of its exponent form)");
   }
   return found;
 }

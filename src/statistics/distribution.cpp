@@ -23,6 +23,19 @@ void CheckOutside(double amount, const char* what) {
 
 }  // namespace
 
+double TotalAmount(const Distribution& d) {
+  double total = d.BelowRange + d.AboveRange;
+  for (const SizeClass& c : d.Classes) total += c.Amount;
+  return total;
+}
+
+std::optional<std::string> RescaleNote(const Distribution& d) {
+  const double total = TotalAmount(d);
+  if (FixedText(total, 2) == "100.00") return std::nullopt;
+  return "The amounts given add up to " + SingleText(total) +
+         ", not 100: every percentage shown is a share of that total, rescaled to 100 %.";
+}
+
 const char* BasisName(Basis basis) { return basis == Basis::Volume ? "volume" : "number"; }
 
 double PhiOf(double um) { return -std::log2(um / 1000.0); }

@@ -36,4 +36,20 @@ std::string SignificantText(double v, int digits) {
 
 std::string ExactText(double v) { return ToChars(v); }
 
+std::string SingleText(double v) {
+  const float f = static_cast<float>(v);
+  if (!std::isfinite(f)) return ToChars(v);
+  char buf[64];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+  if (ec != std::errc()) return "?";
+  return std::string(buf, end);
+}
+
+double SingleValue(double v) {
+  const std::string text = SingleText(v);
+  double back = v;
+  std::from_chars(text.data(), text.data() + text.size(), back);
+  return back;
+}
+
 }  // namespace statistics

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "statistics/number_format.h"
 #include "statistics/result_table_input.h"
 
 namespace statistics {
@@ -10,9 +11,11 @@ namespace {
 class Columns {
  public:
   Columns() { out_.reserve(64); }
+  // Every measure is computed from single-precision class data and carries
+  // its digits: the value kept is that of its shortest single-precision text.
   void Add(std::string name, std::string unit, std::optional<double> v) {
     Column c{std::move(name), std::move(unit), {}};
-    if (v) c.Value = *v;
+    if (v) c.Value = SingleValue(*v);
     out_.push_back(std::move(c));
   }
   void Add(std::string name, std::string unit, bool computed, double v) {

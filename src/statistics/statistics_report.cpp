@@ -157,9 +157,12 @@ std::vector<ReportSection> StatisticsReport(const GrainStatistics& s) {
           FractionSection(s)};
 }
 
-std::string StatisticsText(const GrainStatistics& s, const std::string& source) {
+std::string StatisticsText(const GrainStatistics& s, const std::string& source,
+                           const std::vector<std::string>& notes) {
   std::string out = "Grain-size statistics of " + source + "\n\nConventions:\n";
   for (const std::string& line : ConventionNotes()) out += "  " + line + "\n";
+  if (!notes.empty()) out += "\nAbout the data:\n";
+  for (const std::string& line : notes) out += "  " + line + "\n";
   for (const ReportSection& sec : StatisticsReport(s)) {
     out += "\n" + sec.Title + "\n";
     constexpr std::size_t kLabel = 30, kCell = 20;

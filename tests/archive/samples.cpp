@@ -1,5 +1,7 @@
 #include "samples.h"
 
+#include "archive/layout.h"
+
 namespace archive_test {
 
 Written MakeSample(int k) {
@@ -46,6 +48,46 @@ std::string RecordWith(int k, std::size_t offset, const std::string& bytes) {
   std::string r = results::SampleRecord(w.Sample, w.Stamp, w.Table);
   r.replace(offset, bytes.size(), bytes);
   return r;
+}
+
+const std::vector<float> kTinyClasses = {4.6213947e-05f, 2.3579432e-08f, 0.5f,       3.5f,
+                                         10.075584f,     13.569107f,     15.500083f, 16.19253f,
+                                         15.068571f,     12.126516f,     13.419277f, 0.048285637f};
+
+const std::vector<float> kTinyCaptureClasses = {
+    4.6213947e-05f, 2.3579432e-08f, 3.4591575f, 6.6431637f, 10.075584f, 13.569107f,
+    15.500083f,     16.19253f,      15.068571f, 12.126516f, 7.3169456f, 0.048285637f};
+
+Written WithPercentages(int k, const std::vector<float>& percentages) {
+  Written w = MakeSample(k);
+  for (std::size_t j = 0; j < percentages.size(); ++j) w.Table[j + 1].VolumePct = percentages[j];
+  return w;
+}
+
+std::string OldRuleRecord(const Written& w) {
+  std::string r = results::SampleRecord(w.Sample, w.Stamp, w.Table);
+  for (std::size_t j = 1; j <= archive::SampleRecordLayout::ClassCount; ++j)
+    archive::Put(r, archive::ClassEntryField(j, archive::ClassEntryLayout::Percent),
+                 archive::OldRulePercentText(w.Table[j].VolumePct));
+  return r;
+}
+
+std::string RecordWithPercentTexts(int k, const std::vector<std::string>& texts) {
+  const Written w = MakeSample(k);
+  std::string r = results::SampleRecord(w.Sample, w.Stamp, w.Table);
+  for (std::size_t j = 1; j <= texts.size(); ++j)
+    archive::Put(r, archive::ClassEntryField(j, archive::ClassEntryLayout::Percent), texts[j - 1]);
+  return r;
+}
+
+Files ArchiveOf(const std::vector<std::string>& records) {
+  Files f;
+  f.Index = results::IndexHeader(static_cast<long long>(records.size()), "");
+  for (const std::string& r : records) {
+    f.Index += r.substr(6, 5) + "O" + r.substr(11, 3);
+    f.Records += r;
+  }
+  return f;
 }
 
 }  // namespace archive_test

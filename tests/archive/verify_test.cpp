@@ -93,8 +93,14 @@ TEST(Verify, EachProblemNamedWithItsRecordAndField) {
       {"a percentage changed",
        a.Index,
        with_record2(110 + 9 * 3 + 5, "9.12"),
+       // Each text of a digit, the point and two digits may be the front of an
+       // exponent form; none read so makes the sum 100 either.
        {r2 + "volume %: The volume percentages add up to 101.9300, not 100 (99.8590 to 100.0010 "
-             "allowing for the cut digits)."}},
+             "allowing for the cut digits). Nor does any reading of classes 1 ('7.37'), 2 "
+             "('7.12'), 3 ('7.12'), 4 ('9.12'), 5 ('7.12'), 6 ('7.12'), 7 ('7.12'), 8 ('7.12'), 9 "
+             "('7.12'), 10 ('7.12'), 11 ('7.12'), 12 ('7.12'), 13 ('7.12') and 14 ('7.12') as "
+             "values below 0.1 % whose exponent form the old archive rule cut to four "
+             "characters."}},
       {"a percentage lost",
        a.Index,
        with_record2(110 + 5, "0   "),

@@ -241,6 +241,63 @@ TEST(SqliteExport, AddsEachRecordOnceAndNothingUncommitted) {
             14);
 }
 
+// A database made before classes.recovered existed gets the column, and
+// the samples it held are read again from their records: an old-rule
+// sample exported then as 4.62 % is now 0 and recovered.
+TEST(SqliteExport, ADatabaseOfTheFirstSchemaGetsTheRecoveredColumn) {
+  support::TempDir dir;
+  const std::string path = dir.File("lab.db");
+  {
+    Db old(path);
+    ASSERT_EQ(sqlite3_exec(old.db,
+                           "CREATE TABLE samples (id INTEGER PRIMARY KEY, record BLOB NOT NULL "
+                           "UNIQUE, folder TEXT NOT NULL, archive_number INTEGER NOT NULL, "
+                           "lab_number TEXT NOT NULL, tube_um INTEGER, sample_id TEXT NOT NULL, "
+                           "project_id TEXT NOT NULL, cruise_id TEXT NOT NULL, requested_by TEXT "
+                           "NOT NULL, operator TEXT NOT NULL, date TEXT, time TEXT, date_stored "
+                           "TEXT NOT NULL, time_stored TEXT NOT NULL);"
+                           "CREATE TABLE classes (sample INTEGER NOT NULL REFERENCES samples (id), "
+                           "row INTEGER NOT NULL, class INTEGER, lower_um REAL, lower_um_text TEXT "
+                           "NOT NULL, volume_pct REAL, volume_pct_text TEXT NOT NULL, PRIMARY KEY "
+                           "(sample, row)) WITHOUT ROWID;"
+                           "PRAGMA user_version = 1;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const std::string record =
+        archive_test::OldRuleRecord(archive_test::WithPercentages(1, archive_test::kTinyClasses));
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(old.db,
+                       "INSERT INTO samples VALUES (1, ?1, 'a', 1, 'AB1', 200, '', '', '', '', '', "
+                       "NULL, NULL, '', ''); ",
+                       -1, &st, nullptr);
+    sqlite3_bind_blob(st, 1, record.data(), static_cast<int>(record.size()), SQLITE_TRANSIENT);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    ASSERT_EQ(sqlite3_exec(old.db,
+                           "INSERT INTO classes VALUES (1, 1, 3, 4, '4', 4.62, '4.62');"
+                           "CREATE TABLE statistics (sample INTEGER NOT NULL, name TEXT NOT NULL, "
+                           "unit TEXT NOT NULL, value REAL, term TEXT, PRIMARY KEY (sample, name)) "
+                           "WITHOUT ROWID;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+  }
+  {
+    exporter::SqliteExport db(path);
+    EXPECT_TRUE(db.Add({"b", Sample(2)}));
+    db.Commit();
+  }
+  Db check(path);
+  EXPECT_EQ(check.Count("SELECT count(*) FROM classes WHERE recovered IS NULL"), 0);
+  EXPECT_EQ(check.Text("SELECT group_concat(row, ' ') FROM classes WHERE sample = 1 AND "
+                       "recovered = 1 AND volume_pct = 0"),
+            "1 2 12");
+  EXPECT_EQ(check.Count("SELECT count(*) FROM classes WHERE sample = 1"), 12);
+  EXPECT_EQ(check.Count("SELECT count(*) FROM classes WHERE recovered = 0"), 9 + 14);
+  EXPECT_EQ(check.Count("SELECT count(*) FROM statistics WHERE sample = 1 AND value IS NOT NULL"),
+            check.Count("SELECT count(*) FROM statistics WHERE sample = 2 AND value IS NOT NULL"));
+  EXPECT_EQ(check.Count("PRAGMA user_version"), 2);
+}
+
 TEST(SqliteExport, AFileThatIsNotADatabaseIsNamed) {
   support::TempDir dir;
   dir.Write("notes.db", "these are notes, not a database\n");

@@ -93,3 +93,34 @@ TEST(SampleHtml, CarriesTableStatisticsAndPictureInline) {
 
 }  // namespace
 }  // namespace plot
+
+namespace plot {
+namespace {
+
+// Amounts that do not add up to 100 are shown as given beside the shares
+// they become, and the page and the picture say that they were rescaled.
+TEST(SampleHtml, SaysSoWhenTheAmountsAreRescaled) {
+  const double edges[] = {16.0, 20.2, 25.4, 32.0};
+  const double given[] = {14.0, 50.0, 35.92};  // 99.92, as archived texts cut them
+  std::vector<statistics::SizeClass> classes;
+  for (int k = 0; k < 3; ++k) classes.push_back({edges[k], edges[k + 1], given[k]});
+  const Sample s =
+      MakeSample({"AB1", 200.0f}, statistics::MakeDistribution(statistics::Basis::Volume, classes));
+  const std::string note =
+      "The amounts given add up to 99.92, not 100: every percentage shown is a share of that "
+      "total, rescaled to 100 %.";
+  EXPECT_EQ(s.Notes, std::vector<std::string>{note});
+  const std::string page = SampleHtml(s);
+  EXPECT_NE(page.find("<th>As given</th><th>Volume %</th>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<td>14</td><td>14.01</td><td>14.01</td>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<p class=\"note\">" + note + "</p>"), std::string::npos);
+  EXPECT_NE(DistributionSvg(s).find("<desc>" + note + "</desc>"), std::string::npos);
+
+  const Sample whole = Silt();
+  EXPECT_TRUE(whole.Notes.empty());
+  EXPECT_EQ(SampleHtml(whole).find("As given"), std::string::npos);
+  EXPECT_EQ(DistributionSvg(whole).find("<desc>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace plot

@@ -4,15 +4,18 @@
 // archive and, when TIE is 1, tied to its archive number, in the bench
 // program's order of calls.
 //
-//   rawstore_saved_archive FOLDER CAPTURE LETTERS FIRST COUNT TIE VARIANT
+//   rawstore_saved_archive FOLDER CAPTURE LETTERS FIRST COUNT TIE VARIANT [old]
 //
 // saves COUNT samples with lab numbers LETTERS<FIRST>, LETTERS<FIRST+1>, ...
-// from variants VARIANT, VARIANT+1, ...
+// from variants VARIANT, VARIANT+1, ...; with `old`, each record's volume
+// percentages as the writer before the mend stored them (the front of an
+// exponent form kept as it stands).
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "archive/layout.h"
 #include "batch/capture_analysis.h"
 #include "platform/platform.h"
 #include "rawstore/raw_store.h"
@@ -28,12 +31,27 @@ std::string Variant(const std::string& capture, int k) {
   return support::RecordPart(support::CaptureVariant(capture, k));
 }
 
+// Rewrites the volume percentages of record n of CLTR.DAT by the old rule.
+void OldRulePercentages(const std::string& folder, long long n, const state::ResultTable& table) {
+  using L = archive::SampleRecordLayout;
+  std::fstream dat(folder + "/CLTR.DAT", std::ios::in | std::ios::out | std::ios::binary);
+  std::string record(L::Length, ' ');
+  dat.seekg((n - 1) * static_cast<long long>(L::Length));
+  dat.read(record.data(), static_cast<std::streamsize>(record.size()));
+  for (std::size_t j = 1; j <= L::ClassCount; ++j)
+    archive::Put(record, archive::ClassEntryField(j, archive::ClassEntryLayout::Percent),
+                 archive::OldRulePercentText(table[j].VolumePct));
+  dat.seekp((n - 1) * static_cast<long long>(L::Length));
+  dat.write(record.data(), static_cast<std::streamsize>(record.size()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 8) {
-    std::fputs("usage: rawstore_saved_archive FOLDER CAPTURE LETTERS FIRST COUNT TIE VARIANT\n",
-               stderr);
+  if (argc != 8 && !(argc == 9 && std::string(argv[8]) == "old")) {
+    std::fputs(
+        "usage: rawstore_saved_archive FOLDER CAPTURE LETTERS FIRST COUNT TIE VARIANT [old]\n",
+        stderr);
     return 2;
   }
   const std::string folder = argv[1];
@@ -65,6 +83,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", saved.Message.c_str());
       return 1;
     }
+    if (argc == 9) OldRulePercentages(folder, saved.ArchiveNumber, run.TaResTable);
     if (tie) store.TieToArchive(kept, saved.ArchiveNumber, argv[3] + run.Sample.LabDigits);
   }
   return 0;

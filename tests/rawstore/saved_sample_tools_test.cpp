@@ -5,8 +5,11 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include "support/capture_variants.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -41,6 +44,37 @@ std::string Save(const support::TempDir& dir, const std::string& name, const std
                               (tie ? "1" : "0") + " " + std::to_string(variant);
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   return folder;
+}
+
+// Rederived from their raw records, samples with classes below 0.1 % are
+// clean whether the archive holds the old rule's fronts of exponent forms
+// or the plain decimals; rederive says which.
+TEST(SavedSampleTools, RederiveKnowsBothArchiveRules) {
+  support::TempDir dir;
+  std::ifstream demo(support::SourceDir() + "/demo/MSII.DAT", std::ios::binary);
+  const std::string capture((std::istreambuf_iterator<char>(demo)),
+                            std::istreambuf_iterator<char>());
+  dir.Write("tiny.DAT", support::TinyClassesCapture(capture));
+  for (const bool old : {true, false}) {
+    SCOPED_TRACE(old ? "old rule" : "mended");
+    const std::string folder = dir.File(old ? "old" : "mended");
+    const std::string command = "mkdir -p '" + folder + "' && cp '" + support::SourceDir() +
+                                "/demo/MS_LABEL.DAT' '" + folder + "/' && '" SAVED_ARCHIVE "' '" +
+                                folder + "' '" + dir.File("tiny.DAT") + "' AB 1 3 1 1" +
+                                (old ? " old" : "");
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const Outcome r = Granulog(dir, folder, "rederive all");
+    EXPECT_EQ(r.Status, 0) << r.Out << r.Err;
+    EXPECT_NE(r.Out.find("3 samples rederived: 0 problems."), std::string::npos) << r.Out;
+    EXPECT_EQ(r.Out.find("problem:"), std::string::npos) << r.Out;
+    const std::string rule =
+        old ? "the archive holds the old rule's volume % of classes 1, 2 and 12"
+            : "the archive holds the mended rule's volume % of classes 1, 2 "
+              "and 12";
+    for (const char* sample : {"sample 1 (AB1)", "sample 2 (AB2)", "sample 3 (AB3)"})
+      EXPECT_NE(r.Out.find(std::string("note: ") + sample + ": " + rule), std::string::npos)
+          << r.Out;
+  }
 }
 
 bool StraceWorks() { return std::system("strace -f -o /dev/null true > /dev/null 2>&1") == 0; }

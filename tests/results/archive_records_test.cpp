@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "archive/layout.h"
+#include "console/text_rules.h"
 #include "fixture.h"
 #include "results/archive.h"
 
@@ -19,7 +21,7 @@ TEST(ClassEntry, BoundaryAndPercentageTexts) {
       {4.0f, 12.34567f, " 4   12.3"},  // last five of " 4"; characters 2-5 of " 12.34567"
       {10.08f, 5.5f, "10.085.5 "},     //
       {0.63f, 100.0f, " .63 100 "},    //
-      {12.7f, 1.5e-07f, " 12.71.5E"},  // an exponent form keeps its first four characters
+      {12.7f, 1.5e-07f, " 12.7.000"},  // an exponent form written plainly: .00000015
       {0.0f, 0.0f, " 0   0   "},       // the rows beyond the reported classes
       {50.8f, 0.05f, " 50.8.05 "},     //
       {0.794f, 33.33333f, " .79433.3"},
@@ -27,6 +29,37 @@ TEST(ClassEntry, BoundaryAndPercentageTexts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.want);
     EXPECT_EQ(ClassEntry({c.bound, c.pct}), c.want);
+  }
+}
+
+// A percentage whose number text takes the exponent form is stored as the
+// front of its plain decimal form; what was stored before kept the front of
+// the exponent form.
+TEST(ClassEntry, PercentagesInExponentFormUnderBothRules) {
+  struct Case {
+    float pct;
+    const char* number_text;
+    const char* stored;
+    const char* old_rule;
+  };
+  const Case cases[] = {
+      {0.05465209f, " 5.465209E-02", ".054", "5.46"},
+      {0.0000792f, " .0000792", ".000", ".000"},  // plain already: both rules agree
+      {0.00007921234f, " 7.921234E-05", ".000", "7.92"},
+      {5e-08f, " 5E-08", ".000", "5E-0"},
+      {1.5e-07f, " 1.5E-07", ".000", "1.5E"},
+      {0.012345678f, " 1.234568E-02", ".012", "1.23"},
+      {0.09999999f, " 9.999999E-02", ".099", "9.99"},
+      {1e-10f, " 1E-10", ".000", "1E-1"},
+      {12345678.0f, " 1.234568E+07", "1234", "1.23"},
+      {-0.05465209f, "-5.465209E-02", ".054", "5.46"},  // the sign position is dropped
+      {12.34567f, " 12.34567", "12.3", "12.3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number_text);
+    EXPECT_EQ(console::NumberText(c.pct), c.number_text);
+    EXPECT_EQ(archive::PercentText(c.pct), c.stored);
+    EXPECT_EQ(archive::OldRulePercentText(c.pct), c.old_rule);
   }
 }
 

@@ -7,6 +7,9 @@
 #include <cmath>
 #include <set>
 
+#include "state/ta_classes.h"
+#include "statistics/number_format.h"
+
 namespace statistics {
 namespace {
 
@@ -28,7 +31,9 @@ TEST(StatisticsColumns, SameColumnsWhetherOrNotComputed) {
     ADD_FAILURE() << "no column " << name;
     return Column{};
   };
-  EXPECT_DOUBLE_EQ(std::get<double>(value(a, "d50_um").Value), 8.0 * std::exp2(10.0 / 60.0));
+  // With the digits of single precision: 8.979696, not 8.979696386474984.
+  EXPECT_EQ(std::get<double>(value(a, "d50_um").Value), SingleValue(8.0 * std::exp2(10.0 / 60.0)));
+  EXPECT_EQ(CellText(value(a, "d50_um")), "8.979696");
   EXPECT_EQ(value(a, "d50_um").Unit, "um");
   EXPECT_EQ(std::get<std::string>(value(a, "fw_sorting_term").Value), full.Graphic.SortingTerm);
   EXPECT_TRUE(std::holds_alternative<std::monostate>(value(b, "fw_mean_phi").Value));
@@ -38,3 +43,33 @@ TEST(StatisticsColumns, SameColumnsWhetherOrNotComputed) {
 
 }  // namespace
 }  // namespace statistics
+
+namespace {
+
+// Boundaries are single-precision values and every measure is made from
+// single-precision data: each is written with the digits it carries.
+TEST(StatisticsColumns, MeasuresCarryTheDigitsOfSinglePrecision) {
+  EXPECT_EQ(statistics::SingleText(static_cast<double>(20.2f)), "20.2");
+  EXPECT_EQ(statistics::ExactText(static_cast<double>(20.2f)), "20.200000762939453");
+  EXPECT_EQ(statistics::SingleValue(static_cast<double>(20.2f)), 20.2);
+  EXPECT_EQ(statistics::SingleText(1.0 / 3.0), "0.33333334");
+  EXPECT_EQ(statistics::SingleText(1e300), statistics::ExactText(1e300));  // beyond a float
+  state::ResultTable table{};
+  const float pct[] = {50.0f, 30.0f, 20.0f};  // the mode from 20.2 um
+  for (std::size_t k = 1; k <= 3; ++k) table[k] = {state::TaBounds[20 + k], pct[k - 1]};
+  const std::vector<statistics::Column> columns = statistics::ResultTableColumns(table);
+  for (const statistics::Column& c : columns) {
+    if (c.Name == "mode_lower_um") {
+      EXPECT_EQ(statistics::CellText(c), "20.2");
+    }
+    if (const double* v = std::get_if<double>(&c.Value)) {
+      const std::string text = statistics::CellText(c);
+      EXPECT_EQ(text, statistics::SingleText(*v)) << c.Name;
+      EXPECT_LE(text.size(), 15u) << c.Name << " " << text;
+    }
+  }
+  EXPECT_NE(statistics::ColumnsJson(columns).dump().find("\"mode_lower_um\":20.2,"),
+            std::string::npos);
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "expected_results.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -220,7 +221,30 @@ std::string PrintedResults(const Shown& v, const std::vector<ClassResult>& class
 
 std::string IndexEntry(const Shown& v) { return Fit(v.lab, 5) + "O" + Last(TubeText(v), 3); }
 
-std::string SampleRecord(const Shown& v, const std::vector<ClassResult>& classes) {
+std::string ArchivedPercent(double v, PercentRule rule) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6e", v);  // d.dddddde+xx: seven digits
+  std::string digits = std::string(1, buf[0]) + std::string(buf + 2, 6);
+  const int x = std::atoi(buf + 9);  // the power of the first digit
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  const int n = static_cast<int>(digits.size());
+  const int e = x - n + 1;  // the power of the last digit
+  const bool plain = v == 0 || (std::abs(e) <= 7 && n + e <= 7);
+  std::string text;
+  if (plain || rule == PercentRule::Plain) {
+    text = x >= 0 ? digits.substr(0, std::min(n, x + 1)) + std::string(std::max(0, x + 1 - n), '0')
+                  : "." + std::string(-x - 1, '0') + digits;
+    if (x >= 0 && n > x + 1) text += "." + digits.substr(x + 1);
+    if (v == 0) text = "0";
+  } else {
+    text = digits.substr(0, 1) + (n > 1 ? "." + digits.substr(1) : "") + "E" + (x < 0 ? "-" : "+") +
+           (std::abs(x) < 10 ? "0" : "") + std::to_string(std::abs(x));
+  }
+  return Fit(text.substr(0, 4), 4);
+}
+
+std::string SampleRecord(const Shown& v, const std::vector<ClassResult>& classes,
+                         PercentRule rule) {
   std::string r = "      " + Fit(v.lab, 5) + Last(TubeText(v), 3);
   for (const auto* text : {&v.sample, &v.project, &v.cruise, &v.requested, &v.op})
     r += Fit(*text, 16);
@@ -229,7 +253,7 @@ std::string SampleRecord(const Shown& v, const std::vector<ClassResult>& classes
   for (std::size_t j = 0; j < 16; ++j) {
     if (j < classes.size()) {
       r += Fit(Last(NumberText(classes[j].lower), 5), 5);
-      r += Fit(NumberText(classes[j].vol).substr(1, 4), 4);
+      r += ArchivedPercent(classes[j].vol, rule);
     } else {
       r += " 0   0   ";
     }

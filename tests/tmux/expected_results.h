@@ -52,9 +52,17 @@ std::vector<std::string> HeaderLines(const Shown& v);
 std::string PrintedHeader(const Shown& v);
 std::string PrintedResults(const Shown& v, const std::vector<ClassResult>& classes);
 
+// How a volume percentage is archived: four characters after the sign
+// position of its 7-digit number text, an exponent form written out as a
+// plain decimal first (.04828564 as ".048"), or, as the writer did before,
+// kept as it stands (" 4.828564E-02" as "4.82").
+enum class PercentRule { Plain, OldCut };
+std::string ArchivedPercent(double v, PercentRule rule);
+
 // The archive's pieces: the 9-byte index entry and the 254-byte record
 // stamped with the pinned clock.
 std::string IndexEntry(const Shown& v);
-std::string SampleRecord(const Shown& v, const std::vector<ClassResult>& classes);
+std::string SampleRecord(const Shown& v, const std::vector<ClassResult>& classes,
+                         PercentRule rule = PercentRule::Plain);
 
 }  // namespace wholerun

@@ -29,7 +29,7 @@ enum class Format {
   Date,      // month (last two characters of its number text), day, year
   Time,      // hh:mm:ss
   Boundary,  // the last five characters of a boundary's number text
-  Percent,   // characters 2 to 5 of a volume percentage's number text
+  Percent,   // characters 2 to 5 of a volume percentage's number text, written plainly
   Classes,   // the class entries, one group per class
 };
 
@@ -132,7 +132,13 @@ std::string_view Take(std::string_view record, const ClassField& field);
 std::string CountText(long long count);
 std::string TubeText(float diameter);
 std::string BoundaryText(float boundary);
+// Characters 2 to 5 of the plain decimal form of the percentage's number
+// text: 12.34567 as "12.3", .05465209 as ".054", 5E-08 as ".000".
 std::string PercentText(float percent);
+// What writers before the mend stored, and peers still store: characters 2
+// to 5 of the number text as it stands, so that a percentage in exponent
+// form keeps the front of that form (.05465209 as "5.46", 5E-08 as "5E-0").
+std::string OldRulePercentText(float percent);
 std::string DateText(float month, std::string_view day, std::string_view year);
 std::string TimeText(std::string_view hour, std::string_view minute, std::string_view second);
 

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/class_table.h"
 #include "archive/count_check.h"
 #include "archive/problem.h"
 #include "console/ports.h"
@@ -29,8 +30,10 @@ namespace archive {
 
 // A number as the archive holds it: its stored text (fill blanks removed)
 // and, when that text is a plain decimal, its value. A volume percentage
-// below .0000001 is stored as the front of its exponent form ("1.5E"),
-// whose value the field cannot hold: no value.
+// that an older writer stored as the front of its exponent form ("1.5E",
+// "5.46" for 5.46E-02) has the value 0 when the sample's percentages show
+// it to be below 0.1 % (class_table.h), otherwise no value when its text is
+// not a plain decimal.
 struct ArchivedNumber {
   std::string Text;
   std::optional<double> Value;
@@ -56,6 +59,9 @@ struct EntryValues {
 struct ClassValues {
   ArchivedNumber Boundary;  // lower boundary, micrometres
   ArchivedNumber Percent;   // volume percentage, as cut for the archive
+  // The percentage is a value below 0.1 % whose exponent form an older
+  // writer cut ("5.46", "7.9E"): Percent.Value is 0, Percent.Text as stored.
+  bool Recovered = false;
 };
 
 // One sample record (CLTR.DAT record n). Texts are code page 437 bytes
@@ -74,8 +80,15 @@ struct SampleValues {
   // 200 micron tube, 14 for the 30), the rest hold zeros.
   std::array<ClassValues, 16> Classes;
   std::size_t ReportedClasses = 0;  // leading entries with a boundary other than 0
+  // How the percentages of the tube's classes read; none when the tube is
+  // unknown or a percentage is not a number.
+  std::optional<PercentReading> Percentages;
   std::vector<Problem> Problems;
 };
+
+// The classes (group numbers from 1) whose percentage was recovered as
+// below 0.1 %; empty for most samples.
+std::vector<std::size_t> RecoveredClasses(const SampleValues& s);
 
 // Pure: the values of one record as read (for tests and fuzzing).
 EntryValues ReadEntry(long long n, std::string_view bytes);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "archive/class_table.h"
 #include "archive/problem.h"
 #include "console/ports.h"
 
@@ -24,17 +25,13 @@ struct VerifyReport {
 // number, tube); lab numbers the dialogue would not have accepted; class
 // boundaries that are not those of the sample's tube, in order, with zeros
 // after them; volume percentages whose sum is further from 100 than the
-// digits cut for the archive allow (see VolumeSumSlack). A lab number given
+// digits cut for the archive allow (see VolumeSumSlack), and what the
+// reading of the percentages found (ReadPercentages: classes read as below
+// 0.1 % a warning, a reading that is not clear a problem, both from the
+// record's own problems). A lab number given
 // to more than one sample is a warning. Throws std::system_error only when
 // a file cannot be read (EIO).
 VerifyReport VerifyArchive(console::FileSystem& files);
-
-// How far below 100 the archived percentages of a sample may add up: each
-// percentage keeps at most four characters of its number text, so a text
-// that fills its field may have lost up to one unit of its last digit
-// ("12.3" up to .1, ".123" up to .001); a shorter text was stored whole.
-// Plus .001 for the single-precision arithmetic of the renormalisation.
-double VolumeSumSlack(const std::vector<std::string>& percent_texts);
 
 // The lower boundaries, in micrometres, of the classes a tube reports, from
 // the TA II boundary table: classes 3 to 14 for the 200 micron tube, 3 to

@@ -4,6 +4,12 @@
 // header names carry the units. Texts are UTF-8; numbers are the archived
 // texts exactly as stored. The wide form and the JSON object also carry the
 // sample's grain-size statistics, computed from the archived class table.
+// A percentage that an older writer stored as the front of its exponent
+// form and that the reader recovered as below 0.1 % (archive/class_table.h)
+// is 0 in every number and table cell, never its text's value; the wide
+// form names those rows in `recovered_rows` ("1 12"), the long form marks
+// each in `recovered` (1 or 0), the JSON object gives "recovered": true in
+// the class and the rows in "recovered_rows" (both only when there are any).
 #pragma once
 
 #include <string>

@@ -4,7 +4,11 @@
 // everything the archive knows of the sample, so the same sample exported
 // again, from the same folder or from a copy of it, is recognised and not
 // added twice, while any two samples that differ in anything stay two rows.
-// All that one export adds goes in one transaction.
+// All that one export adds goes in one transaction. classes.recovered is
+// 1 for a percentage recovered as below 0.1 % (stored as 0), 0 otherwise.
+// A database made before that column existed (user_version 1) gets it, and
+// the classes and statistics of the samples it holds are made again from
+// their records, so that none keeps a percentage read the old way.
 #pragma once
 
 #include <memory>
@@ -35,6 +39,9 @@ class SqliteExport {
 
  private:
   void Exec(const char* sql);
+  bool HasColumn(const char* table, const char* column);
+  void AddClassesAndStatistics(long long id, const archive::SampleValues& s);
+  void ReadRecordsAgain();
   [[noreturn]] void Fail(const std::string& what);
 
   std::string path_;

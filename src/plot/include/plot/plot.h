@@ -28,6 +28,10 @@ struct Sample {
   SampleTitle Title;
   statistics::Distribution Data;
   statistics::GrainStatistics Stats;
+  // What a reader must know to read the numbers right, one sentence each:
+  // the distribution's RescaleNote, what the source adds (classes read as
+  // below 0.1 %). Shown on the page and in the picture's description.
+  std::vector<std::string> Notes;
 };
 
 Sample MakeSample(SampleTitle title, statistics::Distribution data);

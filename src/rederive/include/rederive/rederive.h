@@ -29,9 +29,29 @@ std::string RecomputedRecord(const archive::SampleValues& archived,
                              const batch::FileResult& recomputed);
 
 // Each field where the stored record and the recomputed one differ, as
-// "class 3 (row 1) volume %: archived '12.3', recomputed '12.4'".
+// "class 3 volume %: archived '12.3', recomputed '12.4'". A percentage
+// stored as the writer before the mend stored it (the front of its
+// exponent form, "5.46" for .05465209) is the same result, not a
+// difference.
 std::vector<std::string> Differences(const archive::SampleValues& archived,
                                      const batch::FileResult& recomputed);
+
+// The classes (1..16) whose recomputed percentage the two rules store
+// differently (its number text takes the exponent form), by the rule the
+// archived text follows: the old one ("5.46") or the mended one (".054").
+struct PercentRules {
+  std::vector<std::size_t> OldRule;
+  std::vector<std::size_t> Mended;
+};
+PercentRules RulesOfPercentages(const archive::SampleValues& archived,
+                                const batch::FileResult& recomputed);
+
+// Each class whose percentage the archive's reading takes otherwise than
+// the recomputed result shows: recovered as below 0.1 % though the result
+// is not, or read as its text's value though that text is the front of the
+// result's exponent form. Empty when the reading holds.
+std::vector<std::string> ReadingDifferences(const archive::SampleValues& archived,
+                                            const batch::FileResult& recomputed);
 
 // The printed page of the sample: the report header from the archive
 // record, then the recomputed result block with its populations and total,

@@ -56,6 +56,14 @@ Distribution MakeDistribution(Basis basis, std::vector<SizeClass> classes, doubl
 // nullopt when they are not.
 std::optional<double> CommonWidthPhi(const Distribution& d);
 
+// The amounts of the classes and outside them, added up.
+double TotalAmount(const Distribution& d);
+// Every percentage a distribution gives is a class's share of TotalAmount.
+// When the total is not 100 (to two decimals), the amounts as given are
+// not those percentages: a sentence that says so ("The amounts given add
+// up to 99.92, not 100: ..."); nullopt when they are.
+std::optional<std::string> RescaleNote(const Distribution& d);
+
 // phi = -log2(d / 1 mm), d in micrometres; and back.
 double PhiOf(double um);
 double UmOf(double phi);

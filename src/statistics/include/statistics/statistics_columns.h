@@ -17,6 +17,9 @@ namespace statistics {
 struct Column {
   std::string Name;  // snake_case, with the unit as its last part where it has one
   std::string Unit;  // "um", "phi", "%", or empty for pure numbers and terms
+  // A measure is the double of its shortest single-precision text (SingleValue):
+  // the digits its single-precision data carry, 20.2 rather than
+  // 20.200000762939453.
   std::variant<std::monostate, double, std::string> Value;
 };
 

@@ -29,6 +29,9 @@ std::vector<ReportSection> StatisticsReport(const GrainStatistics& s);
 
 // The whole report as plain text: a heading naming the source, the
 // conventions, then each section as aligned columns.
-std::string StatisticsText(const GrainStatistics& s, const std::string& source);
+// `notes`: what the reader must know about the data (a rescaled total,
+// classes read as below 0.1 %), shown after the conventions.
+std::string StatisticsText(const GrainStatistics& s, const std::string& source,
+                           const std::vector<std::string>& notes = {});
 
 }  // namespace statistics

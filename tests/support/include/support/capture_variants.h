@@ -18,6 +18,26 @@ inline std::string CaptureVariant(const std::string& capture, int k) {
   return out;
 }
 
+// The capture with the channel counts changed so that three of the 200 um
+// tube's classes hold less than 0.1 % of the volume, each with a number
+// text in exponent form: class 3 (one particle, about 4.6E-05 %), class 4
+// (a ten-thousandth of one, about 2.4E-08 %) and class 14 (a fifth of one,
+// about 4.8E-02 %). Channel c's count is value 78 + c, on line 78 + c.
+inline std::string TinyClassesCapture(const std::string& capture) {
+  std::string out = capture;
+  const auto set = [&out](int channel, const std::string& count) {
+    std::size_t at = 0;
+    for (int line = 1; line < 78 + channel; ++line) at = out.find("\r\n", at) + 2;
+    const std::size_t end = out.find("\r\n", at);
+    out.replace(at, end - at, count);
+  };
+  set(9, "1");
+  for (int c : {10, 11, 13, 14}) set(c, "0");
+  set(12, ".0001");
+  for (int c = 104; c <= 256; ++c) set(c, c == 112 ? ".2" : "0");
+  return out;
+}
+
 // What the program keeps of a capture: from the start character up to the
 // delimiter after the last value (the LF and CTRL-Z after it are not the
 // record's).
