@@ -1,6 +1,4 @@
 // granulog list: one line per archived sample, in archive order.
-#include <fnmatch.h>
-
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <string>
@@ -9,9 +7,9 @@
 #include "archive_folders.h"
 #include "cli_options.h"
 #include "command_functions.h"
-#include "date_filter.h"
 #include "export/sample_statistics.h"
 #include "export/sample_text.h"
+#include "sample_selection.h"
 
 namespace commands {
 namespace {
@@ -50,28 +48,15 @@ std::string StatisticsColumns(const archive::SampleValues& s) {
 
 int RunList(const Args& args) {
   CLI::App app{"Lists the archived samples, one line each, in archive order.", "granulog list"};
-  std::vector<std::string> folders;
-  std::string pattern, since, until;
-  app.add_option("--folder", folders,
-                 "archive folder (default: the current one); may be given more than once");
-  app.add_option("--lab", pattern,
-                 "only lab numbers matching PATTERN (* any text, ? one character, [..] a set;"
-                 " letters in either case)");
-  app.add_option("--since", since, "only samples dated on or after DATE (YYYY-MM-DD)");
-  app.add_option("--until", until, "only samples dated on or before DATE (YYYY-MM-DD)");
+  SampleSelection selection;
+  selection.AddOptions(app);
   bool with_stats = false;
   app.add_flag("--stats", with_stats,
                "add the median (D50, um), the graphic sorting (phi) and the sand, silt and clay"
                " percentages, from each sample's archived class table");
   if (std::optional<int> status = ParseOptions(app, args)) return *status;
-  if (folders.empty()) folders.push_back(".");
-
-  DateRange range;
-  for (auto [text, into] : {std::pair{&since, &range.Since}, std::pair{&until, &range.Until}}) {
-    if (text->empty()) continue;
-    *into = ParseIsoDate(*text);
-    if (!*into) return UsageError(app, "'" + *text + "' is not a date of the form YYYY-MM-DD");
-  }
+  if (std::optional<std::string> why = selection.Resolve()) return UsageError(app, *why);
+  const std::vector<std::string>& folders = selection.Folders;
 
   const bool with_folder = folders.size() > 1;
   std::string heading = "  No.  Lab    Tube  Sample ID         Date        Time";
@@ -81,9 +66,7 @@ int RunList(const Args& args) {
   bool well = true;
   for (const std::string& folder : folders) {
     well &= ForEachSample(folder, [&](const std::string& f, archive::SampleValues&& s) {
-      if (!pattern.empty() && fnmatch(pattern.c_str(), s.LabNumber.c_str(), FNM_CASEFOLD) != 0)
-        return;
-      if (!range.Holds(s)) return;
+      if (!selection.Holds(s)) return;
       std::string line;
       if (with_folder) line = f + "  ";
       line += RightAligned(std::to_string(s.Number), 5) + "  " + Column(s.LabNumber, 5) + "  " +

@@ -74,6 +74,13 @@ std::optional<std::string> ApplyRawStore(std::string_view text, Settings& s) {
   return std::nullopt;
 }
 
+std::optional<std::string> ApplyLimsFolder(std::string_view text, Settings& s) {
+  for (unsigned char c : text)
+    if (c < 0x20 || c == 0x7F) return "a folder path without control characters (empty: none)";
+  s.LimsFolder = std::string(text);
+  return std::nullopt;
+}
+
 }  // namespace
 
 const std::vector<Key>& Keys() {
@@ -87,6 +94,8 @@ const std::vector<Key>& Keys() {
       {"printer", "GRANULOG_PRINTER", ApplyPrinter, ShowPrinter},
       {"raw_store", "GRANULOG_RAW_STORE", ApplyRawStore,
        [](const Settings& s) { return std::string(s.RawStore ? "on" : "off"); }},
+      {"lims_folder", "GRANULOG_LIMS_FOLDER", ApplyLimsFolder,
+       [](const Settings& s) { return s.LimsFolder; }},
   };
   return keys;
 }

@@ -88,6 +88,7 @@ TEST_F(ProgramSettingsTest, EachKeyFromEachPlace) {
       {"com2", "GRANULOG_COM2", "/dev/ttyUSB1", "/dev/ttyUSB1"},
       {"printer", "GRANULOG_PRINTER", "LP:lab-2", "lp:lab-2"},
       {"raw_store", "GRANULOG_RAW_STORE", "off", "off"},
+      {"lims_folder", "GRANULOG_LIMS_FOLDER", "/srv/lims/drop", "/srv/lims/drop"},
   };
   const TempDir xdg;
   for (const Key& k : keys) {
@@ -143,7 +144,7 @@ TEST_F(ProgramSettingsTest, AProblemIsNamedAndNothingIsShown) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
             "granulog: " + UserFile() +
-                ":2: unknown key 'raw_stor' (the keys are com1, com2, printer, raw_store)\n");
+                ":2: unknown key 'raw_stor' (the keys are com1, com2, printer, raw_store, lims_folder)\n");
 }
 
 TEST_F(ProgramSettingsTest, TheUsageNamesTheFilesAndEveryVariable) {
@@ -151,7 +152,8 @@ TEST_F(ProgramSettingsTest, TheUsageNamesTheFilesAndEveryVariable) {
   EXPECT_EQ(r.status, 0);
   for (const char* text : {"/etc/granulog.conf", "~/.config/granulog/granulog.conf",
                            "$XDG_CONFIG_HOME/granulog/granulog.conf", "GRANULOG_COM1",
-                           "GRANULOG_COM2", "GRANULOG_PRINTER", "GRANULOG_RAW_STORE"})
+                           "GRANULOG_COM2", "GRANULOG_PRINTER", "GRANULOG_RAW_STORE",
+                           "GRANULOG_LIMS_FOLDER"})
     EXPECT_NE(r.out.find(text), std::string::npos) << text;
 }
 
@@ -177,7 +179,7 @@ TEST_F(ProgramSettingsTest, TheBenchProgramRefusesABadFileBeforeTakingTheTermina
           ":1: printer: bad value 'lp:' (a queue name after lp: is letters, digits and _ - . @ /,"
           " not beginning with -)",
       "granulog: " + UserFile() +
-          ":3: unknown key 'comm2' (the keys are com1, com2, printer, raw_store)",
+          ":3: unknown key 'comm2' (the keys are com1, com2, printer, raw_store, lims_folder)",
       "granulog: environment: GRANULOG_RAW_STORE: bad value 'sometimes' (on or off)",
       "granulog: not started; the settings are described in granulog(1), CONFIGURATION",
       "[exit 2]",

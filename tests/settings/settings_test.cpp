@@ -80,6 +80,9 @@ TEST(SettingsKeys, WhatEachKeyTakesAndHowItShows) {
       {"raw_store", "1", "on"},
       {"raw_store", "maybe", nullptr},
       {"raw_store", "", nullptr},
+      {"lims_folder", "/srv/lims/drop", "/srv/lims/drop"},
+      {"lims_folder", "", ""},  // none
+      {"lims_folder", "drop\tfolder", nullptr},
   };
   for (const Case& c : cases) {
     Settings s;
@@ -106,7 +109,7 @@ TEST_F(SettingsTest, NothingAnywhereGivesTheDefaults) {
   EXPECT_EQ(l.Value.Serial.Com2, "/dev/ttyS1");
   EXPECT_EQ(l.Value.Printer.How, Kind::Automatic);
   EXPECT_TRUE(l.Value.RawStore);
-  EXPECT_EQ(l.Origins, std::vector<std::string>(4, "default"));
+  EXPECT_EQ(l.Origins, std::vector<std::string>(5, "default"));
   ASSERT_EQ(l.Files.size(), 2u);
   EXPECT_EQ(l.Files[0].Path, home_.File("etc-granulog.conf"));
   EXPECT_EQ(l.Files[1].Path, UserFile());
@@ -133,7 +136,7 @@ TEST_F(SettingsTest, EachLayerOverridesTheOneBefore) {
   EXPECT_FALSE(l.Value.RawStore);
   const std::string system = home_.File("etc-granulog.conf");
   EXPECT_EQ(l.Origins, (std::vector<std::string>{system + ":1", UserFile() + ":1",
-                                                 "environment GRANULOG_PRINTER", system + ":4"}));
+                                                 "environment GRANULOG_PRINTER", system + ":4", "default"}));
   EXPECT_TRUE(l.Files[0].Read);
   EXPECT_TRUE(l.Files[1].Read);
 }
@@ -204,7 +207,7 @@ TEST_F(SettingsTest, EveryProblemIsNamedByFileLineAndKeyInLineOrder) {
             (std::vector<std::string>{
                 s + ":1: raw_store: bad value 'perhaps' (on or off)",
                 u + ":2: sections are not used in this file: write key = value lines",
-                u + ":3: unknown key 'comm2' (the keys are com1, com2, printer, raw_store)",
+                u + ":3: unknown key 'comm2' (the keys are com1, com2, printer, raw_store, lims_folder)",
                 u + ":4: not a key = value line: 'printer: lp'",
                 u + ":5: not a key = value line: 'just words'",
                 u + ":6: no key before the =",
@@ -252,7 +255,7 @@ TEST_F(SettingsTest, TheExampleFileLoadsAsItStandsAndUncommented) {
   WriteSystemFile(text);
   Loaded l = Load();
   EXPECT_TRUE(l.Ok()) << l.Problems.front();
-  EXPECT_EQ(l.Origins, std::vector<std::string>(4, "default"));
+  EXPECT_EQ(l.Origins, std::vector<std::string>(5, "default"));
   WriteSystemFile(uncommented);
   l = Load();
   EXPECT_TRUE(l.Ok()) << l.Problems.front();

@@ -35,6 +35,9 @@ struct Settings {
   SerialDevices Serial;
   PrinterChoice Printer;
   bool RawStore = true;  // keep each sample's raw record beside the archive
+  // The folder a laboratory information system watches: each saved sample
+  // is also dropped there as a LIMS file. Empty: none.
+  std::string LimsFolder;
 };
 
 // An environment variable's value; nullopt when it is not set. Handed in so
