@@ -16,5 +16,6 @@ int RunList(const Args& args);
 int RunShow(const Args& args);
 int RunExport(const Args& args);
 int RunRederive(const Args& args);
+int RunReport(const Args& args);
 
 }  // namespace commands

@@ -18,6 +18,8 @@ const std::vector<Command>& AllCommands() {
       {"rederive", "recompute saved samples from their raw records and compare with the archive",
        RunRederive},
       {"log", "check the event log GRANULOG.LOG (log verify)", RunLog},
+      {"report", "a project's samples as one HTML report with SVG pictures and a workbook",
+       RunReport},
       {"settings", "show the settings in effect and where each one comes from", RunSettings},
   };
   return table;

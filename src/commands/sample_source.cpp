@@ -13,6 +13,7 @@
 #include "console/cp437.h"
 #include "console/text_rules.h"
 #include "export/sample_statistics.h"
+#include "export/sample_text.h"
 #include "state/ta_classes.h"
 #include "statistics/distribution_csv.h"
 #include "statistics/result_table_input.h"
@@ -115,7 +116,10 @@ std::optional<plot::Sample> ArchivedSample(const std::string& source, const std:
         console::Cp437ToUtf8(found->LabNumber) + " (sample " + std::to_string(found->Number) + ")";
     std::optional<float> tube;
     if (found->TubeDia) tube = static_cast<float>(*found->TubeDia);
-    return plot::MakeSample({name, tube}, statistics::FromResultTable(table.Rows));
+    return plot::MakeSample({name, tube, console::Cp437ToUtf8(found->SampleId),
+                             console::Cp437ToUtf8(found->CruiseId),
+                             console::Cp437ToUtf8(found->ProjectId), exporter::IsoDate(*found)},
+                            statistics::FromResultTable(table.Rows));
   } catch (const statistics::DistributionError& e) {
     std::fprintf(stderr, "granulog: %s: sample %lld: %s\n", folder.c_str(), found->Number,
                  e.what());
