@@ -41,7 +41,7 @@ std::string Style() {
          ".axis{stroke:#222;stroke-width:1}\n"
          ".minor{stroke:#222;stroke-width:0.6}\n"
          ".grid{stroke:#ccc;stroke-width:0.5}\n"
-         ".bar{fill:#8fb3d9;stroke:#2f5f8f;stroke-width:0.8}\n"
+         ".bar,.swatch{fill:#8fb3d9;stroke:#2f5f8f;stroke-width:0.8}\n"
          ".cumulative{fill:none;stroke:#b03a2e;stroke-width:2}\n"
          ".mark{stroke:#333;stroke-width:1;stroke-dasharray:4 3}\n"
          ".marklabel{font-size:11px}\n"
@@ -107,8 +107,8 @@ std::string DistributionSvg(const Sample& s) {
        N(kHeight) + "\" viewBox=\"0 0 " + N(kWidth) + " " + N(kHeight) +
        "\" role=\"img\" class=\"distribution\">\n";
   const std::string subtitle = SubtitleText(s.Title);
-  o += "<title>" + EscapeMarkup(TitleText(s.Title) + (subtitle.empty() ? "" : "; " + subtitle)) +
-       "</title>\n";
+  o += "<title>" + EscapeMarkup(TitleText(s.Title)) + "</title>\n";
+  if (!subtitle.empty()) o += "<desc>" + EscapeMarkup(subtitle) + "</desc>\n";
   o += Style();
   o += "<rect x=\"0\" y=\"0\" width=\"" + N(kWidth) + "\" height=\"" + N(kHeight) +
        "\" fill=\"#fff\"/>\n";
@@ -221,7 +221,7 @@ std::string DistributionSvg(const Sample& s) {
     o += Text(lx + 28, kLegendY + 4, "start", "legend", label);
     lx += 40 + 6.8 * static_cast<double>(label.size());
   };
-  entry("<rect class=\"bar\" x=\"" + N(lx) + "\" y=\"" + N(kLegendY - 6) +
+  entry("<rect class=\"swatch\" x=\"" + N(lx) + "\" y=\"" + N(kLegendY - 6) +
             "\" width=\"22\" height=\"12\"/>\n",
         bar_axis);
   entry(Line(lx, kLegendY, lx + 22, kLegendY, "cumulative"), "Cumulative % finer");

@@ -104,7 +104,7 @@ TEST_F(HtmlInChromium, PictureAndTableAreLaidOut) {
   const tooltest::Ran dom = Chromium(
       {"--allow-file-access-from-files", "--virtual-time-budget=10000", "--dump-dom", Url(file)});
   ASSERT_EQ(dom.Status, 0) << dom.Err;
-  EXPECT_NE(dom.Out.find("<pre id=\"out\">svg 760x440 rows 12 bars 12</pre>"), std::string::npos)
+  EXPECT_NE(dom.Out.find("<pre id=\"out\">svg 960x500 rows 12 bars 12</pre>"), std::string::npos)
       << dom.Out;
 }
 

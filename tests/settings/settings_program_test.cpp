@@ -134,7 +134,8 @@ TEST_F(ProgramSettingsTest, TheWholeReportOfSettings) {
                        "com1 = /dev/ttyUSB0             # " + SystemFile() + ":1\n" +
                        "com2 = /dev/ttyS1               # default\n"
                        "printer = /dev/usb/lp0          # environment GRANULOG_PRINTER\n"
-                       "raw_store = on                  # default\n");
+                       "raw_store = on                  # default\n"
+                       "lims_folder =                   # default\n");
 }
 
 TEST_F(ProgramSettingsTest, AProblemIsNamedAndNothingIsShown) {
