@@ -13,8 +13,8 @@
 #include "export/sample_rows.h"
 #include "export/sqlite_export.h"
 #include "export_files.h"
-#include "sample_selection.h"
 #include "output_files.h"
+#include "sample_selection.h"
 #include "tables/csv.h"
 
 namespace commands {
@@ -41,12 +41,13 @@ int RunExport(const Args& args) {
   if (std::optional<std::string> why = selection.Resolve()) return UsageError(app, *why);
   const std::vector<std::string>& folders = selection.Folders;
   // Only the samples selected reach a format.
-  auto for_each = [&](const std::string& folder,
-                      const std::function<void(const std::string&, archive::SampleValues&&)>& each) {
-    return ForEachSample(folder, [&](const std::string& f, archive::SampleValues&& s) {
-      if (selection.Holds(s)) each(f, std::move(s));
-    });
-  };
+  auto for_each =
+      [&](const std::string& folder,
+          const std::function<void(const std::string&, archive::SampleValues&&)>& each) {
+        return ForEachSample(folder, [&](const std::string& f, archive::SampleValues&& s) {
+          if (selection.Holds(s)) each(f, std::move(s));
+        });
+      };
   if (format == "lims") return ExportLims(app, output, folders, for_each);
   if (format == "xlsx") {
     if (output.empty() || output == "-") return UsageError(app, "--format xlsx needs -o FILE.xlsx");

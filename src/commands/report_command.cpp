@@ -82,10 +82,10 @@ int RunReport(const Args& args) {
   const fs::path to(dir);
   const report::Pictures pictures = report::DrawPictures(samples);
   bool written = true;
-  for (const auto& [name, svg] : {std::pair{"overlay.svg", &pictures.Overlay},
-                                  std::pair{"trend.svg", &pictures.Trend},
-                                  std::pair{"probability.svg", &pictures.Probability},
-                                  std::pair{"ternary.svg", &pictures.Ternary}})
+  for (const auto& [name, svg] :
+       {std::pair{"overlay.svg", &pictures.Overlay}, std::pair{"trend.svg", &pictures.Trend},
+        std::pair{"probability.svg", &pictures.Probability},
+        std::pair{"ternary.svg", &pictures.Ternary}})
     written &= WriteFileWhole((to / name).string(), *svg);
   for (std::size_t k = 0; k < samples.size(); ++k)
     if (samples[k].Drawn)

@@ -37,8 +37,8 @@ std::optional<std::string> SampleSelection::Resolve() {
 }
 
 bool SampleSelection::Holds(const archive::SampleValues& s) const {
-  return Matches(Project, s.ProjectId) && Matches(Cruise, s.CruiseId) && Matches(Lab, s.LabNumber) &&
-         Dates.Holds(s);
+  return Matches(Project, s.ProjectId) && Matches(Cruise, s.CruiseId) &&
+         Matches(Lab, s.LabNumber) && Dates.Holds(s);
 }
 
 }  // namespace commands

@@ -116,10 +116,10 @@ std::optional<plot::Sample> ArchivedSample(const std::string& source, const std:
         console::Cp437ToUtf8(found->LabNumber) + " (sample " + std::to_string(found->Number) + ")";
     std::optional<float> tube;
     if (found->TubeDia) tube = static_cast<float>(*found->TubeDia);
-    return plot::MakeSample({name, tube, console::Cp437ToUtf8(found->SampleId),
-                             console::Cp437ToUtf8(found->CruiseId),
-                             console::Cp437ToUtf8(found->ProjectId), exporter::IsoDate(*found)},
-                            statistics::FromResultTable(table.Rows));
+    return plot::MakeSample(
+        {name, tube, console::Cp437ToUtf8(found->SampleId), console::Cp437ToUtf8(found->CruiseId),
+         console::Cp437ToUtf8(found->ProjectId), exporter::IsoDate(*found)},
+        statistics::FromResultTable(table.Rows));
   } catch (const statistics::DistributionError& e) {
     std::fprintf(stderr, "granulog: %s: sample %lld: %s\n", folder.c_str(), found->Number,
                  e.what());

@@ -99,7 +99,8 @@ Event ArchiveWriteFailed(std::string_view lab_number, std::string_view message) 
 }
 
 Event LimsFileWritten(long archive_number, std::string_view file) {
-  return {"lims-file-written", {{"archive", std::to_string(archive_number)}, {"file", std::string(file)}}};
+  return {"lims-file-written",
+          {{"archive", std::to_string(archive_number)}, {"file", std::string(file)}}};
 }
 
 Event LimsFileFailed(long archive_number, std::string_view message) {

@@ -16,10 +16,14 @@ struct Measure {
   const char* Column;
 };
 constexpr Measure kMeasures[] = {
-    {"D10_um", "d10_um"},           {"D50_um", "d50_um"},
-    {"D90_um", "d90_um"},           {"FW_mean_phi", "fw_mean_phi"},
-    {"FW_sorting_phi", "fw_sorting_phi"}, {"sand_pct", "sand_pct"},
-    {"silt_pct", "silt_pct"},       {"clay_pct", "clay_pct"},
+    {"D10_um", "d10_um"},
+    {"D50_um", "d50_um"},
+    {"D90_um", "d90_um"},
+    {"FW_mean_phi", "fw_mean_phi"},
+    {"FW_sorting_phi", "fw_sorting_phi"},
+    {"sand_pct", "sand_pct"},
+    {"silt_pct", "silt_pct"},
+    {"clay_pct", "clay_pct"},
 };
 
 std::string Number(const std::optional<double>& v) {
@@ -29,8 +33,8 @@ std::string Number(const std::optional<double>& v) {
 std::string ClassKeyword(const archive::ClassValues& c) {
   // A boundary that does not read keeps its stored text, so the keyword
   // still names the class.
-  const std::string lower = c.Boundary.Value ? statistics::ExactText(*c.Boundary.Value)
-                                             : Utf8Text(c.Boundary.Text);
+  const std::string lower =
+      c.Boundary.Value ? statistics::ExactText(*c.Boundary.Value) : Utf8Text(c.Boundary.Text);
   return "TA_" + lower + "_um_pct";
 }
 
@@ -54,9 +58,11 @@ LimsOutcome MakeLimsFile(const archive::SampleValues& s) {
   const std::string lab = Utf8Text(s.LabNumber);
   for (unsigned char c : lab) {
     if (c == ',')
-      return {std::nullopt, "lab number '" + lab + "' holds a comma, which the LIMS file cannot carry"};
+      return {std::nullopt,
+              "lab number '" + lab + "' holds a comma, which the LIMS file cannot carry"};
     if (c < 0x20 || c == 0x7F)
-      return {std::nullopt, "the lab number holds a control character, which the LIMS file cannot carry"};
+      return {std::nullopt,
+              "the lab number holds a control character, which the LIMS file cannot carry"};
   }
   if (lab.empty()) return {std::nullopt, "the sample has no lab number to name it in the LIMS"};
 
@@ -69,7 +75,8 @@ LimsOutcome MakeLimsFile(const archive::SampleValues& s) {
         if (const double* v = std::get_if<double>(&c.Value)) cell = statistics::ExactText(*v);
     row.push_back(cell);
   }
-  for (std::size_t i = 0; i < s.ReportedClasses; ++i) row.push_back(Number(s.Classes[i].Percent.Value));
+  for (std::size_t i = 0; i < s.ReportedClasses; ++i)
+    row.push_back(Number(s.Classes[i].Percent.Value));
   row.push_back("end");
 
   std::string name;

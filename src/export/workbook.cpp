@@ -21,9 +21,8 @@ namespace {
 
 // Columns that are names, not quantities, even when they hold only digits.
 bool TextColumn(const std::string& name) {
-  static const std::vector<std::string> texts = {"folder",     "lab_number", "sample_id",
-                                                 "project_id", "cruise_id",  "requested_by",
-                                                 "operator"};
+  static const std::vector<std::string> texts = {
+      "folder", "lab_number", "sample_id", "project_id", "cruise_id", "requested_by", "operator"};
   return std::find(texts.begin(), texts.end(), name) != texts.end();
 }
 
@@ -51,10 +50,10 @@ void Check(lxw_error e, const std::string& path) {
 
 const std::vector<std::string>& SummaryColumns() {
   static const std::vector<std::string> names = {
-      "archive_number", "lab_number",       "sample_id",   "project_id",       "cruise_id",
-      "date",           "tube_um",          "d10_um",      "d50_um",           "d90_um",
+      "archive_number", "lab_number",       "sample_id",       "project_id",  "cruise_id",
+      "date",           "tube_um",          "d10_um",          "d50_um",      "d90_um",
       "fw_mean_phi",    "fw_sorting_phi",   "fw_sorting_term", "fw_skewness", "fw_skewness_term",
-      "fw_kurtosis",    "fw_kurtosis_term", "sand_pct",    "silt_pct",         "clay_pct"};
+      "fw_kurtosis",    "fw_kurtosis_term", "sand_pct",        "silt_pct",    "clay_pct"};
   return names;
 }
 
@@ -116,14 +115,23 @@ void Workbook::Put(Sheet& sheet, const std::vector<std::string>& names,
     if (text.empty()) continue;
     const lxw_col_t col = static_cast<lxw_col_t>(c);
     if (name == "date" && text.size() == 10) {
-      lxw_datetime d{std::atoi(text.substr(0, 4).c_str()), std::atoi(text.substr(5, 2).c_str()),
-                     std::atoi(text.substr(8, 2).c_str()), 0, 0, 0.0};
+      lxw_datetime d{std::atoi(text.substr(0, 4).c_str()),
+                     std::atoi(text.substr(5, 2).c_str()),
+                     std::atoi(text.substr(8, 2).c_str()),
+                     0,
+                     0,
+                     0.0};
       worksheet_write_datetime(sheet.Of, row, col, &d, date_);
     } else if (name == "time" && text.size() == 8) {
-      lxw_datetime t{0, 0, 0, std::atoi(text.substr(0, 2).c_str()),
-                     std::atoi(text.substr(3, 2).c_str()), std::atof(text.substr(6, 2).c_str())};
+      lxw_datetime t{0,
+                     0,
+                     0,
+                     std::atoi(text.substr(0, 2).c_str()),
+                     std::atoi(text.substr(3, 2).c_str()),
+                     std::atof(text.substr(6, 2).c_str())};
       worksheet_write_datetime(sheet.Of, row, col, &t, time_);
-    } else if (const std::optional<double> v = TextColumn(name) ? std::nullopt : PlainNumber(text)) {
+    } else if (const std::optional<double> v =
+                   TextColumn(name) ? std::nullopt : PlainNumber(text)) {
       worksheet_write_number(sheet.Of, row, col, *v, nullptr);
     } else {
       worksheet_write_string(sheet.Of, row, col, text.c_str(), nullptr);

@@ -67,8 +67,7 @@ std::string OverlaySvg(const std::vector<ReportSample>& samples) {
       o += (i ? " " : "") + N(f.X(freq[k][i].first)) + "," +
            N(kBottom1 - freq[k][i].second / scale.Top * (kBottom1 - kTop1));
     o += "\">" + title + "</polyline>\n";
-    o += "<polyline class=\"series cumulative\" style=\"" + detail::SeriesStyle(k) +
-         "\" points=\"";
+    o += "<polyline class=\"series cumulative\" style=\"" + detail::SeriesStyle(k) + "\" points=\"";
     const auto cum = detail::CumulativeFiner(drawn[k]->Drawn->Data);
     for (std::size_t i = 0; i < cum.size(); ++i)
       o += (i ? " " : "") + N(f.X(cum[i].first)) + "," +

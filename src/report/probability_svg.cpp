@@ -27,18 +27,17 @@ std::string ProbabilitySvg(const std::vector<ReportSample>& samples) {
   const detail::SizeFrame f = detail::FrameOf(drawn, kLeft, kRight);
   std::string legend;
   const double end = detail::Legend(legend, drawn, kLeft, kRight, kBottom + 70);
-  std::string o = detail::Open(kWidth, end + 10, "probability",
-                               "Cumulative curves on a probability scale");
-  for (double p : {0.1, 1.0, 2.0, 5.0, 10.0, 16.0, 25.0, 50.0, 75.0, 84.0, 90.0, 95.0, 98.0, 99.0,
-                   99.9}) {
+  std::string o =
+      detail::Open(kWidth, end + 10, "probability", "Cumulative curves on a probability scale");
+  for (double p :
+       {0.1, 1.0, 2.0, 5.0, 10.0, 16.0, 25.0, 50.0, 75.0, 84.0, 90.0, 95.0, 98.0, 99.0, 99.9}) {
     o += Line(kLeft, Y(p), kRight, Y(p), "grid");
     o += Text(kLeft - 6, Y(p) + 4, "end", "tick", plot::detail::TickText(p));
   }
   o += Line(kLeft, kTop, kLeft, kBottom, "axis");
   o += Line(kRight, kTop, kRight, kBottom, "axis");
   for (std::size_t k = 0; k < drawn.size(); ++k) {
-    o += "<polyline class=\"series cumulative\" style=\"" + detail::SeriesStyle(k) +
-         "\" points=\"";
+    o += "<polyline class=\"series cumulative\" style=\"" + detail::SeriesStyle(k) + "\" points=\"";
     bool first = true;
     for (const auto& [um, pct] : detail::CumulativeFiner(drawn[k]->Drawn->Data)) {
       if (pct < kLowest || pct > kHighest) continue;

@@ -58,9 +58,9 @@ std::string Graphic(const statistics::GrainStatistics* st, double statistics::Gr
 
 std::string SummaryTable(const std::vector<ReportSample>& samples) {
   std::string o = "<table class=\"summary\">\n<thead><tr>";
-  for (const char* h : {"No.", "Lab", "Sample", "Project", "Cruise", "Date", "Tube (um)", "D10 (um)",
-                        "D50 (um)", "D90 (um)", "Mean (phi)", "Sorting (phi)", "Skewness",
-                        "Kurtosis", "Sand %", "Silt %", "Clay %", "Warning"})
+  for (const char* h : {"No.", "Lab", "Sample", "Project", "Cruise", "Date", "Tube (um)",
+                        "D10 (um)", "D50 (um)", "D90 (um)", "Mean (phi)", "Sorting (phi)",
+                        "Skewness", "Kurtosis", "Sand %", "Silt %", "Clay %", "Warning"})
     o += Head(h);
   o += "</tr></thead>\n<tbody>\n";
   for (std::size_t k = 0; k < samples.size(); ++k) {
@@ -70,17 +70,18 @@ std::string SummaryTable(const std::vector<ReportSample>& samples) {
     std::string warn;
     for (const std::string& w : r.Warnings) warn += (warn.empty() ? "" : "; ") + w;
     using G = statistics::GraphicMeasures;
-    o += "<tr><td><a href=\"#sample-" + std::to_string(k + 1) + "\">" + std::to_string(s.Number) +
-         "</a></td>" + Cell(exporter::Utf8Text(s.LabNumber)) + Cell(exporter::Utf8Text(s.SampleId)) +
-         Cell(exporter::Utf8Text(s.ProjectId)) + Cell(exporter::Utf8Text(s.CruiseId)) +
-         Cell(exporter::IsoDate(s).empty() ? exporter::Utf8Text(s.DateText) : exporter::IsoDate(s)) +
-         Cell(s.TubeDia ? std::to_string(*s.TubeDia) : exporter::Utf8Text(s.TubeText)) +
-         Cell(Um(st, 10)) + Cell(Um(st, 50)) + Cell(Um(st, 90)) + Cell(Graphic(st, &G::MeanPhi)) +
-         Cell(Graphic(st, &G::SortingPhi, &G::SortingTerm)) +
-         Cell(Graphic(st, &G::Skewness, &G::SkewnessTerm)) +
-         Cell(Graphic(st, &G::Kurtosis, &G::KurtosisTerm)) + Cell(FractionText(st, "sand")) +
-         Cell(FractionText(st, "silt")) + Cell(FractionText(st, "clay")) + Cell(warn, "warning") +
-         "</tr>\n";
+    o +=
+        "<tr><td><a href=\"#sample-" + std::to_string(k + 1) + "\">" + std::to_string(s.Number) +
+        "</a></td>" + Cell(exporter::Utf8Text(s.LabNumber)) + Cell(exporter::Utf8Text(s.SampleId)) +
+        Cell(exporter::Utf8Text(s.ProjectId)) + Cell(exporter::Utf8Text(s.CruiseId)) +
+        Cell(exporter::IsoDate(s).empty() ? exporter::Utf8Text(s.DateText) : exporter::IsoDate(s)) +
+        Cell(s.TubeDia ? std::to_string(*s.TubeDia) : exporter::Utf8Text(s.TubeText)) +
+        Cell(Um(st, 10)) + Cell(Um(st, 50)) + Cell(Um(st, 90)) + Cell(Graphic(st, &G::MeanPhi)) +
+        Cell(Graphic(st, &G::SortingPhi, &G::SortingTerm)) +
+        Cell(Graphic(st, &G::Skewness, &G::SkewnessTerm)) +
+        Cell(Graphic(st, &G::Kurtosis, &G::KurtosisTerm)) + Cell(FractionText(st, "sand")) +
+        Cell(FractionText(st, "silt")) + Cell(FractionText(st, "clay")) + Cell(warn, "warning") +
+        "</tr>\n";
   }
   return o + "</tbody>\n</table>\n";
 }
@@ -91,7 +92,8 @@ std::string MeasuresTable(const statistics::GrainStatistics& st) {
   auto row = [&](const std::string& label, const std::string& value) {
     o += "<tr>" + Head(label) + Cell(value) + "</tr>\n";
   };
-  for (int p : {5, 10, 16, 25, 50, 75, 84, 90, 95}) row("D" + std::to_string(p) + " (um)", Um(&st, p));
+  for (int p : {5, 10, 16, 25, 50, 75, 84, 90, 95})
+    row("D" + std::to_string(p) + " (um)", Um(&st, p));
   using G = statistics::GraphicMeasures;
   row("Mean (phi)", Graphic(&st, &G::MeanPhi));
   row("Mean (um)", st.Graphic.Computed ? SignificantText(st.Graphic.MeanUm, 4) : "-");
@@ -110,9 +112,9 @@ std::string MeasuresTable(const statistics::GrainStatistics& st) {
 std::string SamplePage(const ReportSample& r, std::size_t k, std::size_t of) {
   const archive::SampleValues& s = r.Archived.Sample;
   std::string o = "<section class=\"sample\" id=\"sample-" + std::to_string(k + 1) + "\">\n";
-  const std::string title = r.Drawn ? plot::TitleText(r.Drawn->Title)
-                                    : exporter::Utf8Text(s.LabNumber) + " (sample " +
-                                          std::to_string(s.Number) + ")";
+  const std::string title =
+      r.Drawn ? plot::TitleText(r.Drawn->Title)
+              : exporter::Utf8Text(s.LabNumber) + " (sample " + std::to_string(s.Number) + ")";
   o += "<h2>" + EscapeMarkup(title) + "</h2>\n";
   std::string ids = "Page " + std::to_string(k + 1) + " of " + std::to_string(of) + " samples";
   auto add = [&](const std::string& label, const std::string& cp437) {
@@ -123,8 +125,10 @@ std::string SamplePage(const ReportSample& r, std::size_t k, std::size_t of) {
   add("cruise", s.CruiseId);
   add("requested by", s.RequestedBy);
   add("operator", s.Operator);
-  ids += "; " + (exporter::IsoDate(s).empty() ? exporter::Utf8Text(s.DateText) : exporter::IsoDate(s)) +
-         " " + (exporter::IsoTime(s).empty() ? exporter::Utf8Text(s.TimeText) : exporter::IsoTime(s));
+  ids += "; " +
+         (exporter::IsoDate(s).empty() ? exporter::Utf8Text(s.DateText) : exporter::IsoDate(s)) +
+         " " +
+         (exporter::IsoTime(s).empty() ? exporter::Utf8Text(s.TimeText) : exporter::IsoTime(s));
   ids += "; folder " + r.Archived.Folder;
   o += "<p class=\"identifiers\">" + EscapeMarkup(ids) + "</p>\n";
   for (const std::string& w : r.Warnings) o += "<p class=\"note\">" + EscapeMarkup(w) + "</p>\n";
@@ -144,7 +148,8 @@ std::string Conventions() {
          "the next begins.</li>\n"
          "<li>Basis: volume. Percentiles are read on the cumulative curve, linear in phi between "
          "class edges; nothing is extrapolated beyond the measured classes.</li>\n"
-         "<li>Class limits of the fractions (Wentworth): clay below 3.9 \xC2\xB5m, silt 3.9 to 62.5 "
+         "<li>Class limits of the fractions (Wentworth): clay below 3.9 \xC2\xB5m, silt 3.9 to "
+         "62.5 "
          "\xC2\xB5m, sand 62.5 \xC2\xB5m to 2 mm, gravel above. A fraction whose sizes the tube "
          "does not cover is not given, and such a sample is left out of the ternary diagram.</li>\n"
          "<li>Probability scale: each cumulative % at its standard normal quantile (84.13 % at "

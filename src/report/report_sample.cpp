@@ -8,8 +8,7 @@ namespace report {
 ReportSample MakeReportSample(exporter::ArchivedSample archived) {
   ReportSample r{std::move(archived), std::nullopt, {}};
   const archive::SampleValues& s = r.Archived.Sample;
-  for (const archive::Problem& p : s.Problems)
-    r.Warnings.push_back(exporter::Utf8Text(p.Text()));
+  for (const archive::Problem& p : s.Problems) r.Warnings.push_back(exporter::Utf8Text(p.Text()));
   const exporter::ClassTable table = exporter::ArchivedClassTable(s);
   if (table.Unreadable != 0) {
     r.Warnings.push_back("class " + std::to_string(table.Unreadable) +
@@ -17,13 +16,13 @@ ReportSample MakeReportSample(exporter::ArchivedSample archived) {
     return r;
   }
   try {
-    plot::SampleTitle title{exporter::Utf8Text(s.LabNumber) + " (sample " +
-                                std::to_string(s.Number) + ")",
-                            std::nullopt,
-                            exporter::Utf8Text(s.SampleId),
-                            exporter::Utf8Text(s.CruiseId),
-                            exporter::Utf8Text(s.ProjectId),
-                            exporter::IsoDate(s)};
+    plot::SampleTitle title{
+        exporter::Utf8Text(s.LabNumber) + " (sample " + std::to_string(s.Number) + ")",
+        std::nullopt,
+        exporter::Utf8Text(s.SampleId),
+        exporter::Utf8Text(s.CruiseId),
+        exporter::Utf8Text(s.ProjectId),
+        exporter::IsoDate(s)};
     if (s.TubeDia) title.TubeDia = static_cast<float>(*s.TubeDia);
     r.Drawn = plot::MakeSample(std::move(title), statistics::FromResultTable(table.Rows));
   } catch (const statistics::DistributionError& e) {

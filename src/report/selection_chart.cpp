@@ -30,7 +30,8 @@ std::vector<const ReportSample*> Drawn(const std::vector<ReportSample>& samples)
 double Legend(std::string& svg, const std::vector<const ReportSample*>& drawn, double left,
               double right, double y) {
   constexpr double kEntry = 200, kRow = 16;
-  const std::size_t columns = std::max<std::size_t>(1, static_cast<std::size_t>((right - left) / kEntry));
+  const std::size_t columns =
+      std::max<std::size_t>(1, static_cast<std::size_t>((right - left) / kEntry));
   for (std::size_t k = 0; k < drawn.size(); ++k) {
     const double x = left + kEntry * static_cast<double>(k % columns);
     const double ly = y + kRow * static_cast<double>(k / columns);
@@ -45,8 +46,8 @@ double Legend(std::string& svg, const std::vector<const ReportSample*>& drawn, d
 }
 
 std::string Open(double width, double height, const std::string& cls, const std::string& title) {
-  std::string o = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + N(width) +
-                  "\" height=\"" + N(height) + "\" viewBox=\"0 0 " + N(width) + " " + N(height) +
+  std::string o = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + N(width) + "\" height=\"" +
+                  N(height) + "\" viewBox=\"0 0 " + N(width) + " " + N(height) +
                   "\" role=\"img\" class=\"" + cls + "\">\n";
   o += "<title>" + plot::EscapeMarkup(title) + "</title>\n";
   o += "<style>\n"

@@ -27,8 +27,8 @@ std::string TrendSvg(const std::vector<ReportSample>& samples) {
   const std::size_t n = drawn.size();
   auto x = [&](std::size_t k) {
     return n <= 1 ? (kLeft + kRight) / 2
-                  : kLeft + 20 + static_cast<double>(k) / static_cast<double>(n - 1) *
-                                     (kRight - kLeft - 40);
+                  : kLeft + 20 +
+                        static_cast<double>(k) / static_cast<double>(n - 1) * (kRight - kLeft - 40);
   };
   // D50 on a log axis of whole decades, sorting on a linear one from 0.
   double lo = 1e300, hi = 0, top_sorting = 0;
@@ -41,9 +41,10 @@ std::string TrendSvg(const std::vector<ReportSample>& samples) {
       top_sorting = std::max(top_sorting, s->Drawn->Stats.Graphic.SortingPhi);
   }
   if (hi == 0) lo = 1, hi = 100;
-  const Panel d50{70, 270, std::floor(std::log10(lo)), std::max(std::ceil(std::log10(hi)),
-                                                                std::floor(std::log10(lo)) + 1)};
-  const plot::detail::ValueScale sorting_scale = plot::detail::RoundScale(std::max(top_sorting, 0.5));
+  const Panel d50{70, 270, std::floor(std::log10(lo)),
+                  std::max(std::ceil(std::log10(hi)), std::floor(std::log10(lo)) + 1)};
+  const plot::detail::ValueScale sorting_scale =
+      plot::detail::RoundScale(std::max(top_sorting, 0.5));
   const Panel sorting{320, 520, 0, sorting_scale.Top};
 
   std::string o = detail::Open(kWidth, 660, "trend", "D50 and sorting down the selection");
@@ -59,7 +60,8 @@ std::string TrendSvg(const std::vector<ReportSample>& samples) {
     o += Text(kLeft - 6, sorting.Y(v) + 4, "end", "tick", plot::detail::TickText(v));
   }
   for (const Panel* p : {&d50, &sorting}) {
-    o += Line(kLeft, p->Top, kLeft, p->Bottom, "axis") + Line(kLeft, p->Bottom, kRight, p->Bottom, "axis");
+    o += Line(kLeft, p->Top, kLeft, p->Bottom, "axis") +
+         Line(kLeft, p->Bottom, kRight, p->Bottom, "axis");
   }
   o += "<text transform=\"translate(24,170) rotate(-90)\" text-anchor=\"middle\" "
        "class=\"axislabel\">D50 (\xC2\xB5m)</text>\n";
@@ -69,7 +71,9 @@ std::string TrendSvg(const std::vector<ReportSample>& samples) {
   std::string d50_points, sorting_points;
   // Labels every `step` samples, so that no two overlap.
   const std::size_t step =
-      n == 0 ? 1 : std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(13.0 * n / (kRight - kLeft - 40))));
+      n == 0 ? 1
+             : std::max<std::size_t>(
+                   1, static_cast<std::size_t>(std::ceil(13.0 * n / (kRight - kLeft - 40))));
   for (std::size_t k = 0; k < n; ++k) {
     const statistics::GrainStatistics& st = drawn[k]->Drawn->Stats;
     const std::string name = ShortName(*drawn[k]);

@@ -8,7 +8,8 @@
 namespace runcontrol {
 
 LimsDrop::Outcome LimsDrop::Drop(long archive_number) noexcept {
-  const std::string what = "LIMS file of sample " + std::to_string(archive_number) + " not written: ";
+  const std::string what =
+      "LIMS file of sample " + std::to_string(archive_number) + " not written: ";
   try {
     // The archive as saved, so that the file says what the archive says.
     archive::ArchiveReader reader(archive_);

@@ -83,10 +83,15 @@ class ReportInChromium : public ::testing::Test {
   }
 
   tooltest::Ran Chromium(std::vector<std::string> args) {
-    std::vector<std::string> argv = {"/usr/bin/timeout",       "300", chromium_, "--headless",
-                                     "--no-sandbox",           "--disable-gpu",
+    std::vector<std::string> argv = {"/usr/bin/timeout",
+                                     "300",
+                                     chromium_,
+                                     "--headless",
+                                     "--no-sandbox",
+                                     "--disable-gpu",
                                      "--user-data-dir=" + profile_.Path(),
-                                     "--enable-logging=stderr", "--v=0"};
+                                     "--enable-logging=stderr",
+                                     "--v=0"};
     argv.insert(argv.end(), args.begin(), args.end());
     return tooltest::RunProgram(argv);
   }
@@ -117,9 +122,9 @@ class ReportInChromium : public ::testing::Test {
         "d.querySelectorAll('svg').length+' pages '+d.querySelectorAll('section.sample').length;};"
         "</script></body></html>";
     { std::ofstream(artefacts_ / "harness.html") << harness; }
-    const tooltest::Ran dom = Chromium({"--allow-file-access-from-files", "--virtual-time-budget=60000",
-                                        "--dump-dom",
-                                        "file://" + fs::absolute(artefacts_ / "harness.html").string()});
+    const tooltest::Ran dom =
+        Chromium({"--allow-file-access-from-files", "--virtual-time-budget=60000", "--dump-dom",
+                  "file://" + fs::absolute(artefacts_ / "harness.html").string()});
     ASSERT_EQ(dom.Status, 0) << dom.Err;
     const std::string all = std::to_string(4 + samples);
     EXPECT_NE(dom.Out.find("laid out " + all + " of " + all + " pages " + std::to_string(samples)),
@@ -142,22 +147,26 @@ class ReportInChromium : public ::testing::Test {
     const tooltest::Ran print =
         Chromium({"--no-pdf-header-footer", "--print-to-pdf=" + pdf.string(), url});
     ASSERT_EQ(print.Status, 0) << print.Err;
-    const tooltest::Ran info = tooltest::RunProgram({tooltest::FindOnPath("pdfinfo"), pdf.string()});
+    const tooltest::Ran info =
+        tooltest::RunProgram({tooltest::FindOnPath("pdfinfo"), pdf.string()});
     std::smatch m;
     ASSERT_TRUE(std::regex_search(info.Out, m, std::regex("Pages: +([0-9]+)"))) << info.Out;
     const std::size_t pages = std::stoul(m[1]);
     const tooltest::Ran text =
         tooltest::RunProgram({tooltest::FindOnPath("pdftotext"), "-layout", pdf.string(), "-"});
     std::vector<std::string> page_texts;
-    for (std::size_t from = 0, ff; (ff = text.Out.find('\f', from)) != std::string::npos; from = ff + 1)
+    for (std::size_t from = 0, ff; (ff = text.Out.find('\f', from)) != std::string::npos;
+         from = ff + 1)
       page_texts.push_back(text.Out.substr(from, ff - from));
     ASSERT_EQ(page_texts.size(), pages);
     std::size_t first = 0;
     while (first < pages && page_texts[first].find("Page 1 of ") == std::string::npos) ++first;
     ASSERT_LT(first, pages);
-    EXPECT_EQ(pages - first, samples) << "pages " << pages << ", the first sample on page " << first + 1;
+    EXPECT_EQ(pages - first, samples)
+        << "pages " << pages << ", the first sample on page " << first + 1;
     for (std::size_t k = 0; k < samples && first + k < pages; ++k) {
-      const std::string mark = "Page " + std::to_string(k + 1) + " of " + std::to_string(samples) + " samples";
+      const std::string mark =
+          "Page " + std::to_string(k + 1) + " of " + std::to_string(samples) + " samples";
       EXPECT_NE(page_texts[first + k].find(mark), std::string::npos) << mark;
       EXPECT_NE(page_texts[first + k].find("Cumulative % finer"), std::string::npos) << mark;
     }

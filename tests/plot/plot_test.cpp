@@ -121,17 +121,19 @@ TEST(DistributionSvg, LabelsOfANarrowDistributionDoNotCollide) {
                           20.2, 25.4, 32.0, 40.3, 50.8,  64.0};
   for (int peak : {0, 5, 11}) {
     std::vector<statistics::SizeClass> classes;
-    for (int k = 0; k < 12; ++k) classes.push_back({edges[k], edges[k + 1], k == peak ? 99.0 : 0.1});
-    const std::string svg = DistributionSvg(
-        MakeSample({"narrow", 200.0f}, statistics::MakeDistribution(statistics::Basis::Volume, classes)));
+    for (int k = 0; k < 12; ++k)
+      classes.push_back({edges[k], edges[k + 1], k == peak ? 99.0 : 0.1});
+    const std::string svg = DistributionSvg(MakeSample(
+        {"narrow", 200.0f}, statistics::MakeDistribution(statistics::Basis::Volume, classes)));
     struct Box {
       double x0, x1, y;
     };
     std::vector<Box> boxes;
-    std::regex label("<text x=\"([0-9.]+)\" y=\"([0-9.]+)\" text-anchor=\"(start|end)\" "
-                     "class=\"marklabel\">([^<]*)</text>");
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), label); it != std::sregex_iterator();
-         ++it) {
+    std::regex label(
+        "<text x=\"([0-9.]+)\" y=\"([0-9.]+)\" text-anchor=\"(start|end)\" "
+        "class=\"marklabel\">([^<]*)</text>");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), label);
+         it != std::sregex_iterator(); ++it) {
       const double x = std::stod((*it)[1]), w = 6.0 * (*it)[4].length();
       boxes.push_back((*it)[3] == "start" ? Box{x, x + w, std::stod((*it)[2])}
                                           : Box{x - w, x, std::stod((*it)[2])});

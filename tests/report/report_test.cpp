@@ -18,9 +18,8 @@ TEST(ProbabilityAxis, StandardNormalQuantilesOfTheWorkedValues) {
   struct Case {
     double pct, z;
   };
-  const Case cases[] = {{50.0, 0.0},        {84.13, 1.000},      {15.87, -1.000},
-                        {5.0, -1.645},      {95.0, 1.645},       {97.725, 2.000},
-                        {0.1, -3.090},      {99.9, 3.090}};
+  const Case cases[] = {{50.0, 0.0},   {84.13, 1.000},  {15.87, -1.000}, {5.0, -1.645},
+                        {95.0, 1.645}, {97.725, 2.000}, {0.1, -3.090},   {99.9, 3.090}};
   for (const Case& c : cases) EXPECT_NEAR(ProbabilityZ(c.pct), c.z, 5e-4) << c.pct;
   // Symmetric, and rising all the way.
   EXPECT_NEAR(ProbabilityZ(30.0), -ProbabilityZ(70.0), 1e-12);
@@ -51,10 +50,9 @@ TEST(TernaryDiagram, SharesStandWhereTheCommonDiagramsPutThem) {
 exporter::ArchivedSample Archived(int k, const std::vector<double>& finer) {
   archive_test::Written w = archive_test::MakeSample(2 * k - 1);  // odd: the 200 um tube
   for (int j = 1; j <= 12; ++j)
-    w.Table[static_cast<std::size_t>(j)].VolumePct =
-        static_cast<float>(finer[static_cast<std::size_t>(j)] - finer[static_cast<std::size_t>(j - 1)]);
-  return {"arch",
-          archive::ReadSample(k, results::SampleRecord(w.Sample, w.Stamp, w.Table))};
+    w.Table[static_cast<std::size_t>(j)].VolumePct = static_cast<float>(
+        finer[static_cast<std::size_t>(j)] - finer[static_cast<std::size_t>(j - 1)]);
+  return {"arch", archive::ReadSample(k, results::SampleRecord(w.Sample, w.Stamp, w.Table))};
 }
 
 // The class edges of the 200 um tube, as the fixture writes them.
@@ -98,7 +96,8 @@ TEST(ProbabilitySvg, ALogNormalSampleIsAStraightLine) {
   const auto& a = pts.front();
   const auto& b = pts.back();
   for (std::size_t k = 1; k + 1 < pts.size(); ++k) {
-    const double on_line = a.second + (pts[k].first - a.first) / (b.first - a.first) * (b.second - a.second);
+    const double on_line =
+        a.second + (pts[k].first - a.first) / (b.first - a.first) * (b.second - a.second);
     EXPECT_NEAR(pts[k].second, on_line, 2.0) << k;
   }
 }
@@ -108,7 +107,8 @@ TEST(TernarySvg, APointStandsAtItsSharesAndAnUnmeasuredFractionIsSaid) {
   // not placed, and the picture says why.
   archive_test::Written small = archive_test::MakeSample(2);
   const std::vector<ReportSample> unplaced = {MakeReportSample(
-      {"arch", archive::ReadSample(2, results::SampleRecord(small.Sample, small.Stamp, small.Table))})};
+      {"arch",
+       archive::ReadSample(2, results::SampleRecord(small.Sample, small.Stamp, small.Table))})};
   const std::string svg = TernarySvg(unplaced);
   EXPECT_EQ(svg.find("<circle"), std::string::npos);
   EXPECT_NE(svg.find("1 of the 1 samples are not placed"), std::string::npos) << svg;
@@ -130,7 +130,8 @@ TEST(ReportHtml, SummaryPicturesPagesAndConventionsInOnePage) {
   const std::string page = ReportHtml(samples, DrawPictures(samples), "project SHELF MUD of arch");
   auto count = [&](const std::string& what) {
     std::size_t n = 0;
-    for (std::size_t at = page.find(what); at != std::string::npos; at = page.find(what, at + 1)) ++n;
+    for (std::size_t at = page.find(what); at != std::string::npos; at = page.find(what, at + 1))
+      ++n;
     return n;
   };
   EXPECT_EQ(count("<section class=\"sample\""), 4u);

@@ -143,18 +143,18 @@ TEST_F(ProgramSettingsTest, AProblemIsNamedAndNothingIsShown) {
   const Ran r = Run("settings", BaseEnv());
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err,
-            "granulog: " + UserFile() +
-                ":2: unknown key 'raw_stor' (the keys are com1, com2, printer, raw_store, lims_folder)\n");
+  EXPECT_EQ(r.err, "granulog: " + UserFile() +
+                       ":2: unknown key 'raw_stor' (the keys are com1, com2, printer, raw_store, "
+                       "lims_folder)\n");
 }
 
 TEST_F(ProgramSettingsTest, TheUsageNamesTheFilesAndEveryVariable) {
   const Ran r = Run("--help", BaseEnv());
   EXPECT_EQ(r.status, 0);
-  for (const char* text : {"/etc/granulog.conf", "~/.config/granulog/granulog.conf",
-                           "$XDG_CONFIG_HOME/granulog/granulog.conf", "GRANULOG_COM1",
-                           "GRANULOG_COM2", "GRANULOG_PRINTER", "GRANULOG_RAW_STORE",
-                           "GRANULOG_LIMS_FOLDER"})
+  for (const char* text :
+       {"/etc/granulog.conf", "~/.config/granulog/granulog.conf",
+        "$XDG_CONFIG_HOME/granulog/granulog.conf", "GRANULOG_COM1", "GRANULOG_COM2",
+        "GRANULOG_PRINTER", "GRANULOG_RAW_STORE", "GRANULOG_LIMS_FOLDER"})
     EXPECT_NE(r.out.find(text), std::string::npos) << text;
 }
 

@@ -135,8 +135,9 @@ TEST_F(SettingsTest, EachLayerOverridesTheOneBefore) {
   EXPECT_EQ(l.Value.Printer, (settings::PrinterChoice{Kind::Path, "/dev/usb/lp0"}));
   EXPECT_FALSE(l.Value.RawStore);
   const std::string system = home_.File("etc-granulog.conf");
-  EXPECT_EQ(l.Origins, (std::vector<std::string>{system + ":1", UserFile() + ":1",
-                                                 "environment GRANULOG_PRINTER", system + ":4", "default"}));
+  EXPECT_EQ(l.Origins,
+            (std::vector<std::string>{system + ":1", UserFile() + ":1",
+                                      "environment GRANULOG_PRINTER", system + ":4", "default"}));
   EXPECT_TRUE(l.Files[0].Read);
   EXPECT_TRUE(l.Files[1].Read);
 }
@@ -203,21 +204,22 @@ TEST_F(SettingsTest, EveryProblemIsNamedByFileLineAndKeyInLineOrder) {
   const Loaded l = Load();
   const std::string u = UserFile();
   const std::string s = home_.File("etc-granulog.conf");
-  EXPECT_EQ(l.Problems,
-            (std::vector<std::string>{
-                s + ":1: raw_store: bad value 'perhaps' (on or off)",
-                u + ":2: sections are not used in this file: write key = value lines",
-                u + ":3: unknown key 'comm2' (the keys are com1, com2, printer, raw_store, lims_folder)",
-                u + ":4: not a key = value line: 'printer: lp'",
-                u + ":5: not a key = value line: 'just words'",
-                u + ":6: no key before the =",
-                u + ":7: com2: bad value 'ttyS1' (not an absolute device path (such as "
-                    "/dev/ttyUSB0))",
-                u + ":8: line longer than 198 characters",
-                u + ":9: printer: bad value 'lp:-o raw' (a queue name after lp: is letters, "
-                    "digits and _ - . @ /, not beginning with -)",
-                "environment: GRANULOG_RAW_STORE: bad value 'maybe\\x1B[2J' (on or off)",
-            }));
+  EXPECT_EQ(
+      l.Problems,
+      (std::vector<std::string>{
+          s + ":1: raw_store: bad value 'perhaps' (on or off)",
+          u + ":2: sections are not used in this file: write key = value lines",
+          u + ":3: unknown key 'comm2' (the keys are com1, com2, printer, raw_store, lims_folder)",
+          u + ":4: not a key = value line: 'printer: lp'",
+          u + ":5: not a key = value line: 'just words'",
+          u + ":6: no key before the =",
+          u + ":7: com2: bad value 'ttyS1' (not an absolute device path (such as "
+              "/dev/ttyUSB0))",
+          u + ":8: line longer than 198 characters",
+          u + ":9: printer: bad value 'lp:-o raw' (a queue name after lp: is letters, "
+              "digits and _ - . @ /, not beginning with -)",
+          "environment: GRANULOG_RAW_STORE: bad value 'maybe\\x1B[2J' (on or off)",
+      }));
   EXPECT_FALSE(l.Ok());
 }
 
