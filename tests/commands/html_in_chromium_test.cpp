@@ -30,18 +30,8 @@ class HtmlInChromium : public ::testing::Test {
     ASSERT_EQ(r.Status, 0) << r.Err;
   }
 
-  tooltest::Ran Chromium(std::vector<std::string> args) {
-    std::vector<std::string> argv = {"/usr/bin/timeout",
-                                     "120",
-                                     chromium_,
-                                     "--headless",
-                                     "--no-sandbox",
-                                     "--disable-gpu",
-                                     "--user-data-dir=" + profile_.Path(),
-                                     "--enable-logging=stderr",
-                                     "--v=0"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return tooltest::RunProgram(argv);
+  tooltest::Ran Chromium(const std::vector<std::string>& args) {
+    return tooltest::Chromium(chromium_, profile_.Path(), args);
   }
 
   static std::string Url(const fs::path& p) { return "file://" + fs::absolute(p).string(); }

@@ -82,18 +82,8 @@ class ReportInChromium : public ::testing::Test {
     fs::create_directories(artefacts_);
   }
 
-  tooltest::Ran Chromium(std::vector<std::string> args) {
-    std::vector<std::string> argv = {"/usr/bin/timeout",
-                                     "300",
-                                     chromium_,
-                                     "--headless",
-                                     "--no-sandbox",
-                                     "--disable-gpu",
-                                     "--user-data-dir=" + profile_.Path(),
-                                     "--enable-logging=stderr",
-                                     "--v=0"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return tooltest::RunProgram(argv);
+  tooltest::Ran Chromium(const std::vector<std::string>& args) {
+    return tooltest::Chromium(chromium_, profile_.Path(), args, 300);
   }
 
   // Reports the archive in `folder`, then checks the page in chromium:
