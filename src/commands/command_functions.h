@@ -20,5 +20,6 @@ int RunMerge(const Args& args);
 int RunReplicates(const Args& args);
 int RunQc(const Args& args);
 int RunChannels(const Args& args);
+int RunReport(const Args& args);
 
 }  // namespace commands

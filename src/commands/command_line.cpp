@@ -53,6 +53,8 @@ std::string Usage() {
       "                                printer's bytes, lp, or lp:QUEUE (default auto:\n"
       "                                lp when installed, else LPT1.PRN in the folder)\n"
       "  GRANULOG_RAW_STORE            raw_store: on or off (default on)\n"
+      "  GRANULOG_LIMS_FOLDER          lims_folder: where each saved sample is also\n"
+      "                                dropped as a LIMS file (default none)\n"
       "\n"
       "A setting that cannot be used is named on stderr and the bench program does\n"
       "not start (exit status 2).\n";

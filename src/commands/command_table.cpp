@@ -20,6 +20,8 @@ const std::vector<Command>& AllCommands() {
       {"channels", "every channel of a record's own analysis, with the blank taken off if asked",
        RunChannels},
       {"log", "check the event log GRANULOG.LOG (log verify)", RunLog},
+      {"report", "a project's samples as one HTML report with SVG pictures and a workbook",
+       RunReport},
       {"settings", "show the settings in effect and where each one comes from", RunSettings},
       {"merge", "merge the fine and the coarse tube's runs of one sample", RunMerge},
       {"replicates", "whether the replicate runs of each sample agree", RunReplicates},

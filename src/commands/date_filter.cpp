@@ -1,7 +1,5 @@
 #include "date_filter.h"
 
-#include <fnmatch.h>
-
 #include <tuple>
 
 namespace commands {
@@ -37,29 +35,6 @@ bool DateRange::Holds(const archive::SampleValues& s) const {
   if (Since && Key(*s.Date) < Key(*Since)) return false;
   if (Until && Key(*s.Date) > Key(*Until)) return false;
   return true;
-}
-
-void SampleFilter::AddOptions(CLI::App& app) {
-  app.add_option("--lab", pattern_,
-                 "only lab numbers matching PATTERN (* any text, ? one character, [..] a set;"
-                 " letters in either case)");
-  app.add_option("--since", since_, "only samples dated on or after DATE (YYYY-MM-DD)");
-  app.add_option("--until", until_, "only samples dated on or before DATE (YYYY-MM-DD)");
-}
-
-std::optional<std::string> SampleFilter::Check() {
-  for (auto [text, into] : {std::pair{&since_, &range_.Since}, std::pair{&until_, &range_.Until}}) {
-    if (text->empty()) continue;
-    *into = ParseIsoDate(*text);
-    if (!*into) return "'" + *text + "' is not a date of the form YYYY-MM-DD";
-  }
-  return std::nullopt;
-}
-
-bool SampleFilter::Holds(const archive::SampleValues& s) const {
-  if (!pattern_.empty() && fnmatch(pattern_.c_str(), s.LabNumber.c_str(), FNM_CASEFOLD) != 0)
-    return false;
-  return range_.Holds(s);
 }
 
 }  // namespace commands

@@ -1,9 +1,7 @@
-// The filters of the archive tools: --lab PATTERN (a shell-style pattern of
-// lab numbers, letters in either case) and --since / --until (ISO dates,
-// inclusive).
+// The dates of the archive tools' --since / --until (ISO dates, inclusive);
+// the options themselves are the sample selection's (sample_selection.h).
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
 
@@ -19,20 +17,6 @@ struct DateRange {
   bool Any() const { return Since || Until; }
   // A sample whose stored date is not a date is outside every range.
   bool Holds(const archive::SampleValues& s) const;
-};
-
-// The three filters as options of a tool, and the samples they keep.
-class SampleFilter {
- public:
-  // Adds --lab, --since and --until to the tool's options.
-  void AddOptions(CLI::App& app);
-  // After parsing: the message of a date that is not one, or nothing.
-  std::optional<std::string> Check();
-  bool Holds(const archive::SampleValues& s) const;
-
- private:
-  std::string pattern_, since_, until_;
-  DateRange range_;
 };
 
 }  // namespace commands

@@ -1,7 +1,9 @@
-// granulog export: the archive as CSV, JSON lines or an SQLite database.
+// granulog export: the archive as CSV, JSON lines, an SQLite database, an
+// .xlsx workbook or LIMS drop files.
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -14,8 +16,10 @@
 #include "date_filter.h"
 #include "export/sample_rows.h"
 #include "export/sqlite_export.h"
+#include "export_files.h"
 #include "output_files.h"
 #include "sample_export.h"
+#include "sample_selection.h"
 #include "tables/csv.h"
 
 namespace commands {
@@ -72,34 +76,60 @@ class OncePerRecord {
 }  // namespace
 
 int RunExport(const Args& args) {
-  CLI::App app{"Exports the archive as CSV (RFC 4180, UTF-8), JSON lines or an SQLite database.",
-               "granulog export"};
+  CLI::App app{
+      "Exports the archive as CSV (RFC 4180, UTF-8), JSON lines, an SQLite database, an .xlsx"
+      " workbook or LIMS drop files.",
+      "granulog export"};
   std::string format;
   std::string output;
   bool long_form = false;
-  std::vector<std::string> folders;
-  app.add_option("--format", format, "csv, json or sqlite")
+  SampleSelection selection;
+  app.add_option("--format", format, "csv, json, sqlite, xlsx or lims")
       ->required()
-      ->check(CLI::IsMember({"csv", "json", "sqlite"}));
+      ->check(CLI::IsMember({"csv", "json", "sqlite", "xlsx", "lims"}));
   app.add_option("-o,--output", output,
                  "output file (csv, json: default standard output; sqlite: required, the"
-                 " database to create or add to)");
+                 " database to create or add to; xlsx: required; lims: the folder to drop the"
+                 " files in, default the lims_folder setting)");
   app.add_flag("--long", long_form, "csv: one row per sample and class instead of per sample");
-  app.add_option("--folder", folders,
-                 "archive folder (default: the current one); may be given more than once; a"
-                 " sample whose record an earlier folder gave is left out");
-  SampleFilter filter;
-  filter.AddOptions(app);
+  selection.AddOptions(app);
   // With a blank: each sample recomputed from the record its analysis used
   // with the blank taken off.
   FullRecordOptions full;
   AddFullRecordOptions(app, full, false);
   if (std::optional<int> status = ParseOptions(app, args)) return *status;
-  if (std::optional<std::string> why = filter.Check()) return UsageError(app, *why);
-  if (folders.empty()) folders.push_back(".");
+  if (std::optional<std::string> why = selection.Resolve()) return UsageError(app, *why);
+  const std::vector<std::string>& folders = selection.Folders;
   if (std::optional<std::string> why = FullRecordUsage(full)) return UsageError(app, *why);
   if (full.Any() && full.Blank.empty()) return UsageError(app, "--volume-ml goes with --blank");
   if (!full.Blank.empty() && long_form) return UsageError(app, "--long does not go with --blank");
+
+  OncePerRecord once;
+  // The samples of the folder that the selection keeps; `first` is false
+  // for a record an earlier folder gave already.
+  auto each_kept = [&](const std::string& folder, const auto& use) {
+    const bool ok = ForEachSample(folder, [&](const std::string& f, archive::SampleValues&& s) {
+      if (!selection.Holds(s)) return;
+      const bool first = once.First(f, s);
+      use(f, std::move(s), first);
+    });
+    once.EndFolder(folder);
+    return ok;
+  };
+  // Only the samples selected, each once, reach a format.
+  auto for_each =
+      [&](const std::string& folder,
+          const std::function<void(const std::string&, archive::SampleValues&&)>& each) {
+        return each_kept(folder, [&](const std::string& f, archive::SampleValues&& s, bool first) {
+          if (first) each(f, std::move(s));
+        });
+      };
+  if (format == "lims") return ExportLims(app, output, folders, for_each);
+  if (format == "xlsx") {
+    if (output.empty() || output == "-") return UsageError(app, "--format xlsx needs -o FILE.xlsx");
+    if (std::optional<std::string> why = RefusedOutput(output)) return UsageError(app, *why);
+    return ExportWorkbook(output, folders, for_each);
+  }
   if (format == "sqlite" && output.empty()) return UsageError(app, "--format sqlite needs -o FILE");
   if (long_form && format != "csv") return UsageError(app, "--long goes with --format csv");
   if (std::optional<std::string> why = RefusedOutput(output)) return UsageError(app, *why);
@@ -116,17 +146,6 @@ int RunExport(const Args& args) {
   }
 
   bool well = true;
-  OncePerRecord once;
-  // The samples of the folder that the filters keep, each once.
-  auto each_kept = [&](const std::string& folder, const auto& use) {
-    const bool ok = ForEachSample(folder, [&](const std::string& f, archive::SampleValues&& s) {
-      if (!filter.Holds(s)) return;
-      const bool first = once.First(f, s);
-      use(f, std::move(s), first);
-    });
-    once.EndFolder(folder);
-    return ok;
-  };
   try {
     if (format == "sqlite") {
       exporter::SqliteExport db(output);

@@ -7,9 +7,9 @@
 #include "archive_folders.h"
 #include "cli_options.h"
 #include "command_functions.h"
-#include "date_filter.h"
 #include "export/sample_statistics.h"
 #include "export/sample_text.h"
+#include "sample_selection.h"
 
 namespace commands {
 namespace {
@@ -77,19 +77,15 @@ std::string RecoveredColumn(const archive::SampleValues& s) {
 
 int RunList(const Args& args) {
   CLI::App app{"Lists the archived samples, one line each, in archive order.", "granulog list"};
-  std::vector<std::string> folders;
-  SampleFilter filter;
-  app.add_option("--folder", folders,
-                 "archive folder (default: the current one); may be given more than once");
-  filter.AddOptions(app);
+  SampleSelection selection;
+  selection.AddOptions(app);
   bool with_stats = false;
   app.add_flag("--stats", with_stats,
                "add the median (D50, um), the graphic sorting (phi) and the sand, silt and clay"
                " percentages, from each sample's archived class table");
   if (std::optional<int> status = ParseOptions(app, args)) return *status;
-  if (folders.empty()) folders.push_back(".");
-
-  if (std::optional<std::string> why = filter.Check()) return UsageError(app, *why);
+  if (std::optional<std::string> why = selection.Resolve()) return UsageError(app, *why);
+  const std::vector<std::string>& folders = selection.Folders;
 
   const bool with_folder = folders.size() > 1;
   std::string heading = "  No.  Lab    Tube  Sample ID         Date        Time";
@@ -99,7 +95,7 @@ int RunList(const Args& args) {
   bool well = true;
   for (const std::string& folder : folders) {
     well &= ForEachSample(folder, [&](const std::string& f, archive::SampleValues&& s) {
-      if (!filter.Holds(s)) return;
+      if (!selection.Holds(s)) return;
       std::string line;
       if (with_folder) line = f + "  ";
       line += RightAligned(std::to_string(s.Number), 5) + "  " + Column(s.LabNumber, 5) + "  " +

@@ -127,7 +127,10 @@ std::optional<plot::Sample> ArchivedSample(const std::string& source, const std:
     const std::string name = SampleName(console::Cp437ToUtf8(found->LabNumber), found->Number);
     std::optional<float> tube;
     if (found->TubeDia) tube = static_cast<float>(*found->TubeDia);
-    plot::Sample sample = plot::MakeSample({name, tube}, statistics::FromResultTable(table.Rows));
+    plot::Sample sample = plot::MakeSample(
+        {name, tube, console::Cp437ToUtf8(found->SampleId), console::Cp437ToUtf8(found->CruiseId),
+         console::Cp437ToUtf8(found->ProjectId), exporter::IsoDate(*found)},
+        statistics::FromResultTable(table.Rows));
     if (const std::vector<std::size_t> rows = archive::RecoveredClasses(*found); !rows.empty())
       sample.Notes.push_back(RecoveredNote(*found, rows));
     return sample;

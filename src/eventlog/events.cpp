@@ -98,4 +98,14 @@ Event ArchiveWriteFailed(std::string_view lab_number, std::string_view message) 
           {{"lab", console::Cp437ToUtf8(lab_number)}, {"message", std::string(message)}}};
 }
 
+Event LimsFileWritten(long archive_number, std::string_view file) {
+  return {"lims-file-written",
+          {{"archive", std::to_string(archive_number)}, {"file", std::string(file)}}};
+}
+
+Event LimsFileFailed(long archive_number, std::string_view message) {
+  return {"lims-file-failed",
+          {{"archive", std::to_string(archive_number)}, {"message", std::string(message)}}};
+}
+
 }  // namespace eventlog

@@ -11,8 +11,9 @@ namespace {
 using statistics::FixedText;
 using statistics::SignificantText;
 
-// "um" as a word becomes the micro sign in what people read.
-std::string Micro(const std::string& s) {
+}  // namespace
+
+std::string MicroText(const std::string& s) {
   std::string out;
   for (std::size_t i = 0; i < s.size(); ++i) {
     const bool word_start = i == 0 || !std::isalpha(static_cast<unsigned char>(s[i - 1]));
@@ -27,6 +28,10 @@ std::string Micro(const std::string& s) {
   return out;
 }
 
+namespace {
+
+std::string Micro(const std::string& s) { return MicroText(s); }
+
 std::string Cell(const std::string& tag, const std::string& text) {
   return "<" + tag + ">" + EscapeMarkup(Micro(text)) + "</" + tag + ">";
 }
@@ -40,18 +45,23 @@ const char* kStyle =
     "thead th{background:#eef2f7}\n"
     ".note{color:#555;font-style:italic}\n"
     "figure{margin:1em 0}\n"
+    "figure svg{max-width:100%;height:auto}\n"
+    ".identifiers{color:#444;margin-top:-0.6em}\n"
     "@media "
     "print{body{margin:0;max-width:none}h2{break-after:avoid}table,figure{break-inside:avoid}}\n";
 
-std::string Head(const std::string& title) {
+}  // namespace
+
+std::string PageHead(const std::string& title, const std::string& extra_css) {
   return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
          "'unsafe-inline'\">\n"
          "<title>" +
-         EscapeMarkup(title) + "</title>\n<style>\n" + kStyle + "</style>\n</head>\n<body>\n";
+         EscapeMarkup(title) + "</title>\n<style>\n" + kStyle + extra_css +
+         "</style>\n</head>\n<body>\n";
 }
 
-std::string ClassTable(const Sample& s) {
+std::string ClassTableHtml(const Sample& s) {
   const statistics::Distribution& d = s.Data;
   double total = d.BelowRange + d.AboveRange;
   for (const auto& c : d.Classes) total += c.Amount;
@@ -91,7 +101,7 @@ std::string ClassTable(const Sample& s) {
   return o + "</tbody>\n</table>\n";
 }
 
-std::string StatisticsTables(const statistics::GrainStatistics& st) {
+std::string StatisticsHtml(const statistics::GrainStatistics& st) {
   std::string o;
   for (const statistics::ReportSection& sec : statistics::StatisticsReport(st)) {
     o += "<h3>" + EscapeMarkup(sec.Title) + "</h3>\n";
@@ -116,7 +126,7 @@ std::string StatisticsTables(const statistics::GrainStatistics& st) {
   return o;
 }
 
-std::string Conventions() {
+std::string ConventionsHtml() {
   // A line that starts with blanks continues the one before it.
   std::string o = "<ul class=\"conventions\">\n";
   std::string item;
@@ -132,23 +142,23 @@ std::string Conventions() {
   return o + "</ul>\n";
 }
 
-}  // namespace
-
 std::string SampleHtml(const Sample& s) {
   const std::string title = TitleText(s.Title);
-  std::string o = Head(title);
+  std::string o = PageHead(title);
   o += "<h1>" + EscapeMarkup(title) + "</h1>\n";
+  const std::string sub = SubtitleText(s.Title);
+  if (!sub.empty()) o += "<p class=\"identifiers\">" + EscapeMarkup(sub) + "</p>\n";
   o += "<figure>\n" + DistributionSvg(s) + "</figure>\n";
-  o += "<h2>Result table</h2>\n" + ClassTable(s);
+  o += "<h2>Result table</h2>\n" + ClassTableHtml(s);
   for (const std::string& n : s.Notes)
     o += "<p class=\"note\">" + EscapeMarkup(Micro(n)) + "</p>\n";
-  o += "<h2>Statistics</h2>\n" + StatisticsTables(s.Stats);
-  o += "<h2>Conventions</h2>\n" + Conventions();
+  o += "<h2>Statistics</h2>\n" + StatisticsHtml(s.Stats);
+  o += "<h2>Conventions</h2>\n" + ConventionsHtml();
   return o + "</body>\n</html>\n";
 }
 
 std::string IndexHtml(const std::vector<IndexEntry>& entries) {
-  std::string o = Head("Samples");
+  std::string o = PageHead("Samples");
   o += "<h1>Samples</h1>\n<table class=\"index\">\n<thead><tr>" + Cell("th", "Sample") +
        Cell("th", "Tube (um)") + Cell("th", "D10 (um)") + Cell("th", "D50 (um)") +
        Cell("th", "D90 (um)") + Cell("th", "Sorting") + "</tr></thead>\n<tbody>\n";

@@ -66,6 +66,11 @@ int RunProgram(const settings::Settings& config) {
   trail::PosixDisk disk;
   runcontrol::RunTrail trail(con, disk, ".", config.RawStore, serial);
   trailed_printer.SetTrail(&trail);
+  std::optional<runcontrol::LimsDrop> lims;
+  if (!config.LimsFolder.empty()) {
+    lims.emplace(files, disk, config.LimsFolder);
+    trail.DropForLims(&*lims);
+  }
   state::RunState run;
 
   bool started = false;

@@ -89,6 +89,18 @@ void RunTrail::AnalysisAbandoned(std::string_view reason) {
 void RunTrail::SampleSaved(long archive_number, std::string_view lab_number) {
   StoreOutcome(store_.TieToArchive(kept_, archive_number, lab_number));
   Log(eventlog::SampleSaved(archive_number, lab_number, kept_.Digest));
+  if (lims_ != nullptr) Dropped(archive_number);
+}
+
+void RunTrail::Dropped(long archive_number) {
+  const LimsDrop::Outcome dropped = lims_->Drop(archive_number);
+  if (dropped.Failure.empty()) {
+    Log(eventlog::LimsFileWritten(archive_number, dropped.Path));
+  } else {
+    if (!lims_failing_) Show(dropped.Failure);
+    Log(eventlog::LimsFileFailed(archive_number, dropped.Failure));
+  }
+  lims_failing_ = !dropped.Failure.empty();
 }
 
 void RunTrail::SampleDiscarded(std::string_view lab_number) {

@@ -161,6 +161,13 @@ std::string ShowReference(const Settings& s) {
   return t;
 }
 
+std::optional<std::string> ApplyLimsFolder(std::string_view text, Settings& s) {
+  for (unsigned char c : text)
+    if (c < 0x20 || c == 0x7F) return "a folder path without control characters (empty: none)";
+  s.LimsFolder = std::string(text);
+  return std::nullopt;
+}
+
 }  // namespace
 
 const std::vector<Key>& Keys() {
@@ -188,6 +195,8 @@ const std::vector<Key>& Keys() {
       {"qc_baseline", "GRANULOG_QC_BASELINE", ApplyQcBaseline,
        [](const Settings& s) { return std::to_string(s.QcBaselineRuns); }},
       {"reference", "GRANULOG_REFERENCE", ApplyReference, ShowReference},
+      {"lims_folder", "GRANULOG_LIMS_FOLDER", ApplyLimsFolder,
+       [](const Settings& s) { return s.LimsFolder; }},
   };
   return keys;
 }

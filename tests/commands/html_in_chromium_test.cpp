@@ -30,18 +30,8 @@ class HtmlInChromium : public ::testing::Test {
     ASSERT_EQ(r.Status, 0) << r.Err;
   }
 
-  tooltest::Ran Chromium(std::vector<std::string> args) {
-    std::vector<std::string> argv = {"/usr/bin/timeout",
-                                     "120",
-                                     chromium_,
-                                     "--headless",
-                                     "--no-sandbox",
-                                     "--disable-gpu",
-                                     "--user-data-dir=" + profile_.Path(),
-                                     "--enable-logging=stderr",
-                                     "--v=0"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return tooltest::RunProgram(argv);
+  tooltest::Ran Chromium(const std::vector<std::string>& args) {
+    return tooltest::Chromium(chromium_, profile_.Path(), args);
   }
 
   static std::string Url(const fs::path& p) { return "file://" + fs::absolute(p).string(); }
@@ -104,7 +94,7 @@ TEST_F(HtmlInChromium, PictureAndTableAreLaidOut) {
   const tooltest::Ran dom = Chromium(
       {"--allow-file-access-from-files", "--virtual-time-budget=10000", "--dump-dom", Url(file)});
   ASSERT_EQ(dom.Status, 0) << dom.Err;
-  EXPECT_NE(dom.Out.find("<pre id=\"out\">svg 760x440 rows 12 bars 12</pre>"), std::string::npos)
+  EXPECT_NE(dom.Out.find("<pre id=\"out\">svg 960x500 rows 12 bars 12</pre>"), std::string::npos)
       << dom.Out;
 }
 

@@ -123,4 +123,19 @@ std::string FindOnPath(const std::string& name) {
   return {};
 }
 
+Ran Chromium(const std::string& chromium, const std::string& profile,
+             const std::vector<std::string>& args, int seconds) {
+  std::vector<std::string> argv = {"/usr/bin/timeout",
+                                   std::to_string(seconds),
+                                   chromium,
+                                   "--headless",
+                                   "--no-sandbox",
+                                   "--disable-gpu",
+                                   "--user-data-dir=" + profile,
+                                   "--enable-logging=stderr",
+                                   "--v=0"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunProgram(argv);
+}
+
 }  // namespace tooltest

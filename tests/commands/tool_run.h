@@ -33,4 +33,10 @@ Ran GranulogWithin(const std::vector<std::string>& args, const std::string& dir,
 // The first program of that name on PATH, or empty.
 std::string FindOnPath(const std::string& name);
 
+// Headless chromium (the program at `chromium`, its profile in the folder
+// `profile`) with these arguments, its console logged on stderr, given at
+// most `seconds` to finish.
+Ran Chromium(const std::string& chromium, const std::string& profile,
+             const std::vector<std::string>& args, int seconds = 120);
+
 }  // namespace tooltest

@@ -91,6 +91,65 @@ TEST(SampleHtml, CarriesTableStatisticsAndPictureInline) {
   EXPECT_NE(page.find("<th>Lower (\xC2\xB5m)</th>"), std::string::npos);
 }
 
+// The picture a sedimentologist expects: who and when in the title, a
+// legend, minor ticks, the Wentworth limits, a readable width.
+TEST(DistributionSvg, IdentifiersLegendMinorTicksAndWentworthLimits) {
+  Sample s = Silt();
+  s.Title.SampleId = "CORE 1 10 CM";
+  s.Title.Cruise = "CR-42";
+  s.Title.Project = "P7";
+  s.Title.Date = "2001-03-07";
+  const std::string svg = DistributionSvg(s);
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(svg, m, std::regex("width=\"([0-9.]+)\"")));
+  EXPECT_GE(std::stod(m[1]), 900.0);
+  EXPECT_NE(svg.find(">sample CORE 1 10 CM, cruise CR-42, project P7, 2001-03-07</text>"),
+            std::string::npos);
+  for (const char* legend : {">Cumulative % finer</text>", ">D10, D50, D90</text>",
+                             ">Wentworth limits (3.9, 62.5, 2000 \xC2\xB5m)</text>"})
+    EXPECT_NE(svg.find(legend), std::string::npos) << legend;
+  EXPECT_GE(Count(svg, "class=\"minor\""), 10u);
+  // 4 to 64 um: the silt-sand limit at 62.5 um is inside, the clay-silt one at 3.9 is not.
+  EXPECT_EQ(Count(svg, "class=\"wentworth\""), 2u);  // the line and the legend
+  EXPECT_NE(svg.find(">silt</text>"), std::string::npos);
+}
+
+// D10, D50 and D90 a few um apart: their labels never overlap each other
+// or leave the chart.
+TEST(DistributionSvg, LabelsOfANarrowDistributionDoNotCollide) {
+  const double edges[] = {4.0,  5.04, 6.35, 8.0,  10.08, 12.7, 16.0,
+                          20.2, 25.4, 32.0, 40.3, 50.8,  64.0};
+  for (int peak : {0, 5, 11}) {
+    std::vector<statistics::SizeClass> classes;
+    for (int k = 0; k < 12; ++k)
+      classes.push_back({edges[k], edges[k + 1], k == peak ? 99.0 : 0.1});
+    const std::string svg = DistributionSvg(MakeSample(
+        {"narrow", 200.0f}, statistics::MakeDistribution(statistics::Basis::Volume, classes)));
+    struct Box {
+      double x0, x1, y;
+    };
+    std::vector<Box> boxes;
+    std::regex label(
+        "<text x=\"([0-9.]+)\" y=\"([0-9.]+)\" text-anchor=\"(start|end)\" "
+        "class=\"marklabel\">([^<]*)</text>");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), label);
+         it != std::sregex_iterator(); ++it) {
+      const double x = std::stod((*it)[1]), w = 6.0 * (*it)[4].length();
+      boxes.push_back((*it)[3] == "start" ? Box{x, x + w, std::stod((*it)[2])}
+                                          : Box{x - w, x, std::stod((*it)[2])});
+    }
+    ASSERT_EQ(boxes.size(), 3u) << peak;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      EXPECT_GE(boxes[i].x0, 80.0) << peak;
+      EXPECT_LE(boxes[i].x1, 880.0) << peak;
+      for (std::size_t j = i + 1; j < boxes.size(); ++j)
+        EXPECT_TRUE(std::abs(boxes[i].y - boxes[j].y) >= 12 || boxes[i].x1 <= boxes[j].x0 ||
+                    boxes[j].x1 <= boxes[i].x0)
+            << peak << ": labels " << i << " and " << j;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace plot
 

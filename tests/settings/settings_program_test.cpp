@@ -88,6 +88,7 @@ TEST_F(ProgramSettingsTest, EachKeyFromEachPlace) {
       {"com2", "GRANULOG_COM2", "/dev/ttyUSB1", "/dev/ttyUSB1"},
       {"printer", "GRANULOG_PRINTER", "LP:lab-2", "lp:lab-2"},
       {"raw_store", "GRANULOG_RAW_STORE", "off", "off"},
+      {"lims_folder", "GRANULOG_LIMS_FOLDER", "/srv/lims/drop", "/srv/lims/drop"},
   };
   const TempDir xdg;
   for (const Key& k : keys) {
@@ -138,7 +139,8 @@ TEST_F(ProgramSettingsTest, TheWholeReportOfSettings) {
                        "merge_spread = 20               # default\n"
                        "replicate_cv = 3/5              # default\n"
                        "qc_baseline = 20                # default\n"
-                       "reference =                     # default\n");
+                       "reference =                     # default\n"
+                       "lims_folder =                   # default\n");
 }
 
 TEST_F(ProgramSettingsTest, AProblemIsNamedAndNothingIsShown) {
@@ -146,17 +148,19 @@ TEST_F(ProgramSettingsTest, AProblemIsNamedAndNothingIsShown) {
   const Ran r = Run("settings", BaseEnv());
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "granulog: " + UserFile() +
-                       ":2: unknown key 'raw_stor' (the keys are com1, com2, printer, raw_store, "
-                       "merge_range, merge_spread, replicate_cv, qc_baseline, reference)\n");
+  EXPECT_EQ(r.err,
+            "granulog: " + UserFile() +
+                ":2: unknown key 'raw_stor' (the keys are com1, com2, printer, raw_store, "
+                "merge_range, merge_spread, replicate_cv, qc_baseline, reference, lims_folder)\n");
 }
 
 TEST_F(ProgramSettingsTest, TheUsageNamesTheFilesAndEveryVariable) {
   const Ran r = Run("--help", BaseEnv());
   EXPECT_EQ(r.status, 0);
-  for (const char* text : {"/etc/granulog.conf", "~/.config/granulog/granulog.conf",
-                           "$XDG_CONFIG_HOME/granulog/granulog.conf", "GRANULOG_COM1",
-                           "GRANULOG_COM2", "GRANULOG_PRINTER", "GRANULOG_RAW_STORE"})
+  for (const char* text :
+       {"/etc/granulog.conf", "~/.config/granulog/granulog.conf",
+        "$XDG_CONFIG_HOME/granulog/granulog.conf", "GRANULOG_COM1", "GRANULOG_COM2",
+        "GRANULOG_PRINTER", "GRANULOG_RAW_STORE", "GRANULOG_LIMS_FOLDER"})
     EXPECT_NE(r.out.find(text), std::string::npos) << text;
 }
 
@@ -183,7 +187,7 @@ TEST_F(ProgramSettingsTest, TheBenchProgramRefusesABadFileBeforeTakingTheTermina
           " not beginning with -)",
       "granulog: " + UserFile() +
           ":3: unknown key 'comm2' (the keys are com1, com2, printer, raw_store, merge_range, "
-          "merge_spread, replicate_cv, qc_baseline, reference)",
+          "merge_spread, replicate_cv, qc_baseline, reference, lims_folder)",
       "granulog: environment: GRANULOG_RAW_STORE: bad value 'sometimes' (on or off)",
       "granulog: not started; the settings are described in granulog(1), CONFIGURATION",
       "[exit 2]",

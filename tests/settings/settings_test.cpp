@@ -80,6 +80,9 @@ TEST(SettingsKeys, WhatEachKeyTakesAndHowItShows) {
       {"raw_store", "1", "on"},
       {"raw_store", "maybe", nullptr},
       {"raw_store", "", nullptr},
+      {"lims_folder", "/srv/lims/drop", "/srv/lims/drop"},
+      {"lims_folder", "", ""},  // none
+      {"lims_folder", "drop\tfolder", nullptr},
   };
   for (const Case& c : cases) {
     Settings s;
@@ -132,9 +135,10 @@ TEST_F(SettingsTest, EachLayerOverridesTheOneBefore) {
   EXPECT_EQ(l.Value.Printer, (settings::PrinterChoice{Kind::Path, "/dev/usb/lp0"}));
   EXPECT_FALSE(l.Value.RawStore);
   const std::string system = home_.File("etc-granulog.conf");
-  EXPECT_EQ(l.Origins, (std::vector<std::string>{
-                           system + ":1", UserFile() + ":1", "environment GRANULOG_PRINTER",
-                           system + ":4", "default", "default", "default", "default", "default"}));
+  EXPECT_EQ(l.Origins,
+            (std::vector<std::string>{system + ":1", UserFile() + ":1",
+                                      "environment GRANULOG_PRINTER", system + ":4", "default",
+                                      "default", "default", "default", "default", "default"}));
   EXPECT_TRUE(l.Files[0].Read);
   EXPECT_TRUE(l.Files[1].Read);
 }
@@ -206,7 +210,7 @@ TEST_F(SettingsTest, EveryProblemIsNamedByFileLineAndKeyInLineOrder) {
                 s + ":1: raw_store: bad value 'perhaps' (on or off)",
                 u + ":2: sections are not used in this file: write key = value lines",
                 u + ":3: unknown key 'comm2' (the keys are com1, com2, printer, raw_store, "
-                    "merge_range, merge_spread, replicate_cv, qc_baseline, reference)",
+                    "merge_range, merge_spread, replicate_cv, qc_baseline, reference, lims_folder)",
                 u + ":4: not a key = value line: 'printer: lp'",
                 u + ":5: not a key = value line: 'just words'",
                 u + ":6: no key before the =",

@@ -45,4 +45,9 @@ Event PrinterFailed(std::string_view message);
 // archive-write-failed: lab=, message= (the error shown).
 Event ArchiveWriteFailed(std::string_view lab_number, std::string_view message);
 
+// lims-file-written: archive=, file= (the path of the LIMS file).
+Event LimsFileWritten(long archive_number, std::string_view file);
+// lims-file-failed: archive=, message= (the line shown).
+Event LimsFileFailed(long archive_number, std::string_view message);
+
 }  // namespace eventlog

@@ -14,14 +14,20 @@
 
 namespace plot {
 
-// Whose distribution it is: the sample's name and, when known, the tube.
+// Whose distribution it is: the sample's name and, when known, the tube
+// and the archive's identifiers (UTF-8; empty when not known).
 struct SampleTitle {
   std::string Name;
   std::optional<float> TubeDia;  // micrometres
+  std::string SampleId = {}, Cruise = {}, Project = {};
+  std::string Date = {};  // ISO 8601
 };
 
 // "NAME, tube 200 µm" (or the name alone).
 std::string TitleText(const SampleTitle& title);
+// "sample CORE 1, cruise CR-42, project P7, 2001-03-07": the parts known;
+// empty when none is.
+std::string SubtitleText(const SampleTitle& title);
 
 // One sample: its distribution, statistics and title.
 struct Sample {
@@ -53,5 +59,19 @@ std::string IndexHtml(const std::vector<IndexEntry>& entries);
 
 // Text made safe inside XML or HTML elements and attribute values.
 std::string EscapeMarkup(std::string_view text);
+
+// The parts of a sample's page, for pages that gather several samples:
+// the class table, the statistics tables, the list of conventions, and
+// the page's head (doctype to <body>, with `extra_css` after the page's
+// own style).
+std::string ClassTableHtml(const Sample& s);
+std::string StatisticsHtml(const statistics::GrainStatistics& st);
+std::string ConventionsHtml();
+std::string PageHead(const std::string& title, const std::string& extra_css = "");
+// "um" as a word in a text for people becomes "µm".
+std::string MicroText(const std::string& text);
+
+// The Wentworth limits between clay, silt, sand and gravel, micrometres.
+inline constexpr double kWentworthLimitsUm[] = {3.9, 62.5, 2000.0};
 
 }  // namespace plot

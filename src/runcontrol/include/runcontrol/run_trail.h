@@ -13,6 +13,7 @@
 #include "eventlog/event_log.h"
 #include "ports/trail.h"
 #include "rawstore/raw_store.h"
+#include "runcontrol/lims_drop.h"
 #include "state/run_state.h"
 #include "trail/disk.h"
 #include "trail/iso_time.h"
@@ -30,6 +31,8 @@ class RunTrail : public ports::TrailPort {
   // run-start, once the options are known; run-end with the exit status.
   void Started(const state::RunOptions& options, std::string_view version);
   void Ended(int exit_status, std::string_view how);
+  // Each sample saved from now on is also dropped for the LIMS (nullptr: not).
+  void DropForLims(LimsDrop* drop) { lims_ = drop; }
 
   void RecordReceived(int source, std::string_view bytes) override;
   void RecordRefused(int source, ports::Refusal reason, int detail) override;
@@ -46,6 +49,7 @@ class RunTrail : public ports::TrailPort {
   // A store failure is shown when the call before it went well.
   void StoreOutcome(const std::optional<std::string>& failure);
   void Show(std::string_view message);
+  void Dropped(long archive_number);
 
   console::Console& con_;
   const console::SerialPorts& serial_;
@@ -54,6 +58,8 @@ class RunTrail : public ports::TrailPort {
   bool store_failing_ = false;
   rawstore::Kept kept_;  // the last record received
   trail::RecordSource kept_source_;
+  LimsDrop* lims_ = nullptr;
+  bool lims_failing_ = false;  // a failed drop is shown when the one before it went well
 };
 
 // The printer as the console sees it, telling the trail of each failure

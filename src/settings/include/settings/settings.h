@@ -45,6 +45,9 @@ struct Settings {
   samplesets::ReplicateLimits Replicates;
   std::vector<samplesets::ReferenceMaterial> References;
   int QcBaselineRuns = 20;  // runs that give a control chart's mean and SD
+  // The folder a laboratory information system watches: each saved sample
+  // is also dropped there as a LIMS file. Empty: none.
+  std::string LimsFolder;
 };
 
 // An environment variable's value; nullopt when it is not set. Handed in so
