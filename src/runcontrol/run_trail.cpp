@@ -52,9 +52,9 @@ void RunTrail::Ended(int exit_status, std::string_view how) {
   Log(eventlog::RunEnded(exit_status, how));
 }
 
-void RunTrail::RecordReceived(int source, std::string_view bytes) {
+void RunTrail::RecordReceived(int source, std::string_view bytes, std::string_view used) {
   kept_source_ = SourceOf(source);
-  kept_ = store_.Keep(bytes, kept_source_);
+  kept_ = store_.Keep(bytes, kept_source_, used);
   if (kept_.Stored) store_failing_ = false;
   StoreOutcome(kept_.Failure);
   Log(eventlog::RecordReceived(kept_source_, kept_.Digest, bytes.size()));

@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "eventlog/chain.h"
 #include "memory_disk.h"
 #include "rawstore/stored_records.h"
 #include "trail/digest.h"
@@ -36,6 +37,18 @@ const std::string kRecordC = std::string(
     "binary\0\x1a\xff",
     11);
 
+// The manifest without the chain fields that end each line, once the
+// chain is found whole.
+std::string Unchained(const std::string& manifest) {
+  EXPECT_TRUE(eventlog::VerifyChain(manifest).Intact()) << manifest;
+  std::string out;
+  for (std::size_t at = 0, end; (end = manifest.find('\n', at)) != std::string::npos; at = end + 1) {
+    const std::string line = manifest.substr(at, end - at);
+    out += line.substr(0, line.rfind(" seq=")) + "\n";
+  }
+  return out;
+}
+
 trail::RecordSource Com1() { return trail::SerialSource("COM1", "/dev/ttyS0", "9600 8N1"); }
 
 struct Store {
@@ -54,7 +67,7 @@ TEST(RawStore, KeepsTheRecordAsReceivedUnderItsDigest) {
   EXPECT_TRUE(kept.Stored);
   EXPECT_FALSE(kept.Failure.has_value());
   EXPECT_EQ(s.disk.files.at(RecordFile(kRecordA)), kRecordA);
-  EXPECT_EQ(s.disk.files.at("RAW/MANIFEST.TXT"),
+  EXPECT_EQ(Unchained(s.disk.files.at("RAW/MANIFEST.TXT")),
             std::string(kTime) + " kept sha256=" + kept.Digest +
                 " bytes=30 port=COM1 device=/dev/ttyS0 line=\"9600 8N1\"\n");
   const std::string temp = "RAW/." + kept.Digest + "." + std::to_string(::getpid()) + ".tmp";
@@ -88,7 +101,7 @@ TEST(RawStore, TiesSavedSamplesAndMarksDiscardedOnes) {
             std::nullopt);  // code page 437 e-acute
 
   const std::string t = kTime;
-  EXPECT_EQ(s.disk.files.at("RAW/MANIFEST.TXT"),
+  EXPECT_EQ(Unchained(s.disk.files.at("RAW/MANIFEST.TXT")),
             t + " kept sha256=" + a.Digest + " bytes=30 file=MSII.DAT\n" +     //
                 t + " tied sha256=" + a.Digest + " archive=1 lab=AB123\n" +    //
                 t + " kept sha256=" + b.Digest +                               //

@@ -98,7 +98,7 @@ void CheckTrail(const support::TempDir& dir, const std::vector<std::string>& rec
   EXPECT_EQ(stored.ByArchiveNumber(1)->LabNumber, "AB1");
   EXPECT_EQ(stored.ByArchiveNumber(2)->Digest, digests[2]);
   const std::string manifest = dir.Read("RAW/MANIFEST.TXT").value_or("");
-  EXPECT_NE(manifest.find(" discarded sha256=" + digests[1] + "\n"), std::string::npos) << manifest;
+  EXPECT_NE(manifest.find(" discarded sha256=" + digests[1] + " seq="), std::string::npos) << manifest;
 
   const std::string log = dir.Read("GRANULOG.LOG").value_or("");
   EXPECT_EQ(
@@ -183,7 +183,7 @@ TEST(TrailAtTheTerminal, FileSamplesSavedDiscardedSavedKeepTheOneRecordOnce) {
   CheckTrail(dir, {record, record, record});
   const std::string manifest = dir.Read("RAW/MANIFEST.TXT").value_or("");
   EXPECT_NE(manifest.find(" kept sha256=" + trail::Sha256Hex(record) +
-                          " bytes=" + std::to_string(record.size()) + " file=MSII.DAT\n"),
+                          " bytes=" + std::to_string(record.size()) + " file=MSII.DAT seq="),
             std::string::npos)
       << manifest;
 }

@@ -31,7 +31,7 @@ class RunTrail : public ports::TrailPort {
   void Started(const state::RunOptions& options, std::string_view version);
   void Ended(int exit_status, std::string_view how);
 
-  void RecordReceived(int source, std::string_view bytes) override;
+  void RecordReceived(int source, std::string_view bytes, std::string_view used) override;
   void RecordRefused(int source, ports::Refusal reason, int detail) override;
   void ApertureMismatch(float tube_diameter, float orifice_diameter) override;
   void AnalysisAbandoned(std::string_view reason) override;
