@@ -74,6 +74,14 @@ std::optional<std::string> ApplyRawStore(std::string_view text, Settings& s) {
   return std::nullopt;
 }
 
+std::optional<std::string> ApplyTrailKey(std::string_view text, Settings& s) {
+  // A relative name would depend on the folder the program is started in.
+  if (!text.empty() && text.front() != '/')
+    return "not an absolute path of a key file (or empty for none)";
+  s.TrailKey = std::string(text);
+  return std::nullopt;
+}
+
 }  // namespace
 
 const std::vector<Key>& Keys() {
@@ -87,6 +95,8 @@ const std::vector<Key>& Keys() {
       {"printer", "GRANULOG_PRINTER", ApplyPrinter, ShowPrinter},
       {"raw_store", "GRANULOG_RAW_STORE", ApplyRawStore,
        [](const Settings& s) { return std::string(s.RawStore ? "on" : "off"); }},
+      {"trail_key", "GRANULOG_TRAIL_KEY", ApplyTrailKey,
+       [](const Settings& s) { return s.TrailKey; }},
   };
   return keys;
 }

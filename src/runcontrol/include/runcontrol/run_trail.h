@@ -23,9 +23,11 @@ namespace runcontrol {
 class RunTrail : public ports::TrailPort {
  public:
   // `folder` is the archive's folder; `raw_store` false keeps no records
-  // (the log is still written). The serial ports name their devices.
+  // (the log is still written). The serial ports name their devices. With
+  // a `key`, both chains are keyed.
   RunTrail(console::Console& con, trail::Disk& disk, std::string folder, bool raw_store,
-           const console::SerialPorts& serial, trail::NowText now = trail::IsoLocalNow);
+           const console::SerialPorts& serial, trail::NowText now = trail::IsoLocalNow,
+           const std::optional<std::string>& key = std::nullopt);
 
   // run-start, once the options are known; run-end with the exit status.
   void Started(const state::RunOptions& options, std::string_view version);

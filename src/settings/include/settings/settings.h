@@ -35,6 +35,9 @@ struct Settings {
   SerialDevices Serial;
   PrinterChoice Printer;
   bool RawStore = true;  // keep each sample's raw record beside the archive
+  // The file of the trail's key (an absolute path); empty: the chains are
+  // not keyed.
+  std::string TrailKey;
 };
 
 // An environment variable's value; nullopt when it is not set. Handed in so
