@@ -72,21 +72,23 @@ int Verify(const std::string& folder, const eventlog::ChainOptions& options) {
     std::printf("%s: %ld %s, %s intact\n", path.c_str(), report.Lines, Lines(report.Lines), kind);
   }
   if (options.Key != nullptr && report.FirstKeyed > 1)
-    std::printf("%s: lines 1 to %ld were written before the key; each is held by the keyed line "
-                "after it\n",
-                path.c_str(), report.FirstKeyed - 1);
+    std::printf(
+        "%s: lines 1 to %ld were written before the key; each is held by the keyed line "
+        "after it\n",
+        path.c_str(), report.FirstKeyed - 1);
   if (options.Head && (report.Intact() || report.OnlyCutOff())) {
     if (report.HeadLine == report.Lines) {
       std::printf("%s: the head given is that of line %ld, the last\n", path.c_str(),
                   report.HeadLine);
     } else if (report.HeadLine > 0) {
       const long after = report.Lines - report.HeadLine;
-      std::printf("%s: the head given is that of line %ld; %ld %s written after it\n",
-                  path.c_str(), report.HeadLine, after, after == 1 ? "line was" : "lines were");
+      std::printf("%s: the head given is that of line %ld; %ld %s written after it\n", path.c_str(),
+                  report.HeadLine, after, after == 1 ? "line was" : "lines were");
     } else {
-      std::printf("%s: the head given is that of no line: lines were removed from the end, or "
-                  "changed\n",
-                  path.c_str());
+      std::printf(
+          "%s: the head given is that of no line: lines were removed from the end, or "
+          "changed\n",
+          path.c_str());
       status = kProblem;
     }
   }

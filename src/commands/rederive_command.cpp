@@ -60,9 +60,8 @@ int RunRederive(const Args& args) {
   long problems = 0;
   // One sample at a time, as the archive is read.
   const std::optional<SavedWalk> walk =
-      ForEachSaved(folder, which, true, [&](const SavedSample& s) {
-        problems += CheckSample(folder, s, labels);
-      });
+      ForEachSaved(folder, which, true,
+                   [&](const SavedSample& s) { problems += CheckSample(folder, s, labels); });
   if (!walk) return kProblem;
   // The samples that could be read are still rederived; the errors of the
   // archive itself are on standard error and count as one problem.
@@ -70,8 +69,8 @@ int RunRederive(const Args& args) {
     std::printf("problem: the archive in %s has errors, named on standard error\n", folder.c_str());
     ++problems;
   }
-  std::printf("%zu sample%s rederived: %ld problem%s.\n", walk->Found,
-              walk->Found == 1 ? "" : "s", problems, problems == 1 ? "" : "s");
+  std::printf("%zu sample%s rederived: %ld problem%s.\n", walk->Found, walk->Found == 1 ? "" : "s",
+              problems, problems == 1 ? "" : "s");
   return problems == 0 ? kAllWell : kProblem;
 }
 

@@ -49,16 +49,14 @@ std::shared_ptr<const SavedStore> LoadStore(const std::string& folder) {
   for (const std::string& p : store->Records->Problems())
     std::fprintf(stderr, "granulog: %s: %s\n", folder.c_str(), p.c_str());
   if (const long more = store->Records->MoreProblems(); more > 0)
-    std::fprintf(stderr, "granulog: %s: %s: %ld more line%s that cannot be read\n",
-                 folder.c_str(), rawstore::ManifestPath(folder).c_str(), more,
-                 more == 1 ? "" : "s");
+    std::fprintf(stderr, "granulog: %s: %s: %ld more line%s that cannot be read\n", folder.c_str(),
+                 rawstore::ManifestPath(folder).c_str(), more, more == 1 ? "" : "s");
   return store;
 }
 
 }  // namespace
 
-std::optional<SavedWalk> ForEachSaved(const std::string& folder, const std::string& which,
-                                      bool all,
+std::optional<SavedWalk> ForEachSaved(const std::string& folder, const std::string& which, bool all,
                                       const std::function<void(const SavedSample&)>& each) {
   const bool every = all && which == "all";
   const bool by_number = !every && !which.empty() && AllDigits(which, 0) && which.size() <= 9;

@@ -45,8 +45,7 @@ struct SavedWalk {
 // found. Reports on stderr (the archive's problems, the manifest's
 // unreadable lines, a sample not found) and returns nothing when none is
 // found or the manifest cannot be read.
-std::optional<SavedWalk> ForEachSaved(const std::string& folder, const std::string& which,
-                                      bool all,
+std::optional<SavedWalk> ForEachSaved(const std::string& folder, const std::string& which, bool all,
                                       const std::function<void(const SavedSample&)>& each);
 
 struct SavedLookup {

@@ -238,14 +238,13 @@ ChainReport VerifyChain(std::string_view text, const ChainOptions& options) {
   return VerifyChainFile(file, options);
 }
 
-ChainReport VerifyChainAt(trail::Disk& disk, const std::string& path,
-                          const ChainOptions& options) {
+ChainReport VerifyChainAt(trail::Disk& disk, const std::string& path, const ChainOptions& options) {
   const std::unique_ptr<trail::DiskFile> file = disk.OpenReading(path);
   if (!file) throw std::system_error(ENOENT, std::generic_category(), path);
   if (file->Size() > trail::kMaxTextFileBytes)
-    throw std::system_error(EFBIG, std::generic_category(),
-                            path + " (more than " + std::to_string(trail::kMaxTextFileBytes) +
-                                " bytes)");
+    throw std::system_error(
+        EFBIG, std::generic_category(),
+        path + " (more than " + std::to_string(trail::kMaxTextFileBytes) + " bytes)");
   return VerifyChainFile(*file, options);
 }
 

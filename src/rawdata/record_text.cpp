@@ -14,15 +14,13 @@ namespace {
 std::optional<std::string> ValueText(float value) {
   char text[48];
   for (const int digits : {-1, 9}) {
-    const auto [end, ec] = digits < 0
-                               ? std::to_chars(text, text + sizeof text, value)
-                               : std::to_chars(text, text + sizeof text, value,
-                                               std::chars_format::general, digits);
+    const auto [end, ec] = digits < 0 ? std::to_chars(text, text + sizeof text, value)
+                                      : std::to_chars(text, text + sizeof text, value,
+                                                      std::chars_format::general, digits);
     if (ec != std::errc()) continue;
     const std::string field(text, end);
     state::RawRecord back{};
-    if (ScanRecord(field, back).Values == 1 &&
-        std::memcmp(&back[1], &value, sizeof value) == 0)
+    if (ScanRecord(field, back).Values == 1 && std::memcmp(&back[1], &value, sizeof value) == 0)
       return field;
   }
   return std::nullopt;

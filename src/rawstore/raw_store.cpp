@@ -66,14 +66,13 @@ void RawStore::KeepFile(std::string_view bytes, const std::string& digest) {
 }
 
 void RawStore::AppendChained(const trail::Line& line) {
-  trail::AppendLine(disk_, raw_folder_, ManifestPath(folder_),
-                    [this, &line](const trail::FileTail& tail) {
-                      trail::Line chained = line;
-                      for (trail::Field& f :
-                           eventlog::NextChainFields(tail, key_ ? &*key_ : nullptr))
-                        chained.Fields.push_back(std::move(f));
-                      return trail::FormatLine(chained);
-                    });
+  trail::AppendLine(
+      disk_, raw_folder_, ManifestPath(folder_), [this, &line](const trail::FileTail& tail) {
+        trail::Line chained = line;
+        for (trail::Field& f : eventlog::NextChainFields(tail, key_ ? &*key_ : nullptr))
+          chained.Fields.push_back(std::move(f));
+        return trail::FormatLine(chained);
+      });
 }
 
 Kept RawStore::Keep(std::string_view record, const trail::RecordSource& source,

@@ -54,9 +54,9 @@ StoredRecords StoredRecords::Load(trail::Disk& disk, const std::string& folder) 
   const std::unique_ptr<trail::DiskFile> file = disk.OpenReading(path);
   if (!file) return out;
   if (file->Size() > trail::kMaxTextFileBytes)
-    throw std::system_error(EFBIG, std::generic_category(),
-                            path + " (more than " + std::to_string(trail::kMaxTextFileBytes) +
-                                " bytes)");
+    throw std::system_error(
+        EFBIG, std::generic_category(),
+        path + " (more than " + std::to_string(trail::kMaxTextFileBytes) + " bytes)");
   trail::LineReader reader(*file);
   std::string last_kept;  // the record of the latest kept line
   long number = 0;
@@ -159,8 +159,7 @@ std::optional<state::RawRecord> StoredRecords::ValuesAfter(const std::string& di
   state::RawRecord values{};
   if (!kept->second.Analysed.empty()) {
     const RecordCheck used = Check(kept->second.Analysed);
-    if (used.State != RecordState::Intact || ScanOver(used.Bytes, values) == 0)
-      return std::nullopt;
+    if (used.State != RecordState::Intact || ScanOver(used.Bytes, values) == 0) return std::nullopt;
     return values;
   }
   const RecordCheck received = Check(digest);
@@ -213,8 +212,8 @@ AnalysedRecord StoredRecords::RecordAnalysed(const StoredRecord& record) const {
   }
   out.From = AnalysedRecord::Origin::Reconstructed;
   out.Check.Bytes = std::move(*text);
-  out.Note = carried + "taken from the record kept before it, " +
-             RecordPath(folder_, record.KeptBefore);
+  out.Note =
+      carried + "taken from the record kept before it, " + RecordPath(folder_, record.KeptBefore);
   return out;
 }
 

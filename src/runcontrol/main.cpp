@@ -14,10 +14,10 @@
 #include "platform/platform.h"
 #include "runcontrol/run_control.h"
 #include "runcontrol/run_trail.h"
-#include "trail/trail_key.h"
 #include "settings/settings.h"
 #include "state/program_end.h"
 #include "state/run_state.h"
+#include "trail/trail_key.h"
 
 namespace {
 

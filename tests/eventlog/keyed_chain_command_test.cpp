@@ -50,8 +50,8 @@ std::string Rechained(std::vector<std::string> lines, std::size_t from) {
       std::string& l = lines[k];
       const std::size_t chain = l.rfind(" seq=");
       const std::size_t field = l.find(' ', chain + 1);
-      l = l.substr(0, field) + " prev=" +
-          (k == 0 ? std::string(trail::kZeroDigest) : trail::Sha256Hex(lines[k - 1]));
+      l = l.substr(0, field) +
+          " prev=" + (k == 0 ? std::string(trail::kZeroDigest) : trail::Sha256Hex(lines[k - 1]));
     }
     out += lines[k] + "\n";
   }
@@ -88,7 +88,8 @@ TEST(KeyedChain, AForgerWithoutTheKeyIsFound) {
     int status;
     std::string out;
   } cases[] = {
-      {"as written, with the key", log, "--key key", 0, "GRANULOG.LOG: 4 lines, keyed chain intact\n"},
+      {"as written, with the key", log, "--key key", 0,
+       "GRANULOG.LOG: 4 lines, keyed chain intact\n"},
       {"as written, without the key", log, "", 1,
        "GRANULOG.LOG: line 1: mac= is keyed: the trail's key is needed to check it (--key, or "
        "the trail_key setting)\n"},

@@ -37,7 +37,7 @@ struct Ran {
 
 // The built program with `args` in `folder`; its peak resident memory.
 Ran RunMeasured(const support::TempDir& dir, const std::string& folder,
-        const std::vector<std::string>& args) {
+                const std::vector<std::string>& args) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(folder.c_str()) != 0) ::_exit(127);
@@ -63,8 +63,7 @@ std::string SaveOne(const support::TempDir& dir) {
   const std::string folder = dir.File("lab");
   const std::string command = "mkdir -p '" + folder + "' && cp '" + support::SourceDir() +
                               "/demo/MS_LABEL.DAT' '" + folder + "/' && '" SAVED_ARCHIVE "' '" +
-                              folder + "' '" + support::SourceDir() +
-                              "/demo/MSII.DAT' AB 1 1 1 1";
+                              folder + "' '" + support::SourceDir() + "/demo/MSII.DAT' AB 1 1 1 1";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   return folder;
 }
@@ -80,12 +79,13 @@ TEST(BoundedErrors, FourMillionBlankManifestLinesAreNamedThenCounted) {
     std::fclose(manifest);
   }
   const long blank = 4L << 20;
-  const std::string first = "granulog: .: RAW/MANIFEST.TXT line 3: no time at the start of the line\n";
+  const std::string first =
+      "granulog: .: RAW/MANIFEST.TXT line 3: no time at the start of the line\n";
   const std::string counted = "granulog: .: RAW/MANIFEST.TXT: " + std::to_string(blank - 20) +
                               " more lines that cannot be read\n";
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"rederive", "all"}, {"show", "--reprint", "1"},
-        {"analyse", "--tube", "200", "1"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"rederive", "all"},
+                                               {"show", "--reprint", "1"},
+                                               {"analyse", "--tube", "200", "1"}}) {
     SCOPED_TRACE(args[0]);
     const Ran r = RunMeasured(dir, lab, args);
     EXPECT_EQ(r.Status, 0) << r.Err.substr(0, 400);

@@ -43,7 +43,8 @@ const std::string kRecordC = std::string(
 std::string Unchained(const std::string& manifest) {
   EXPECT_TRUE(eventlog::VerifyChain(manifest).Intact()) << manifest;
   std::string out;
-  for (std::size_t at = 0, end; (end = manifest.find('\n', at)) != std::string::npos; at = end + 1) {
+  for (std::size_t at = 0, end; (end = manifest.find('\n', at)) != std::string::npos;
+       at = end + 1) {
     const std::string line = manifest.substr(at, end - at);
     out += line.substr(0, line.rfind(" seq=")) + "\n";
   }
@@ -337,7 +338,9 @@ TEST(StoredRecords, TheRecordAShortCaptureWasAnalysedFrom) {
     for (int n = 1; n <= 338; ++n) v += std::to_string(n) + "\r\n";
     return v;
   }();
-  const std::string short_one = "\x02" "9\r\n8\r\n7\r\n";
+  const std::string short_one =
+      "\x02"
+      "9\r\n8\r\n7\r\n";
   const std::string t = kTime;
   const std::string w = trail::Sha256Hex(whole), s = trail::Sha256Hex(short_one);
   auto store = [&](const std::string& manifest) {
@@ -362,15 +365,19 @@ TEST(StoredRecords, TheRecordAShortCaptureWasAnalysedFrom) {
   EXPECT_EQ(values[3], 7.0f);
   EXPECT_EQ(values[4], 4.0f);
   EXPECT_EQ(values[338], 338.0f);
-  EXPECT_EQ(r.Note, "short: 3 of 338 values; values 4 to 338 taken from the record kept before "
-                    "it, RAW/" + w + ".raw");
+  EXPECT_EQ(r.Note,
+            "short: 3 of 338 values; values 4 to 338 taken from the record kept before "
+            "it, RAW/" +
+                w + ".raw");
 
   const auto first = store(kept_short + tied);
   const StoredRecords nothing_before = StoredRecords::Load(*first, ".");
-  const rawstore::AnalysedRecord f = nothing_before.RecordAnalysed(*nothing_before.ByArchiveNumber(2));
+  const rawstore::AnalysedRecord f =
+      nothing_before.RecordAnalysed(*nothing_before.ByArchiveNumber(2));
   EXPECT_EQ(f.From, rawstore::AnalysedRecord::Origin::Received);
   EXPECT_EQ(f.Check.Bytes, short_one);
-  EXPECT_EQ(f.Note, "short: 3 of 338 values; values 4 to 338 read as 0: no record was kept before it");
+  EXPECT_EQ(f.Note,
+            "short: 3 of 338 values; values 4 to 338 read as 0: no record was kept before it");
 
   const auto lost = store(kept_whole + kept_short + tied);
   lost->files.erase("RAW/" + w + ".raw");
@@ -378,7 +385,8 @@ TEST(StoredRecords, TheRecordAShortCaptureWasAnalysedFrom) {
   const rawstore::AnalysedRecord l = before_lost.RecordAnalysed(*before_lost.ByArchiveNumber(2));
   EXPECT_EQ(l.From, rawstore::AnalysedRecord::Origin::Received);
   EXPECT_NE(l.Note.find("were carried from the sample before, and the record kept before it"),
-            std::string::npos) << l.Note;
+            std::string::npos)
+      << l.Note;
 
   // A store that keeps the record used names it on the kept line.
   MemoryDisk disk;

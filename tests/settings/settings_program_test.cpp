@@ -133,7 +133,8 @@ TEST_F(ProgramSettingsTest, TheWholeReportOfSettings) {
                        "com1 = /dev/ttyUSB0             # " + SystemFile() + ":1\n" +
                        "com2 = /dev/ttyS1               # default\n"
                        "printer = /dev/usb/lp0          # environment GRANULOG_PRINTER\n"
-                       "raw_store = on                  # default\n");
+                       "raw_store = on                  # default\n"
+                       "trail_key =                     # default\n");
 }
 
 TEST_F(ProgramSettingsTest, AProblemIsNamedAndNothingIsShown) {
@@ -141,9 +142,10 @@ TEST_F(ProgramSettingsTest, AProblemIsNamedAndNothingIsShown) {
   const Ran r = Run("settings", BaseEnv());
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err,
-            "granulog: " + UserFile() +
-                ":2: unknown key 'raw_stor' (the keys are com1, com2, printer, raw_store)\n");
+  EXPECT_EQ(
+      r.err,
+      "granulog: " + UserFile() +
+          ":2: unknown key 'raw_stor' (the keys are com1, com2, printer, raw_store, trail_key)\n");
 }
 
 TEST_F(ProgramSettingsTest, TheUsageNamesTheFilesAndEveryVariable) {
@@ -177,7 +179,7 @@ TEST_F(ProgramSettingsTest, TheBenchProgramRefusesABadFileBeforeTakingTheTermina
           ":1: printer: bad value 'lp:' (a queue name after lp: is letters, digits and _ - . @ /,"
           " not beginning with -)",
       "granulog: " + UserFile() +
-          ":3: unknown key 'comm2' (the keys are com1, com2, printer, raw_store)",
+          ":3: unknown key 'comm2' (the keys are com1, com2, printer, raw_store, trail_key)",
       "granulog: environment: GRANULOG_RAW_STORE: bad value 'sometimes' (on or off)",
       "granulog: not started; the settings are described in granulog(1), CONFIGURATION",
       "[exit 2]",

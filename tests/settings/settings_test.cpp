@@ -106,7 +106,7 @@ TEST_F(SettingsTest, NothingAnywhereGivesTheDefaults) {
   EXPECT_EQ(l.Value.Serial.Com2, "/dev/ttyS1");
   EXPECT_EQ(l.Value.Printer.How, Kind::Automatic);
   EXPECT_TRUE(l.Value.RawStore);
-  EXPECT_EQ(l.Origins, std::vector<std::string>(4, "default"));
+  EXPECT_EQ(l.Origins, std::vector<std::string>(5, "default"));
   ASSERT_EQ(l.Files.size(), 2u);
   EXPECT_EQ(l.Files[0].Path, home_.File("etc-granulog.conf"));
   EXPECT_EQ(l.Files[1].Path, UserFile());
@@ -132,8 +132,9 @@ TEST_F(SettingsTest, EachLayerOverridesTheOneBefore) {
   EXPECT_EQ(l.Value.Printer, (settings::PrinterChoice{Kind::Path, "/dev/usb/lp0"}));
   EXPECT_FALSE(l.Value.RawStore);
   const std::string system = home_.File("etc-granulog.conf");
-  EXPECT_EQ(l.Origins, (std::vector<std::string>{system + ":1", UserFile() + ":1",
-                                                 "environment GRANULOG_PRINTER", system + ":4"}));
+  EXPECT_EQ(l.Origins,
+            (std::vector<std::string>{system + ":1", UserFile() + ":1",
+                                      "environment GRANULOG_PRINTER", system + ":4", "default"}));
   EXPECT_TRUE(l.Files[0].Read);
   EXPECT_TRUE(l.Files[1].Read);
 }
@@ -200,21 +201,22 @@ TEST_F(SettingsTest, EveryProblemIsNamedByFileLineAndKeyInLineOrder) {
   const Loaded l = Load();
   const std::string u = UserFile();
   const std::string s = home_.File("etc-granulog.conf");
-  EXPECT_EQ(l.Problems,
-            (std::vector<std::string>{
-                s + ":1: raw_store: bad value 'perhaps' (on or off)",
-                u + ":2: sections are not used in this file: write key = value lines",
-                u + ":3: unknown key 'comm2' (the keys are com1, com2, printer, raw_store)",
-                u + ":4: not a key = value line: 'printer: lp'",
-                u + ":5: not a key = value line: 'just words'",
-                u + ":6: no key before the =",
-                u + ":7: com2: bad value 'ttyS1' (not an absolute device path (such as "
-                    "/dev/ttyUSB0))",
-                u + ":8: line longer than 198 characters",
-                u + ":9: printer: bad value 'lp:-o raw' (a queue name after lp: is letters, "
-                    "digits and _ - . @ /, not beginning with -)",
-                "environment: GRANULOG_RAW_STORE: bad value 'maybe\\x1B[2J' (on or off)",
-            }));
+  EXPECT_EQ(
+      l.Problems,
+      (std::vector<std::string>{
+          s + ":1: raw_store: bad value 'perhaps' (on or off)",
+          u + ":2: sections are not used in this file: write key = value lines",
+          u + ":3: unknown key 'comm2' (the keys are com1, com2, printer, raw_store, trail_key)",
+          u + ":4: not a key = value line: 'printer: lp'",
+          u + ":5: not a key = value line: 'just words'",
+          u + ":6: no key before the =",
+          u + ":7: com2: bad value 'ttyS1' (not an absolute device path (such as "
+              "/dev/ttyUSB0))",
+          u + ":8: line longer than 198 characters",
+          u + ":9: printer: bad value 'lp:-o raw' (a queue name after lp: is letters, "
+              "digits and _ - . @ /, not beginning with -)",
+          "environment: GRANULOG_RAW_STORE: bad value 'maybe\\x1B[2J' (on or off)",
+      }));
   EXPECT_FALSE(l.Ok());
 }
 
@@ -252,7 +254,7 @@ TEST_F(SettingsTest, TheExampleFileLoadsAsItStandsAndUncommented) {
   WriteSystemFile(text);
   Loaded l = Load();
   EXPECT_TRUE(l.Ok()) << l.Problems.front();
-  EXPECT_EQ(l.Origins, std::vector<std::string>(4, "default"));
+  EXPECT_EQ(l.Origins, std::vector<std::string>(5, "default"));
   WriteSystemFile(uncommented);
   l = Load();
   EXPECT_TRUE(l.Ok()) << l.Problems.front();

@@ -4,8 +4,8 @@
 // then ends the run with nothing written, and the lock released lets the
 // save complete. A held event log costs a line on the screen, not the
 // operator's time.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -68,8 +68,9 @@ TEST(ShortCaptures, SavedInOneRunRederiveReprintAndAnalyseAsTheBenchHadThem) {
   std::vector<std::string> screens;  // the results as the bench showed them
   for (int k = 1; k <= 3; ++k) {
     dir.Write("MSII.DAT", captures[k - 1]);
-    shown = run.Describe(shown, {k == 1 ? "bench tech" : "", "", "", "", "CORE " + std::to_string(k),
-                                 "AB" + std::to_string(k), k == 1 ? "200" : ""});
+    shown =
+        run.Describe(shown, {k == 1 ? "bench tech" : "", "", "", "", "CORE " + std::to_string(k),
+                             "AB" + std::to_string(k), k == 1 ? "200" : ""});
     if (k > 1) {
       run.Expect("holds only");
       run.Session().Key("Enter");
@@ -107,7 +108,8 @@ TEST(ShortCaptures, SavedInOneRunRederiveReprintAndAnalyseAsTheBenchHadThem) {
       results = results || row.find(" RESULTS ") != std::string::npos;
       if (!results || row.empty()) continue;
       EXPECT_NE(screens[static_cast<std::size_t>(k - 1)].find(row), std::string::npos)
-          << row << "\n" << screens[static_cast<std::size_t>(k - 1)];
+          << row << "\n"
+          << screens[static_cast<std::size_t>(k - 1)];
       ++compared;
     }
     EXPECT_GT(compared, 0) << analysed.out;

@@ -98,7 +98,8 @@ void CheckTrail(const support::TempDir& dir, const std::vector<std::string>& rec
   EXPECT_EQ(stored.ByArchiveNumber(1)->LabNumber, "AB1");
   EXPECT_EQ(stored.ByArchiveNumber(2)->Digest, digests[2]);
   const std::string manifest = dir.Read("RAW/MANIFEST.TXT").value_or("");
-  EXPECT_NE(manifest.find(" discarded sha256=" + digests[1] + " seq="), std::string::npos) << manifest;
+  EXPECT_NE(manifest.find(" discarded sha256=" + digests[1] + " seq="), std::string::npos)
+      << manifest;
 
   const std::string log = dir.Read("GRANULOG.LOG").value_or("");
   EXPECT_EQ(

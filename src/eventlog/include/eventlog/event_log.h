@@ -6,11 +6,10 @@
 // in the line format of trail/line_format.h. seq counts the lines from 1;
 // the first line's prev is 64 zeros. With the trail's key, each line ends
 // in mac=<HMAC-SHA-256 of line n-1 under the key> instead (of the empty
-// text on line 1), so that only a writer with the key can chain a line. So a line that is edited, removed,
-// moved or added without its right digest breaks the chain at a line that
-// VerifyChain names. Each line is written in one append and synced before
-// Append returns. A failure to log never throws: it comes back as a
-// message, once until the log can be written again.
+// text on line 1), so that only a writer with the key can chain a line. So a line that is edited,
+// removed, moved or added without its right digest breaks the chain at a line that VerifyChain
+// names. Each line is written in one append and synced before Append returns. A failure to log
+// never throws: it comes back as a message, once until the log can be written again.
 #pragma once
 
 #include <optional>

@@ -57,8 +57,7 @@ class RawStore {
   // once and gets a kept line each time. `used` is the record its analysis
   // uses when that is not the record received (a short capture); it is
   // kept as well and named on the kept line.
-  Kept Keep(std::string_view record, const trail::RecordSource& source,
-            std::string_view used = {});
+  Kept Keep(std::string_view record, const trail::RecordSource& source, std::string_view used = {});
 
   // The sample of a kept record was saved as archive record
   // `archive_number`, with lab number `lab_number` (the archive's code page

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "trail/disk.h"
 #include "state/run_state.h"
+#include "trail/disk.h"
 #include "trail/record_source.h"
 
 namespace rawstore {
@@ -24,7 +24,7 @@ struct StoredRecord {
   std::string TiedAt;     // time of the tied line
   std::string KeptAt;     // time of the latest kept line before it ("" when none)
   trail::RecordSource Source;
-  std::string Analysed;  // the record its analysis used, when its kept line names one
+  std::string Analysed;    // the record its analysis used, when its kept line names one
   std::string KeptBefore;  // the record of the kept line before that one ("" when none)
 };
 
@@ -110,7 +110,7 @@ class StoredRecords {
   std::optional<state::RawRecord> ValuesAfter(const std::string& digest, int depth) const;
 
   std::vector<StoredRecord> saved_;
-  std::map<long, std::size_t> latest_;  // archive number -> its latest tie in saved_
+  std::map<long, std::size_t> latest_;     // archive number -> its latest tie in saved_
   std::map<std::string, KeptEvent> kept_;  // digest -> its latest kept line
   std::vector<std::string> problems_;
   long more_problems_ = 0;

@@ -18,9 +18,9 @@ namespace trail {
 inline constexpr std::size_t kMaxReadLineBytes = std::size_t{1} << 20;
 
 struct ReadLine {
-  std::string Text;         // without its line end; its first kMaxReadLineBytes bytes
-  bool TooLong = false;     // the line was longer than Text
-  bool Terminated = true;   // false for a last line without a line end
+  std::string Text;          // without its line end; its first kMaxReadLineBytes bytes
+  bool TooLong = false;      // the line was longer than Text
+  bool Terminated = true;    // false for a last line without a line end
   LineHash::Digests Digest;  // of the whole line, without its line end
 };
 
