@@ -79,30 +79,34 @@ void SaveOneAndDescribeAnother(wholerun::Run& run, const support::TempDir& dir) 
   run.WaitPrompt(kDecision);
 }
 
-TEST(HeldLock, TheSaveSaysItWaitsAndTheBreakKeyEndsItWithNothingWritten) {
+// A second sample's save begun while another program holds CLTR.NDX, up
+// to the notice that it waits.
+class HeldSave : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(SaveOneAndDescribeAnother(run, dir));
+    before = Read(dir);
+    holder.emplace(dir, "CLTR.NDX");
+    run.Session().Key("Enter");
+    run.Expect(kHeld, std::chrono::seconds(2) + std::chrono::milliseconds(500));
+  }
+
   support::TempDir dir;
-  wholerun::Run run(dir);
-  ASSERT_NO_FATAL_FAILURE(SaveOneAndDescribeAnother(run, dir));
-  const Archive before = Read(dir);
-  Holder holder(dir, "CLTR.NDX");
-  run.Session().Key("Enter");
-  run.Expect(kHeld, std::chrono::seconds(2) + std::chrono::milliseconds(500));
+  wholerun::Run run{dir};
+  Archive before;
+  std::optional<Holder> holder;
+};
+
+TEST_F(HeldSave, TheBreakKeyEndsItWithNothingWritten) {
   run.Session().Key("C-c");
   EXPECT_EQ(run.ExitStatus(), 130);
   EXPECT_NE(run.Screen().find("*Break*"), std::string::npos) << run.Screen();
   EXPECT_TRUE(Read(dir) == before);
 }
 
-TEST(HeldLock, TheLockReleasedTheSaveCompletes) {
-  support::TempDir dir;
-  wholerun::Run run(dir);
-  ASSERT_NO_FATAL_FAILURE(SaveOneAndDescribeAnother(run, dir));
-  const Archive before = Read(dir);
-  Holder holder(dir, "CLTR.NDX");
-  run.Session().Key("Enter");
-  run.Expect(kHeld, std::chrono::seconds(2) + std::chrono::milliseconds(500));
+TEST_F(HeldSave, TheLockReleasedTheSaveCompletes) {
   EXPECT_TRUE(Read(dir) == before);
-  holder.Release();
+  holder->Release();
   run.WaitPrompt("Operator Name: [bench tech]");
   ASSERT_TRUE(Read(dir).records.has_value());
   EXPECT_EQ(Read(dir).records->size(), 2 * before.records->size());
