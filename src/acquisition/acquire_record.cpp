@@ -16,7 +16,7 @@ void Tell(ports::TrailPort* trail, int source, const Receipt& receipt) {
   if (receipt.Refused) {
     trail->RecordRefused(source, *receipt.Refused, receipt.Detail);
   } else if (!receipt.Bytes.empty()) {
-    trail->RecordReceived(source, receipt.Bytes);
+    trail->RecordReceived(source, receipt.Bytes, receipt.Used);
   }
 }
 

@@ -48,6 +48,7 @@ FileRecord ReadRecord(console::Console& con, console::ByteReader& reader, std::s
   // A short record is used as it stands, but only once the operator has
   // seen the warning.
   if (scan.Values < state::kRecordValues) {
+    receipt.Used = rawdata::RecordText(MsRaw).value_or(std::string());
     out.Line(ShortFileMessage(name, scan.Values));
     con.DiscardTypeAhead();  // only a key pressed with the warning on the screen
     con.PressAnyKey();

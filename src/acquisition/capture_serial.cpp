@@ -86,10 +86,10 @@ Capture CaptureSerial(console::Console& con, console::SerialPorts& ports, int so
       break;
     case Outcome::EndedEarly:
     case Outcome::Stalled:
-      told = {{}, ports::Refusal::Short, attempt.scan.Values};
+      told = {{}, ports::Refusal::Short, attempt.scan.Values, {}};
       break;
     case Outcome::Refused:
-      told = {{}, ports::Refusal::OutOfRange, attempt.scan.RefusedAt};
+      told = {{}, ports::Refusal::OutOfRange, attempt.scan.RefusedAt, {}};
       break;
     case Outcome::PortFailed:
     case Outcome::Cancelled:

@@ -49,9 +49,10 @@ long CheckSample(const std::string& folder, const SavedSample& s, const state::T
                 trail::ShownText(what).c_str());
   };
   std::string missing;
-  const std::optional<std::string> bytes = KeptRecordBytes(folder, s, missing);
+  std::string note;
+  const std::optional<std::string> bytes = KeptRecordBytes(folder, s, missing, &note);
   if (!bytes) {
-    problem(missing);
+    problem(note.empty() ? missing : "it was " + note + "; " + missing);
     return 1;
   }
   const batch::FileResult result = rederive::Recompute(s.Archived, *bytes, labels);
@@ -68,6 +69,9 @@ long CheckSample(const std::string& folder, const SavedSample& s, const state::T
     for (std::string& d : rederive::ReadingDifferences(s.Archived, result))
       found.push_back(std::move(d));
   }
+  // A short capture whose carried values could not be taken back says so
+  // first: that is why its classes differ.
+  if (!found.empty() && !note.empty()) problem("it was " + note);
   for (const std::string& what : found) problem(what);
   return static_cast<long>(found.size());
 }
@@ -103,19 +107,20 @@ int RunRederive(const Args& args) {
     calibration.Selection = which;
     return RederiveCalibration(calibration, labels);
   }
-  const std::optional<SavedLookup> lookup = LookUpSaved(folder, which, true);
-  if (!lookup) return kProblem;
-  const std::vector<SavedSample>& samples = lookup->Samples;
   long problems = 0;
+  // One sample at a time, as the archive is read.
+  const std::optional<SavedWalk> walk =
+      ForEachSaved(folder, which, true,
+                   [&](const SavedSample& s) { problems += CheckSample(folder, s, labels); });
+  if (!walk) return kProblem;
   // The samples that could be read are still rederived; the errors of the
   // archive itself are on standard error and count as one problem.
-  if (!lookup->ArchiveWell) {
+  if (!walk->ArchiveWell) {
     std::printf("problem: the archive in %s has errors, named on standard error\n", folder.c_str());
     ++problems;
   }
-  for (const SavedSample& s : samples) problems += CheckSample(folder, s, labels);
-  std::printf("%zu sample%s rederived: %ld problem%s.\n", samples.size(),
-              samples.size() == 1 ? "" : "s", problems, problems == 1 ? "" : "s");
+  std::printf("%zu sample%s rederived: %ld problem%s.\n", walk->Found, walk->Found == 1 ? "" : "s",
+              problems, problems == 1 ? "" : "s");
   return problems == 0 ? kAllWell : kProblem;
 }
 

@@ -35,24 +35,55 @@ std::string SampleName(const archive::SampleValues& s) {
   return "sample " + std::to_string(s.Number) + " (" + exporter::Utf8Text(s.LabNumber) + ")";
 }
 
-std::optional<SavedLookup> LookUpSaved(const std::string& folder, const std::string& which,
-                                       bool all) {
+namespace {
+
+// The raw store of the folder, its unreadable lines reported; nullptr when
+// the manifest cannot be read (reported).
+std::shared_ptr<const SavedStore> LoadStore(const std::string& folder) {
+  auto store = std::make_shared<SavedStore>();
+  try {
+    store->Records = rawstore::StoredRecords::Load(store->Disk, folder);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "granulog: %s\n", trail::ShownText(e.what()).c_str());
+    return nullptr;
+  }
+  // The manifest's problems may quote its lines.
+  for (const std::string& p : store->Records->Problems())
+    std::fprintf(stderr, "granulog: %s: %s\n", folder.c_str(), trail::ShownText(p).c_str());
+  if (const long more = store->Records->MoreProblems(); more > 0)
+    std::fprintf(stderr, "granulog: %s: %s: %ld more line%s that cannot be read\n", folder.c_str(),
+                 rawstore::ManifestPath(folder).c_str(), more, more == 1 ? "" : "s");
+  return store;
+}
+
+}  // namespace
+
+std::optional<SavedWalk> ForEachSaved(const std::string& folder, const std::string& which, bool all,
+                                      const std::function<void(const SavedSample&)>& each) {
   const bool every = all && which == "all";
   const bool by_number = !every && !which.empty() && AllDigits(which, 0) && which.size() <= 9;
   const long long number = by_number ? std::stoll(which) : -1;
   const std::string lab = console::UpperCase(which);
-  std::vector<archive::SampleValues> found;
-  SavedLookup lookup;
+  SavedWalk walk;
+  std::shared_ptr<const SavedStore> store;
+  bool unreadable = false;  // the manifest could not be read
   // A reading of the percentages that the archive leaves open is settled by
-  // the raw record these tools recompute.
-  lookup.ArchiveWell = ForEachSample(
+  // the raw record these tools recompute: not an error of the archive here.
+  walk.ArchiveWell = ForEachSample(
       folder,
       [&](const std::string&, archive::SampleValues&& s) {
-        if (every || (by_number ? s.Number == number : s.LabNumber == lab))
-          found.push_back(std::move(s));
+        if (unreadable || !(every || (by_number ? s.Number == number : s.LabNumber == lab))) return;
+        if (!store && !(store = LoadStore(folder))) {
+          unreadable = true;
+          return;
+        }
+        std::optional<rawstore::StoredRecord> tie = store->Records->ByArchiveNumber(s.Number);
+        ++walk.Found;
+        each({std::move(s), std::move(tie), store});
       },
       false);
-  if (found.empty()) {
+  if (unreadable) return std::nullopt;
+  if (walk.Found == 0) {
     std::fprintf(stderr, "granulog: %s: no archived sample %s%s\n", folder.c_str(),
                  every       ? ""
                  : by_number ? "number "
@@ -60,20 +91,16 @@ std::optional<SavedLookup> LookUpSaved(const std::string& folder, const std::str
                  every ? "" : which.c_str());
     return std::nullopt;
   }
-  auto store = std::make_shared<SavedStore>();
-  try {
-    store->Records = rawstore::StoredRecords::Load(store->Disk, folder);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "granulog: %s\n", trail::ShownText(e.what()).c_str());
-    return std::nullopt;
-  }
-  // The manifest's problems may quote its lines.
-  for (const std::string& p : store->Records->Problems())
-    std::fprintf(stderr, "granulog: %s: %s\n", folder.c_str(), trail::ShownText(p).c_str());
-  for (archive::SampleValues& s : found) {
-    std::optional<rawstore::StoredRecord> tie = store->Records->ByArchiveNumber(s.Number);
-    lookup.Samples.push_back({std::move(s), std::move(tie), store});
-  }
+  return walk;
+}
+
+std::optional<SavedLookup> LookUpSaved(const std::string& folder, const std::string& which,
+                                       bool all) {
+  SavedLookup lookup;
+  const std::optional<SavedWalk> walk = ForEachSaved(
+      folder, which, all, [&lookup](const SavedSample& s) { lookup.Samples.push_back(s); });
+  if (!walk) return std::nullopt;
+  lookup.ArchiveWell = walk->ArchiveWell;
   return lookup;
 }
 
@@ -92,16 +119,18 @@ std::optional<std::vector<SavedSample>> FindSaved(const std::string& folder,
 }
 
 std::optional<std::string> KeptRecordBytes(const std::string& folder, const SavedSample& sample,
-                                           std::string& problem) {
+                                           std::string& problem, std::string* note) {
   if (!sample.Stored) {
     problem = "no record of it in " + rawstore::ManifestPath(folder);
     return std::nullopt;
   }
   try {
-    const rawstore::RecordCheck check = sample.Store->Records->Check(sample.Stored->Digest);
+    rawstore::AnalysedRecord analysed = sample.Store->Records->RecordAnalysed(*sample.Stored);
+    if (note != nullptr) *note = analysed.Note;
+    rawstore::RecordCheck& check = analysed.Check;
     switch (check.State) {
       case rawstore::RecordState::Intact:
-        return check.Bytes;
+        return std::move(check.Bytes);
       case rawstore::RecordState::Missing:
         problem = "its raw record " + check.Path + " is missing";
         return std::nullopt;
@@ -132,7 +161,8 @@ std::vector<std::string> TieProblems(const SavedSample& sample,
 
 std::optional<std::string> StoredRecordBytes(const std::string& folder, const SavedSample& sample,
                                              std::string& problem) {
-  std::optional<std::string> bytes = KeptRecordBytes(folder, sample, problem);
+  std::string note;
+  std::optional<std::string> bytes = KeptRecordBytes(folder, sample, problem, &note);
   if (!bytes) return std::nullopt;
   // The classes do not depend on the header labels. A record that gives no
   // result for the archived tube cannot be compared; the caller's own
@@ -142,6 +172,7 @@ std::optional<std::string> StoredRecordBytes(const std::string& folder, const Sa
   if (found.empty()) return bytes;
   problem = "the raw record tied to it in " + rawstore::ManifestPath(folder) +
             " is not the one it was saved from: " + found.front();
+  if (!note.empty()) problem = "it was " + note + "; " + problem;
   if (found.size() > 1)
     problem += "; " + std::to_string(found.size() - 1) + " more difference" +
                (found.size() == 2 ? "" : "s") + ", listed by granulog rederive " +

@@ -3,6 +3,7 @@
 // named by its archive number or lab number.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,21 @@ struct SavedSample {
 // archive number (1 to 9999) or a lab number (two letters, up to three digits).
 bool NamesSavedSample(const std::string& word);
 
+struct SavedWalk {
+  std::size_t Found = 0;    // samples passed on
+  bool ArchiveWell = true;  // false when the archive reader found an error (reported)
+};
+
+// Calls each(sample) for every sample of the archive in `folder` that
+// `which` names (an archive number, a lab number, or "all" when `all` is
+// allowed), one at a time as the archive is read, so that the archive's
+// length costs no memory. The manifest is read once, at the first sample
+// found. Reports on stderr (the archive's problems, the manifest's
+// unreadable lines, a sample not found) and returns nothing when none is
+// found or the manifest cannot be read.
+std::optional<SavedWalk> ForEachSaved(const std::string& folder, const std::string& which, bool all,
+                                      const std::function<void(const SavedSample&)>& each);
+
 struct SavedLookup {
   std::vector<SavedSample> Samples;
   // false when the archive reader found an error (reported); volume
@@ -55,11 +71,13 @@ std::optional<SavedLookup> LookUpSaved(const std::string& folder, const std::str
 std::optional<std::vector<SavedSample>> FindSaved(const std::string& folder,
                                                   const std::string& which, bool all);
 
-// The raw record tied to a saved sample, checked against its digest; a
-// problem (no tie, no file, a changed file) is put in `problem` and nothing
-// is returned.
+// The record the sample's analysis used (rawstore::StoredRecords::
+// RecordAnalysed: the raw record tied to it, or what a short capture was
+// completed with), checked against its digest; a problem (no tie, no file,
+// a changed file) is put in `problem` and nothing is returned. For a short
+// capture, `note` (when given) says which values were carried and from where.
 std::optional<std::string> KeptRecordBytes(const std::string& folder, const SavedSample& sample,
-                                           std::string& problem);
+                                           std::string& problem, std::string* note = nullptr);
 
 // What shows that the record tied to a sample is not the one it was saved
 // from: the tie's lab number against the archive's, then (for an analysed

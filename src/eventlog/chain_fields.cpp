@@ -11,13 +11,15 @@ std::optional<ChainLink> LinkOf(const trail::Line& line) {
   if (f.size() < 2) return std::nullopt;
   const trail::Field& seq = f[f.size() - 2];
   const trail::Field& prev = f[f.size() - 1];
-  if (seq.Key != kSeqKey || prev.Key != kPrevKey || !trail::IsDigestHex(prev.Value))
+  if (seq.Key != kSeqKey || (prev.Key != kPrevKey && prev.Key != kMacKey) ||
+      !trail::IsDigestHex(prev.Value))
     return std::nullopt;
   ChainLink link;
   const char* end = seq.Value.data() + seq.Value.size();
   const auto [stop, ec] = std::from_chars(seq.Value.data(), end, link.Seq);
   if (ec != std::errc() || stop != end || link.Seq < 1 || seq.Value[0] == '0') return std::nullopt;
   link.Prev = prev.Value;
+  link.Keyed = prev.Key == kMacKey;
   return link;
 }
 

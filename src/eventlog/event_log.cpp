@@ -7,6 +7,7 @@
 #include "chain_fields.h"
 #include "trail/digest.h"
 #include "trail/durable_files.h"
+#include "trail/line_hash.h"
 
 namespace eventlog {
 namespace {
@@ -25,10 +26,15 @@ long CountLines(const trail::FileTail& tail) {
 }
 
 // The chain fields of the line that follows `tail`.
-ChainLink NextLink(const trail::FileTail& tail) {
-  if (tail.Size == 0) return {1, std::string(trail::kZeroDigest)};
+ChainLink NextLink(const trail::FileTail& tail, const std::string* key) {
   ChainLink next;
-  next.Prev = LineDigest(tail.LastLine);
+  next.Keyed = key != nullptr;
+  if (tail.Size == 0) {
+    next.Seq = 1;
+    next.Prev = key ? trail::HmacSha256Hex(*key, "") : std::string(trail::kZeroDigest);
+    return next;
+  }
+  next.Prev = key ? trail::HmacSha256Hex(*key, tail.LastLine) : LineDigest(tail.LastLine);
   const trail::ParsedLine last = trail::ParseLine(tail.LastLine);
   std::optional<ChainLink> link;
   if (last.Error.empty() && tail.Terminated) link = LinkOf(last.Value);
@@ -42,8 +48,21 @@ ChainLink NextLink(const trail::FileTail& tail) {
 
 std::string LogPath(std::string_view folder) { return trail::PathIn(folder, kLogName); }
 
-EventLog::EventLog(trail::Disk& disk, std::string folder, trail::NowText now)
-    : disk_(disk), folder_(std::move(folder)), path_(LogPath(folder_)), now_(std::move(now)) {}
+std::vector<trail::Field> NextChainFields(const trail::FileTail& tail, const std::string* key) {
+  const ChainLink link = NextLink(tail, key);
+  return {{std::string(kSeqKey), std::to_string(link.Seq)},
+          {std::string(link.Keyed ? kMacKey : kPrevKey), link.Prev}};
+}
+
+bool EndsInChainFields(const trail::Line& line) { return LinkOf(line).has_value(); }
+
+EventLog::EventLog(trail::Disk& disk, std::string folder, trail::NowText now,
+                   std::optional<std::string> key)
+    : disk_(disk),
+      folder_(std::move(folder)),
+      path_(LogPath(folder_)),
+      now_(std::move(now)),
+      key_(std::move(key)) {}
 
 std::optional<std::string> EventLog::Append(const Event& event) {
   try {
@@ -62,10 +81,9 @@ std::optional<std::string> EventLog::Append(const Event& event) {
 void EventLog::Write(const Event& event) {
   trail::AppendLine(disk_, folder_.empty() ? "." : folder_, path_,
                     [&](const trail::FileTail& tail) {
-                      const ChainLink link = NextLink(tail);
                       trail::Line line{now_(), event.Name, event.Fields};
-                      line.Fields.push_back({std::string(kSeqKey), std::to_string(link.Seq)});
-                      line.Fields.push_back({std::string(kPrevKey), link.Prev});
+                      for (trail::Field& f : NextChainFields(tail, key_ ? &*key_ : nullptr))
+                        line.Fields.push_back(std::move(f));
                       return trail::FormatLine(line);
                     });
 }

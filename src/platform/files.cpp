@@ -100,7 +100,7 @@ std::unique_ptr<console::RecordFile> Files::OpenRecordFile(std::string_view name
   // created: its folder entry is made durable too.
   const bool new_entry = created || st.st_size == 0;
   return std::make_unique<PosixRecordFile>(std::move(owned), path, folder_, record_length,
-                                           new_entry, calls_);
+                                           new_entry, calls_, brk_);
 }
 
 std::unique_ptr<console::RecordFile> Files::OpenRecordFileForReading(std::string_view name,

@@ -1,24 +1,28 @@
 #include "record_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <limits>
 #include <stdexcept>
 
 namespace platform {
 
 PosixRecordFile::PosixRecordFile(UniqueFd fd, std::string path, std::string folder,
-                                 std::size_t record_length, bool new_entry, const FileCalls& calls)
+                                 std::size_t record_length, bool new_entry, const FileCalls& calls,
+                                 const BreakSignal* brk)
     : fd_(std::move(fd)),
       path_(std::move(path)),
       folder_(std::move(folder)),
       record_length_(record_length),
       folder_sync_due_(new_entry),
-      calls_(calls) {
+      calls_(calls),
+      brk_(brk) {
   if (record_length_ == 0) throw std::invalid_argument(path_ + ": record length 0");
 }
 
@@ -99,11 +103,25 @@ void PosixRecordFile::Sync() {
   folder_sync_due_ = false;
 }
 
-void PosixRecordFile::Lock() {
-  int locked;
-  do locked = ::flock(fd_.Get(), LOCK_EX);
-  while (locked != 0 && errno == EINTR);
-  if (locked != 0) throw SystemError(errno, path_);
+void PosixRecordFile::Lock(const LockWaiting& waiting) {
+  // A lock has no descriptor to wait on: it is tried again every tenth of
+  // a second, the wait itself blocked on the break key's pipe, so that the
+  // break key ends it at once and the operator is told who holds it.
+  using Clock = std::chrono::steady_clock;
+  constexpr auto kRetry = std::chrono::milliseconds(100);
+  const Clock::time_point start = Clock::now();
+  bool told = false;
+  for (;;) {
+    if (::flock(fd_.Get(), LOCK_EX | LOCK_NB) == 0) return;
+    if (errno != EWOULDBLOCK && errno != EINTR) throw SystemError(errno, path_);
+    if (brk_ != nullptr) brk_->ThrowIfPressed();
+    if (!told && Clock::now() - start >= std::chrono::seconds(1)) {
+      told = true;
+      if (waiting) waiting(path_);
+    }
+    pollfd wake{brk_ != nullptr ? brk_->Fd() : -1, POLLIN, 0};
+    ::poll(&wake, 1, static_cast<int>(kRetry.count()));
+  }
 }
 
 }  // namespace platform

@@ -18,7 +18,7 @@ class PosixRecordFile : public console::RecordFile {
   // sync leaves it), so the first Sync() also syncs the folder. `calls` are
   // the system calls to use (all set).
   PosixRecordFile(UniqueFd fd, std::string path, std::string folder, std::size_t record_length,
-                  bool new_entry, const FileCalls& calls);
+                  bool new_entry, const FileCalls& calls, const BreakSignal* brk = nullptr);
 
   // Record n >= 1; std::out_of_range for n < 1.
   std::string Read(std::int64_t n) override;
@@ -29,8 +29,9 @@ class PosixRecordFile : public console::RecordFile {
   std::int64_t SizeInBytes() override;
   void Truncate(std::int64_t bytes) override;
   void Sync() override;
-  // flock(LOCK_EX), waited for; released when the descriptor is closed.
-  void Lock() override;
+  // flock(LOCK_EX), waited for beside the break key (brk, when given);
+  // released when the descriptor is closed.
+  void Lock(const LockWaiting& waiting) override;
 
  private:
   std::int64_t Offset(std::int64_t n) const;
@@ -42,6 +43,7 @@ class PosixRecordFile : public console::RecordFile {
   std::size_t record_length_;
   bool folder_sync_due_;
   FileCalls calls_;
+  const BreakSignal* brk_;
 };
 
 }  // namespace platform

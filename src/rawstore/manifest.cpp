@@ -5,10 +5,11 @@
 namespace rawstore {
 
 trail::Line KeptLine(std::string time, const std::string& digest, std::size_t bytes,
-                     const trail::RecordSource& source) {
+                     const trail::RecordSource& source, const std::string& analysed) {
   trail::Line line{std::move(time), std::string(kKept), {{"sha256", digest}}};
   line.Fields.push_back({"bytes", std::to_string(bytes)});
   for (trail::Field& f : trail::SourceFields(source, true)) line.Fields.push_back(std::move(f));
+  if (!analysed.empty()) line.Fields.push_back({std::string(kAnalysedKey), analysed});
   return line;
 }
 

@@ -15,8 +15,13 @@ inline constexpr std::string_view kKept = "kept";
 inline constexpr std::string_view kTied = "tied";
 inline constexpr std::string_view kDiscarded = "discarded";
 
+// The name of the field that names the record a short capture's analysis
+// used: the values received, then those held from the sample before.
+inline constexpr std::string_view kAnalysedKey = "analysed";
+
+// `analysed` is "" for a whole record.
 trail::Line KeptLine(std::string time, const std::string& digest, std::size_t bytes,
-                     const trail::RecordSource& source);
+                     const trail::RecordSource& source, const std::string& analysed = "");
 // `lab_number` in code page 437, as the archive holds it.
 trail::Line TiedLine(std::string time, const std::string& digest, long archive_number,
                      std::string_view lab_number);

@@ -6,6 +6,7 @@
 #include <exception>
 #include <system_error>
 
+#include "eventlog/event_log.h"
 #include "manifest.h"
 #include "trail/digest.h"
 #include "trail/durable_files.h"
@@ -44,31 +45,50 @@ std::string ManifestPath(std::string_view folder) {
   return trail::PathIn(trail::PathIn(folder, kFolderName), kManifestName);
 }
 
-RawStore::RawStore(trail::Disk& disk, std::string folder, bool enabled, trail::NowText now)
+RawStore::RawStore(trail::Disk& disk, std::string folder, bool enabled, trail::NowText now,
+                   std::optional<std::string> key)
     : disk_(disk),
       folder_(std::move(folder)),
       raw_folder_(trail::PathIn(folder_, kFolderName)),
       enabled_(enabled),
-      now_(std::move(now)) {}
+      now_(std::move(now)),
+      key_(std::move(key)) {}
 
-Kept RawStore::Keep(std::string_view record, const trail::RecordSource& source) {
+void RawStore::KeepFile(std::string_view bytes, const std::string& digest) {
+  const std::string path = RecordPath(folder_, digest);
+  if (AlreadyKept(disk_, path, bytes)) return;
+  // The process number keeps two runs in one folder off each other's
+  // temporary file; one left by a run that was stopped is never read.
+  const std::string temp =
+      trail::PathIn(raw_folder_, "." + digest + "." + std::to_string(::getpid()) + ".tmp");
+  disk_.Remove(temp);
+  trail::WriteWholeFile(disk_, raw_folder_, temp, path, bytes);
+}
+
+void RawStore::AppendChained(const trail::Line& line) {
+  trail::AppendLine(
+      disk_, raw_folder_, ManifestPath(folder_), [this, &line](const trail::FileTail& tail) {
+        trail::Line chained = line;
+        for (trail::Field& f : eventlog::NextChainFields(tail, key_ ? &*key_ : nullptr))
+          chained.Fields.push_back(std::move(f));
+        return trail::FormatLine(chained);
+      });
+}
+
+Kept RawStore::Keep(std::string_view record, const trail::RecordSource& source,
+                    std::string_view used) {
   Kept kept;
   kept.Digest = trail::Sha256Hex(record);
   if (!enabled_) return kept;
   try {
     if (disk_.MakeFolder(raw_folder_)) disk_.SyncFolder(folder_.empty() ? "." : folder_);
-    const std::string path = RecordPath(folder_, kept.Digest);
-    if (!AlreadyKept(disk_, path, record)) {
-      // The process number keeps two runs in one folder off each other's
-      // temporary file; one left by a run that was stopped is never read.
-      const std::string temp =
-          trail::PathIn(raw_folder_, "." + kept.Digest + "." + std::to_string(::getpid()) + ".tmp");
-      disk_.Remove(temp);
-      trail::WriteWholeFile(disk_, raw_folder_, temp, path, record);
+    KeepFile(record, kept.Digest);
+    std::string analysed;
+    if (!used.empty() && used != record) {
+      analysed = trail::Sha256Hex(used);
+      KeepFile(used, analysed);
     }
-    const trail::Line line = KeptLine(now_(), kept.Digest, record.size(), source);
-    trail::AppendLine(disk_, raw_folder_, ManifestPath(folder_),
-                      [&line](const trail::FileTail&) { return trail::FormatLine(line); });
+    AppendChained(KeptLine(now_(), kept.Digest, record.size(), source, analysed));
     kept.Stored = true;
   } catch (const std::exception& e) {
     kept.Failure =
@@ -91,8 +111,7 @@ std::optional<std::string> RawStore::MarkDiscarded(const Kept& kept) {
 
 std::optional<std::string> RawStore::AppendManifest(const trail::Line& line, const char* what) {
   try {
-    trail::AppendLine(disk_, raw_folder_, ManifestPath(folder_),
-                      [&line](const trail::FileTail&) { return trail::FormatLine(line); });
+    AppendChained(line);
     return std::nullopt;
   } catch (const std::exception& e) {
     return "Raw record not " + std::string(what) + ": " + trail::FailureReason(e);

@@ -108,7 +108,8 @@ std::string PutBack(FileUndo* index_undo, FileUndo* records_undo) {
 }  // namespace
 
 SaveResult ArchiveSample(console::FileSystem& files, const state::SampleInfo& sample,
-                         const state::DateStamp& stamp, const state::ResultTable& table) {
+                         const state::DateStamp& stamp, const state::ResultTable& table,
+                         const console::RecordFile::LockWaiting& waiting) {
   std::unique_ptr<console::RecordFile> index;
   std::unique_ptr<console::RecordFile> records;
   std::unique_ptr<FileUndo> index_undo;
@@ -118,7 +119,7 @@ SaveResult ArchiveSample(console::FileSystem& files, const state::SampleInfo& sa
     index = files.OpenRecordFile(kIndexFileName, kIndexRecordLength);
     // Another run saving into this folder finishes its save first; from
     // here on the count and the lengths are this save's alone.
-    index->Lock();
+    index->Lock(waiting);
     index_undo = std::make_unique<FileUndo>(*index, kIndexRecordLength);
     const std::string header = index->Read(1);
     const long long count = ArchiveCount(header);
@@ -153,7 +154,11 @@ SaveResult SaveSample(console::Console& con, console::FileSystem& files,
                       const state::RunState& run) {
   con.Out().Line("SAVING DATA");
   con.Refresh();  // the operator sees it while the disk works
-  SaveResult result = ArchiveSample(files, run.Sample, run.Stamp, run.TaResTable);
+  auto waiting = [&con](std::string_view file) {
+    con.Out().Line(std::string(file) + " is in use by another program - the save waits for it.");
+    con.Refresh();
+  };
+  SaveResult result = ArchiveSample(files, run.Sample, run.Stamp, run.TaResTable, waiting);
   if (result.Outcome != SaveOutcome::Saved) {
     con.Beep();
     std::string_view rest = result.Message;

@@ -17,6 +17,7 @@
 #include "settings/settings.h"
 #include "state/program_end.h"
 #include "state/run_state.h"
+#include "trail/trail_key.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ state::ProgramEnd Run(runcontrol::RunPorts ports, runcontrol::RunTrail& trail, b
   }
 }
 
-int RunProgram(const settings::Settings& config) {
+int RunProgram(const settings::Settings& config, const std::optional<std::string>& key) {
   platform::BreakSignal brk;
   std::optional<platform::Terminal> terminal;
   try {
@@ -64,7 +65,7 @@ int RunProgram(const settings::Settings& config) {
   platform::SystemClock clock;
   console::Console con(*terminal, *terminal, trailed_printer);
   trail::PosixDisk disk;
-  runcontrol::RunTrail trail(con, disk, ".", config.RawStore, serial);
+  runcontrol::RunTrail trail(con, disk, ".", config.RawStore, serial, trail::IsoLocalNow, key);
   trailed_printer.SetTrail(&trail);
   std::optional<runcontrol::LimsDrop> lims;
   if (!config.LimsFolder.empty()) {
@@ -119,8 +120,19 @@ int main(int argc, char** argv) {
   if (argc > 1) return commands::RunCommandLine(commands::Args(argv + 1, argv + argc));
   const std::optional<settings::Settings> config = LoadSettings();
   if (!config) return commands::kUsage;
+  // A key that cannot be used is never quietly left out: the chains would
+  // then prove less than the laboratory expects of them.
+  std::optional<std::string> key;
+  if (!config->TrailKey.empty()) {
+    try {
+      key = trail::ReadKeyFile(config->TrailKey);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "granulog: trail_key: %s\ngranulog: not started\n", e.what());
+      return 1;
+    }
+  }
   try {
-    return RunProgram(*config);
+    return RunProgram(*config, key);
   } catch (const std::exception& e) {
     // Only the set-up of the ports can get here (the run itself is caught above).
     std::fprintf(stderr, "granulog: %s\n", e.what());

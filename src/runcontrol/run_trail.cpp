@@ -13,11 +13,12 @@ constexpr std::string_view kLineSettings = "9600 8N1";
 }  // namespace
 
 RunTrail::RunTrail(console::Console& con, trail::Disk& disk, std::string folder, bool raw_store,
-                   const console::SerialPorts& serial, trail::NowText now)
+                   const console::SerialPorts& serial, trail::NowText now,
+                   const std::optional<std::string>& key)
     : con_(con),
       serial_(serial),
-      store_(disk, folder, raw_store, now),
-      log_(disk, std::move(folder), now) {}
+      store_(disk, folder, raw_store, now, key),
+      log_(disk, std::move(folder), now, key) {}
 
 trail::RecordSource RunTrail::SourceOf(int source) const {
   if (source == 3) return trail::FileSource(std::string(kCaptureFile));
@@ -52,9 +53,9 @@ void RunTrail::Ended(int exit_status, std::string_view how) {
   Log(eventlog::RunEnded(exit_status, how));
 }
 
-void RunTrail::RecordReceived(int source, std::string_view bytes) {
+void RunTrail::RecordReceived(int source, std::string_view bytes, std::string_view used) {
   kept_source_ = SourceOf(source);
-  kept_ = store_.Keep(bytes, kept_source_);
+  kept_ = store_.Keep(bytes, kept_source_, used);
   if (kept_.Stored) store_failing_ = false;
   StoreOutcome(kept_.Failure);
   Log(eventlog::RecordReceived(kept_source_, kept_.Digest, bytes.size()));

@@ -168,6 +168,14 @@ std::optional<std::string> ApplyLimsFolder(std::string_view text, Settings& s) {
   return std::nullopt;
 }
 
+std::optional<std::string> ApplyTrailKey(std::string_view text, Settings& s) {
+  // A relative name would depend on the folder the program is started in.
+  if (!text.empty() && text.front() != '/')
+    return "not an absolute path of a key file (or empty for none)";
+  s.TrailKey = std::string(text);
+  return std::nullopt;
+}
+
 }  // namespace
 
 const std::vector<Key>& Keys() {
@@ -197,6 +205,8 @@ const std::vector<Key>& Keys() {
       {"reference", "GRANULOG_REFERENCE", ApplyReference, ShowReference},
       {"lims_folder", "GRANULOG_LIMS_FOLDER", ApplyLimsFolder,
        [](const Settings& s) { return s.LimsFolder; }},
+      {"trail_key", "GRANULOG_TRAIL_KEY", ApplyTrailKey,
+       [](const Settings& s) { return s.TrailKey; }},
   };
   return keys;
 }

@@ -1,5 +1,6 @@
 // The one file of the trail that touches the operating system.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,7 +68,9 @@ class PosixFile : public DiskFile {
 class TrailCategory : public std::error_category {
  public:
   const char* name() const noexcept override { return "trail"; }
-  std::string message(int) const override { return "not a regular file"; }
+  std::string message(int code) const override {
+    return code == 2 ? "locked by another program" : "not a regular file";
+  }
 };
 
 // A regular file is what the trail may read or append to; anything else is
@@ -115,11 +118,16 @@ OpenedForAppend PosixDisk::OpenAppending(const std::string& path) {
   out.File = std::make_unique<PosixFile>(fd, path, durable_);
   RequireRegular(fd, path);
   // Two runs in one folder take turns; the lock goes with the descriptor.
-  int locked;
-  do locked = ::flock(fd, LOCK_EX);
-  while (locked != 0 && errno == EINTR);
-  if (locked != 0) throw Failure(errno, path);
-  return out;
+  // A run holds it for one line; one that holds it longer is not waited
+  // for beyond a second, so that the trail never keeps the operator from
+  // the screen: the line is then missed, and said so.
+  constexpr int kRetryMs = 50;
+  for (int waited = 0;; waited += kRetryMs) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return out;
+    if (errno != EWOULDBLOCK && errno != EINTR) throw Failure(errno, path);
+    if (waited >= 1000) throw std::system_error(Locked(), path);
+    ::poll(nullptr, 0, kRetryMs);
+  }
 }
 
 std::unique_ptr<DiskFile> PosixDisk::OpenReading(const std::string& path) {
@@ -150,10 +158,16 @@ void PosixDisk::SyncFolder(const std::string& path) {
   if (synced != 0) throw Failure(error, path);
 }
 
-std::error_code NotRegularFile() {
+namespace {
+const TrailCategory& Category() {
   static const TrailCategory category;
-  return {1, category};
+  return category;
 }
+}  // namespace
+
+std::error_code NotRegularFile() { return {1, Category()}; }
+
+std::error_code Locked() { return {2, Category()}; }
 
 std::string FailureReason(const std::exception& e) {
   if (const auto* s = dynamic_cast<const std::system_error*>(&e)) return s->code().message();

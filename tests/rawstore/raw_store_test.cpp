@@ -9,7 +9,9 @@
 #include <string>
 #include <system_error>
 
+#include "eventlog/chain.h"
 #include "memory_disk.h"
+#include "rawdata/record_scan.h"
 #include "rawstore/stored_records.h"
 #include "trail/digest.h"
 
@@ -36,6 +38,19 @@ const std::string kRecordC = std::string(
     "binary\0\x1a\xff",
     11);
 
+// The manifest without the chain fields that end each line, once the
+// chain is found whole.
+std::string Unchained(const std::string& manifest) {
+  EXPECT_TRUE(eventlog::VerifyChain(manifest).Intact()) << manifest;
+  std::string out;
+  for (std::size_t at = 0, end; (end = manifest.find('\n', at)) != std::string::npos;
+       at = end + 1) {
+    const std::string line = manifest.substr(at, end - at);
+    out += line.substr(0, line.rfind(" seq=")) + "\n";
+  }
+  return out;
+}
+
 trail::RecordSource Com1() { return trail::SerialSource("COM1", "/dev/ttyS0", "9600 8N1"); }
 
 struct Store {
@@ -54,7 +69,7 @@ TEST(RawStore, KeepsTheRecordAsReceivedUnderItsDigest) {
   EXPECT_TRUE(kept.Stored);
   EXPECT_FALSE(kept.Failure.has_value());
   EXPECT_EQ(s.disk.files.at(RecordFile(kRecordA)), kRecordA);
-  EXPECT_EQ(s.disk.files.at("RAW/MANIFEST.TXT"),
+  EXPECT_EQ(Unchained(s.disk.files.at("RAW/MANIFEST.TXT")),
             std::string(kTime) + " kept sha256=" + kept.Digest +
                 " bytes=30 port=COM1 device=/dev/ttyS0 line=\"9600 8N1\"\n");
   const std::string temp = "RAW/." + kept.Digest + "." + std::to_string(::getpid()) + ".tmp";
@@ -88,7 +103,7 @@ TEST(RawStore, TiesSavedSamplesAndMarksDiscardedOnes) {
             std::nullopt);  // code page 437 e-acute
 
   const std::string t = kTime;
-  EXPECT_EQ(s.disk.files.at("RAW/MANIFEST.TXT"),
+  EXPECT_EQ(Unchained(s.disk.files.at("RAW/MANIFEST.TXT")),
             t + " kept sha256=" + a.Digest + " bytes=30 file=MSII.DAT\n" +     //
                 t + " tied sha256=" + a.Digest + " archive=1 lab=AB123\n" +    //
                 t + " kept sha256=" + b.Digest +                               //
@@ -311,6 +326,88 @@ TEST(StoredRecords, AStoreNeverWrittenIsEmpty) {
   const StoredRecords stored = StoredRecords::Load(disk, "/lab");
   EXPECT_TRUE(stored.Saved().empty());
   EXPECT_EQ(stored.Check(trail::Sha256Hex("x")).Path, "/lab/RAW/" + trail::Sha256Hex("x") + ".raw");
+}
+
+// The record a short capture's analysis used. A store written before such
+// records were kept names none: the received values are taken over those
+// of the record kept before it; with nothing kept before, the rest read as
+// 0, and a record before that cannot be read is said plainly.
+TEST(StoredRecords, TheRecordAShortCaptureWasAnalysedFrom) {
+  const std::string whole = "\x02" + [] {
+    std::string v;
+    for (int n = 1; n <= 338; ++n) v += std::to_string(n) + "\r\n";
+    return v;
+  }();
+  const std::string short_one =
+      "\x02"
+      "9\r\n8\r\n7\r\n";
+  const std::string t = kTime;
+  const std::string w = trail::Sha256Hex(whole), s = trail::Sha256Hex(short_one);
+  auto store = [&](const std::string& manifest) {
+    auto disk = std::make_unique<MemoryDisk>();
+    disk->files["RAW/" + w + ".raw"] = whole;
+    disk->files["RAW/" + s + ".raw"] = short_one;
+    disk->files["RAW/MANIFEST.TXT"] = manifest;
+    return disk;
+  };
+  const std::string kept_whole = t + " kept sha256=" + w + " bytes=1 file=MSII.DAT\n";
+  const std::string kept_short = t + " kept sha256=" + s + " bytes=1 file=MSII.DAT\n";
+  const std::string tied = t + " tied sha256=" + s + " archive=2 lab=AB2\n";
+
+  const auto carried = store(kept_whole + kept_short + tied);
+  const StoredRecords after_whole = StoredRecords::Load(*carried, ".");
+  const rawstore::AnalysedRecord r = after_whole.RecordAnalysed(*after_whole.ByArchiveNumber(2));
+  EXPECT_EQ(r.From, rawstore::AnalysedRecord::Origin::Reconstructed);
+  EXPECT_EQ(r.ValuesReceived, 3);
+  state::RawRecord values{};
+  ASSERT_EQ(rawdata::ScanRecord(std::string_view(r.Check.Bytes).substr(1), values).Values, 338);
+  EXPECT_EQ(values[1], 9.0f);
+  EXPECT_EQ(values[3], 7.0f);
+  EXPECT_EQ(values[4], 4.0f);
+  EXPECT_EQ(values[338], 338.0f);
+  EXPECT_EQ(r.Note,
+            "short: 3 of 338 values; values 4 to 338 taken from the record kept before "
+            "it, RAW/" +
+                w + ".raw");
+
+  const auto first = store(kept_short + tied);
+  const StoredRecords nothing_before = StoredRecords::Load(*first, ".");
+  const rawstore::AnalysedRecord f =
+      nothing_before.RecordAnalysed(*nothing_before.ByArchiveNumber(2));
+  EXPECT_EQ(f.From, rawstore::AnalysedRecord::Origin::Received);
+  EXPECT_EQ(f.Check.Bytes, short_one);
+  EXPECT_EQ(f.Note,
+            "short: 3 of 338 values; values 4 to 338 read as 0: no record was kept before it");
+
+  const auto lost = store(kept_whole + kept_short + tied);
+  lost->files.erase("RAW/" + w + ".raw");
+  const StoredRecords before_lost = StoredRecords::Load(*lost, ".");
+  const rawstore::AnalysedRecord l = before_lost.RecordAnalysed(*before_lost.ByArchiveNumber(2));
+  EXPECT_EQ(l.From, rawstore::AnalysedRecord::Origin::Received);
+  EXPECT_NE(l.Note.find("were carried from the sample before, and the record kept before it"),
+            std::string::npos)
+      << l.Note;
+
+  // A store that keeps the record used names it on the kept line.
+  MemoryDisk disk;
+  RawStore writer(disk, ".", true, [] { return std::string(kTime); });
+  const Kept k = writer.Keep(short_one, trail::FileSource("MSII.DAT"), whole);
+  writer.TieToArchive(k, 1, "AB1");
+  const StoredRecords kept = StoredRecords::Load(disk, ".");
+  const rawstore::AnalysedRecord used = kept.RecordAnalysed(*kept.ByArchiveNumber(1));
+  EXPECT_EQ(used.From, rawstore::AnalysedRecord::Origin::Kept);
+  EXPECT_EQ(used.Check.State, RecordState::Intact);
+  EXPECT_EQ(used.Check.Bytes, whole);
+}
+
+// A manifest of blank lines: the first are named, the rest counted.
+TEST(StoredRecords, NamesTheFirstUnreadableLinesAndCountsTheRest) {
+  MemoryDisk disk;
+  disk.files["RAW/MANIFEST.TXT"] = std::string(1000, '\n');
+  const StoredRecords stored = StoredRecords::Load(disk, ".");
+  ASSERT_EQ(stored.Problems().size(), StoredRecords::kMaxNamedProblems);
+  EXPECT_EQ(stored.Problems()[0], "RAW/MANIFEST.TXT line 1: no time at the start of the line");
+  EXPECT_EQ(stored.MoreProblems(), 1000 - static_cast<long>(StoredRecords::kMaxNamedProblems));
 }
 
 }  // namespace

@@ -218,7 +218,7 @@ class KillingFiles : public console::FileSystem {
     }
     std::int64_t SizeInBytes() override { return real_->SizeInBytes(); }
     void Truncate(std::int64_t bytes) override { real_->Truncate(bytes); }
-    void Lock() override { real_->Lock(); }
+    void Lock(const LockWaiting& waiting) override { real_->Lock(waiting); }
     void Sync() override {
       if (++fs_.ops_ == fs_.kill_at_) raise(SIGKILL);
       real_->Sync();

@@ -140,7 +140,8 @@ TEST_F(ProgramSettingsTest, TheWholeReportOfSettings) {
                        "replicate_cv = 3/5              # default\n"
                        "qc_baseline = 20                # default\n"
                        "reference =                     # default\n"
-                       "lims_folder =                   # default\n");
+                       "lims_folder =                   # default\n"
+                       "trail_key =                     # default\n");
 }
 
 TEST_F(ProgramSettingsTest, AProblemIsNamedAndNothingIsShown) {
@@ -148,10 +149,10 @@ TEST_F(ProgramSettingsTest, AProblemIsNamedAndNothingIsShown) {
   const Ran r = Run("settings", BaseEnv());
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err,
-            "granulog: " + UserFile() +
-                ":2: unknown key 'raw_stor' (the keys are com1, com2, printer, raw_store, "
-                "merge_range, merge_spread, replicate_cv, qc_baseline, reference, lims_folder)\n");
+  EXPECT_EQ(r.err, "granulog: " + UserFile() +
+                       ":2: unknown key 'raw_stor' (the keys are com1, com2, printer, raw_store, "
+                       "merge_range, merge_spread, replicate_cv, qc_baseline, reference, "
+                       "lims_folder, trail_key)\n");
 }
 
 TEST_F(ProgramSettingsTest, TheUsageNamesTheFilesAndEveryVariable) {
@@ -187,7 +188,7 @@ TEST_F(ProgramSettingsTest, TheBenchProgramRefusesABadFileBeforeTakingTheTermina
           " not beginning with -)",
       "granulog: " + UserFile() +
           ":3: unknown key 'comm2' (the keys are com1, com2, printer, raw_store, merge_range, "
-          "merge_spread, replicate_cv, qc_baseline, reference, lims_folder)",
+          "merge_spread, replicate_cv, qc_baseline, reference, lims_folder, trail_key)",
       "granulog: environment: GRANULOG_RAW_STORE: bad value 'sometimes' (on or off)",
       "granulog: not started; the settings are described in granulog(1), CONFIGURATION",
       "[exit 2]",

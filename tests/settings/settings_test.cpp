@@ -136,9 +136,9 @@ TEST_F(SettingsTest, EachLayerOverridesTheOneBefore) {
   EXPECT_FALSE(l.Value.RawStore);
   const std::string system = home_.File("etc-granulog.conf");
   EXPECT_EQ(l.Origins,
-            (std::vector<std::string>{system + ":1", UserFile() + ":1",
-                                      "environment GRANULOG_PRINTER", system + ":4", "default",
-                                      "default", "default", "default", "default", "default"}));
+            (std::vector<std::string>{
+                system + ":1", UserFile() + ":1", "environment GRANULOG_PRINTER", system + ":4",
+                "default", "default", "default", "default", "default", "default", "default"}));
   EXPECT_TRUE(l.Files[0].Read);
   EXPECT_TRUE(l.Files[1].Read);
 }
@@ -210,7 +210,8 @@ TEST_F(SettingsTest, EveryProblemIsNamedByFileLineAndKeyInLineOrder) {
                 s + ":1: raw_store: bad value 'perhaps' (on or off)",
                 u + ":2: sections are not used in this file: write key = value lines",
                 u + ":3: unknown key 'comm2' (the keys are com1, com2, printer, raw_store, "
-                    "merge_range, merge_spread, replicate_cv, qc_baseline, reference, lims_folder)",
+                    "merge_range, merge_spread, replicate_cv, qc_baseline, reference, lims_folder, "
+                    "trail_key)",
                 u + ":4: not a key = value line: 'printer: lp'",
                 u + ":5: not a key = value line: 'just words'",
                 u + ":6: no key before the =",

@@ -22,6 +22,9 @@ struct Receipt {
   std::string Bytes;
   std::optional<ports::Refusal> Refused;
   int Detail = 0;  // values received (Short), the value's position (OutOfRange)
+  // For a short record: the whole record its analysis uses, the values it
+  // brought and those still held from the sample before (rawdata::RecordText).
+  std::string Used;
 };
 
 enum class Capture {

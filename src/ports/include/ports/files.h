@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,11 +46,15 @@ class RecordFile {
   // Makes what was written durable (and the folder entry of a file that
   // this open created or found empty).
   virtual void Sync() = 0;
+  // Called once when a wait for a lock has lasted a second, with the name
+  // of the file another program holds.
+  using LockWaiting = std::function<void(std::string_view file)>;
   // Waits until no other run holds the file, then holds it until this
-  // RecordFile is closed: two runs in one folder take turns. Throws
-  // std::system_error naming the file. The default serves in-memory files,
-  // which no other run reaches.
-  virtual void Lock() {}
+  // RecordFile is closed: two runs in one folder take turns. The wait
+  // ends at the break key (state::ProgramEnd::Break is thrown) and tells
+  // `waiting` after a second. Throws std::system_error naming the file.
+  // The default serves in-memory files, which no other run reaches.
+  virtual void Lock(const LockWaiting& waiting) { (void)waiting; }
 };
 
 class FileSystem {

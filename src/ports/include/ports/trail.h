@@ -20,7 +20,9 @@ class TrailPort {
   // A record taken from data source `source` (1, 2: the serial ports; 3:
   // the capture file): the bytes from the start character to the end of
   // the record, exactly as received. Called before the record is analysed.
-  virtual void RecordReceived(int source, std::string_view bytes) = 0;
+  // `used` is empty for a whole record; for a short one, the record its
+  // analysis uses (with the values it took from the sample before).
+  virtual void RecordReceived(int source, std::string_view bytes, std::string_view used) = 0;
   // A record refused by its reader; `detail` is the values received
   // (Short) or the position of the value (OutOfRange).
   virtual void RecordRefused(int source, Refusal reason, int detail) = 0;
@@ -41,7 +43,7 @@ class TrailPort {
 // A trail that keeps nothing.
 class NoTrail : public TrailPort {
  public:
-  void RecordReceived(int, std::string_view) override {}
+  void RecordReceived(int, std::string_view, std::string_view) override {}
   void RecordRefused(int, Refusal, int) override {}
   void ApertureMismatch(float, float) override {}
   void AnalysisAbandoned(std::string_view) override {}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -69,5 +70,11 @@ ScanResult ScanRecord(CharSource& source, state::RawRecord& MsRaw);
 // The same over bytes in memory (what follows the start character); the
 // input ends at the end of `bytes` or at a CTRL-Z.
 ScanResult ScanRecord(std::string_view bytes, state::RawRecord& MsRaw);
+
+// The record of values 1..338 of MsRaw, as the instrument would send it:
+// the start character, then each value on a line of its own (CR LF),
+// written so that ScanRecord gives every value back bit for bit; nullopt
+// when a value cannot be written so (not a number, an infinity).
+std::optional<std::string> RecordText(const state::RawRecord& MsRaw);
 
 }  // namespace rawdata

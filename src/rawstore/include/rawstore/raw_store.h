@@ -5,8 +5,15 @@
 //
 //   <time> kept sha256=<hex> bytes=<n> port=COM1 device=/dev/ttyS0 line="9600 8N1"
 //   <time> kept sha256=<hex> bytes=<n> file=MSII.DAT
+//   <time> kept sha256=<hex> bytes=<n> file=MSII.DAT analysed=<hex>
 //   <time> tied sha256=<hex> archive=<N> lab=<lab number>
 //   <time> discarded sha256=<hex>
+//
+// each ending in the chain fields seq=<n> prev=<digest> (mac=<HMAC> with
+// the trail's key), as the event log's lines do. A short capture's
+// analysis uses values held from the sample before: the record it really
+// used is kept too (its values written out whole), and its kept line names
+// it as analysed=.
 //
 // The archive files are never touched. A record file appears under its
 // name complete or not at all; a manifest line is durable before the
@@ -42,12 +49,15 @@ class RawStore {
  public:
   // `folder` is the archive's folder. A store that is not `enabled` writes
   // nothing and reports nothing; it still gives the records' digests.
+  // With a `key`, the manifest's chain is keyed.
   RawStore(trail::Disk& disk, std::string folder, bool enabled,
-           trail::NowText now = trail::IsoLocalNow);
+           trail::NowText now = trail::IsoLocalNow, std::optional<std::string> key = std::nullopt);
 
   // Keeps a record as received. The same record received again is written
-  // once and gets a kept line each time.
-  Kept Keep(std::string_view record, const trail::RecordSource& source);
+  // once and gets a kept line each time. `used` is the record its analysis
+  // uses when that is not the record received (a short capture); it is
+  // kept as well and named on the kept line.
+  Kept Keep(std::string_view record, const trail::RecordSource& source, std::string_view used = {});
 
   // The sample of a kept record was saved as archive record
   // `archive_number`, with lab number `lab_number` (the archive's code page
@@ -62,12 +72,15 @@ class RawStore {
 
  private:
   std::optional<std::string> AppendManifest(const trail::Line& line, const char* what);
+  void AppendChained(const trail::Line& line);
+  void KeepFile(std::string_view bytes, const std::string& digest);
 
   trail::Disk& disk_;
   std::string folder_;
   std::string raw_folder_;
   bool enabled_;
   trail::NowText now_;
+  std::optional<std::string> key_;
 };
 
 // Where a record of digest `digest` lives, relative to the archive folder.

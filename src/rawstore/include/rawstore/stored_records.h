@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "state/run_state.h"
 #include "trail/disk.h"
 #include "trail/record_source.h"
 
@@ -23,6 +24,8 @@ struct StoredRecord {
   std::string TiedAt;     // time of the tied line
   std::string KeptAt;     // time of the latest kept line before it ("" when none)
   trail::RecordSource Source;
+  std::string Analysed;    // the record its analysis used, when its kept line names one
+  std::string KeptBefore;  // the record of the kept line before that one ("" when none)
 };
 
 // A kept line: a record received, whether or not its sample was saved.
@@ -45,40 +48,82 @@ struct RecordCheck {
   std::string ActualDigest;  // their digest (Intact and Changed)
 };
 
+// The record a saved sample's analysis really used, as AnalysedRecord finds it.
+struct AnalysedRecord {
+  enum class Origin {
+    Received,       // the record received (a whole one, or short with nothing to take from)
+    Kept,           // the record named analysed= on its kept line (a short capture)
+    Reconstructed,  // a short capture of an older store, completed from the record kept before it
+  };
+  Origin From = Origin::Received;
+  // The record's check: its path, its bytes, its state. For a
+  // reconstruction, the bytes are the completed record and the path is
+  // the received one's.
+  RecordCheck Check;
+  int ValuesReceived = 0;  // of the record received
+  // For a short record: which values were carried and from where, for the
+  // user ("short: 120 of 338 values; values 121 to 338 taken from ...").
+  std::string Note;
+};
+
 class StoredRecords {
  public:
   // Reads RAW/MANIFEST.TXT of the archive folder `folder`; a store that was
   // never written is empty. Throws std::system_error naming the file when
   // it cannot be read, is not a regular file or is larger than
-  // trail::kMaxTextFileBytes. Lines that are not manifest lines are skipped and
-  // listed in Problems(); so is a tie without its lab number.
+  // trail::kMaxTextFileBytes. The manifest is read line by line. Lines that
+  // are not manifest lines are skipped and named in Problems() (the first
+  // kMaxNamedProblems; MoreProblems() counts the rest); so is a tie
+  // without its lab number or cut off in its chain fields.
   static StoredRecords Load(trail::Disk& disk, const std::string& folder);
 
   // Every tie, in the order of the manifest.
   const std::vector<StoredRecord>& Saved() const { return saved_; }
   // Every kept line, in the order of the manifest (oldest first).
-  const std::vector<KeptRecord>& Kept() const { return kept_; }
+  const std::vector<KeptRecord>& Kept() const { return kept_lines_; }
   // The record of archive number n (the latest tie of n); nullopt when none.
   std::optional<StoredRecord> ByArchiveNumber(long n) const;
   // The records saved under a lab number (trailing blanks ignored), oldest first.
   std::vector<StoredRecord> ByLabNumber(std::string_view lab_number) const;
   // "RAW/MANIFEST.TXT line 7: ..." for each line that could not be read.
   const std::vector<std::string>& Problems() const { return problems_; }
+  long MoreProblems() const { return more_problems_; }
+  static constexpr std::size_t kMaxNamedProblems = 20;
 
   // Reads a stored record and checks its bytes against its digest. Throws
   // std::system_error when the file exists but cannot be read, is not a
   // regular file or is longer than any record the program accepts.
   RecordCheck Check(std::string_view digest) const;
 
+  // The record the analysis of a saved sample really used: the record
+  // received, or for a short capture (whose missing values the bench took
+  // from the sample before) the record named on its kept line; for a
+  // short capture of a store written before those were kept, the received
+  // values over those of the record kept before it, recomputed the same
+  // way (Note says so, and which values were carried). Every tool that
+  // recomputes a saved sample takes its record from here. Throws as Check.
+  AnalysedRecord RecordAnalysed(const StoredRecord& record) const;
+
  private:
   StoredRecords(trail::Disk& disk, std::string folder) : disk_(&disk), folder_(std::move(folder)) {}
 
   trail::Disk* disk_;
   std::string folder_;
+  struct KeptEvent {
+    std::string Time;
+    trail::RecordSource Source;
+    std::string Analysed;
+    std::string Before;  // the record of the kept line before it
+  };
+  // MsRaw as the analysis of the record `digest` left it, `depth` records back at most.
+  std::optional<state::RawRecord> ValuesAfter(const std::string& digest, int depth) const;
+
   std::vector<StoredRecord> saved_;
-  std::vector<KeptRecord> kept_;
-  std::map<long, std::size_t> latest_;  // archive number -> its latest tie in saved_
+  std::vector<KeptRecord> kept_lines_;     // every kept line, in the manifest's order
+  std::map<long, std::size_t> latest_;     // archive number -> its latest tie in saved_
+  std::map<std::string, KeptEvent> kept_;  // digest -> its latest kept line
   std::vector<std::string> problems_;
+  long more_problems_ = 0;
 };
 
 }  // namespace rawstore

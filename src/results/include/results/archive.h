@@ -99,9 +99,12 @@ struct SaveResult {
 // file operation throws std::system_error, each file is given back its
 // earlier bytes and length, independently of the other, and the outcome is
 // Failed with a message naming the error and each file that could not be
-// put back. Other exceptions pass through.
+// put back. Other exceptions pass through (the break key, pressed while
+// the save waits for another program's lock, before anything is written).
+// `waiting` is told when that wait has lasted a second.
 SaveResult ArchiveSample(console::FileSystem& files, const state::SampleInfo& sample,
-                         const state::DateStamp& stamp, const state::ResultTable& table);
+                         const state::DateStamp& stamp, const state::ResultTable& table,
+                         const console::RecordFile::LockWaiting& waiting = {});
 
 // The latest sample of the archive in files whose index entry holds the
 // sample's lab number (as stored: letters then digits), read from the index
@@ -113,7 +116,8 @@ std::optional<long long> LatestArchivedAs(console::FileSystem& files,
                                           const state::SampleInfo& sample);
 
 // The save step: "SAVING DATA" on the screen, then ArchiveSample; when the
-// sample was not saved, a beep and the message on the screen.
+// sample was not saved, a beep and the message on the screen. A save that
+// waits a second for another program's lock says which file is held.
 SaveResult SaveSample(console::Console& con, console::FileSystem& files,
                       const state::RunState& run);
 

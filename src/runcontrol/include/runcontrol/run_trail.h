@@ -24,9 +24,11 @@ namespace runcontrol {
 class RunTrail : public ports::TrailPort {
  public:
   // `folder` is the archive's folder; `raw_store` false keeps no records
-  // (the log is still written). The serial ports name their devices.
+  // (the log is still written). The serial ports name their devices. With
+  // a `key`, both chains are keyed.
   RunTrail(console::Console& con, trail::Disk& disk, std::string folder, bool raw_store,
-           const console::SerialPorts& serial, trail::NowText now = trail::IsoLocalNow);
+           const console::SerialPorts& serial, trail::NowText now = trail::IsoLocalNow,
+           const std::optional<std::string>& key = std::nullopt);
 
   // run-start, once the options are known; run-end with the exit status.
   void Started(const state::RunOptions& options, std::string_view version);
@@ -34,7 +36,7 @@ class RunTrail : public ports::TrailPort {
   // Each sample saved from now on is also dropped for the LIMS (nullptr: not).
   void DropForLims(LimsDrop* drop) { lims_ = drop; }
 
-  void RecordReceived(int source, std::string_view bytes) override;
+  void RecordReceived(int source, std::string_view bytes, std::string_view used) override;
   void RecordRefused(int source, ports::Refusal reason, int detail) override;
   void ApertureMismatch(float tube_diameter, float orifice_diameter) override;
   void AnalysisAbandoned(std::string_view reason) override;

@@ -48,6 +48,9 @@ struct Settings {
   // The folder a laboratory information system watches: each saved sample
   // is also dropped there as a LIMS file. Empty: none.
   std::string LimsFolder;
+  // The file of the trail's key (an absolute path); empty: the chains are
+  // not keyed.
+  std::string TrailKey;
 };
 
 // An environment variable's value; nullopt when it is not set. Handed in so

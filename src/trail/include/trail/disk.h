@@ -44,7 +44,8 @@ class Disk {
   // name is taken.
   virtual std::unique_ptr<DiskFile> CreateNew(const std::string& path) = 0;
   // Opens for reading and appending, creating a missing file; the file is
-  // locked against other appenders until the object goes.
+  // locked against other appenders until the object goes. A lock another
+  // program holds for more than a second fails as Locked().
   virtual OpenedForAppend OpenAppending(const std::string& path) = 0;
   // Opens for reading; nullptr when there is no such file. A name that is
   // not a regular file is refused without waiting on it: EISDIR for a
@@ -77,6 +78,9 @@ class PosixDisk : public Disk {
 // The failure of a name that is there but is not a regular file (a device,
 // a pipe, a socket) where the trail reads or appends to one.
 std::error_code NotRegularFile();
+
+// The failure of an append whose file another program keeps locked.
+std::error_code Locked();
 
 // The reason of a failure without the path it names ("No space left on
 // device"), for messages that name the place themselves.
