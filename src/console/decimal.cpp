@@ -1,6 +1,7 @@
 #include "decimal.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -176,6 +177,24 @@ Decimal RoundAtPlace(Decimal value, int place) {
   const long long drop = static_cast<long long>(place) - value.exponent;
   if (drop > DigitCount(value.significand)) return Decimal{};
   return StripZeros(DropDigits(value, static_cast<int>(drop)));
+}
+
+bool QuickRoundAtPlace(double magnitude, int decimals, std::uint64_t& units) {
+  // x = magnitude x 10^d is wanted rounded half up, but by way of the
+  // expansion x' (x rounded to 16 digits, |x' - x| <= 5e-16 x). The product
+  // y in double has |y - x| <= 2^-53 x (10^d is exact). Rounding half up
+  // changes its result only at a tie k + 1/2; when y lies further than
+  // 2^-49 y (> 1.7e-15 y) from the nearest one, x and x' lie on its side
+  // too, and all three round alike. Below 2^52, y - floor(y) is exact.
+  if (decimals < 0 || decimals > 15) return false;
+  const double y =
+      magnitude * static_cast<double>(kPowersOfTen[static_cast<std::size_t>(decimals)]);
+  if (!(y < 0x1p52)) return false;
+  const double whole = std::floor(y);
+  const double fraction = y - whole;
+  if (!(std::fabs(fraction - 0.5) > y * 0x1p-49)) return false;
+  units = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  return true;
 }
 
 Digits::Digits(std::uint64_t significand) {

@@ -63,6 +63,12 @@ inline Decimal RoundExpansion(Decimal sixteen, int n) {
 // decides). May give zero.
 Decimal RoundAtPlace(Decimal value, int place);
 
+// RoundAtPlace(Expansion16(magnitude), -decimals) as a count of units of
+// 10^-decimals, worked out in double precision; false (and nothing
+// computed) where that cannot be shown to give the same count: near a tie,
+// or beyond 15 decimals or 2^52 units.
+bool QuickRoundAtPlace(double magnitude, int decimals, std::uint64_t& units);
+
 // Trailing zeros dropped (exponent raised), so the last digit is 1 to 9.
 Decimal StripZeros(Decimal value);
 

@@ -121,14 +121,19 @@ struct FieldContent {
 FieldContent Content(double value, const NumericField& field) {
   FieldContent c;
   c.negative = value < 0;
+  const double magnitude = std::fabs(value);
   // A whole number (the classes and populations) is its own expansion,
   // and rounding at a decimal place leaves it as it is.
   Decimal expansion;
-  if (std::uint64_t whole = 0; decimal::WholeBelow(std::fabs(value), 1e16, whole)) {
+  bool expanded = true;
+  if (std::uint64_t whole = 0; decimal::WholeBelow(magnitude, 1e16, whole)) {
     expansion = Decimal{whole, 0};
     c.shown = expansion;
+  } else if (std::uint64_t units = 0; decimal::QuickRoundAtPlace(magnitude, field.d, units)) {
+    c.shown = Decimal{units, -field.d};  // the expansion only if the exponent form needs it
+    expanded = false;
   } else {
-    expansion = decimal::Expansion16(std::fabs(value));
+    expansion = decimal::Expansion16(magnitude);
     c.shown = decimal::RoundAtPlace(expansion, -field.d);
   }
   c.count = decimal::DigitCount(c.shown.significand);
@@ -146,6 +151,7 @@ FieldContent Content(double value, const NumericField& field) {
     // p - 1 digits before the point (at least one digit in all), the freed
     // position holding the sign.
     c.form = FieldContent::Form::Exponent;
+    if (!expanded) expansion = decimal::Expansion16(magnitude);
     c.before = field.p > 1 ? field.p - 1 : 0;
     if (c.before + field.d == 0) c.before = 1;
     c.shown = decimal::RoundSignificant(expansion, c.before + field.d);

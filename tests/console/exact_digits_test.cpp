@@ -181,3 +181,56 @@ TEST(ExactDigits, DivisionByPowersOfTenIsExactBelowTwoToThe57) {
 
 }  // namespace
 }  // namespace console
+
+namespace console {
+namespace {
+
+// The expansion rounded at the d-th decimal, in units of 10^-d.
+std::uint64_t SlowUnits(double x, int d) {
+  const decimal::Decimal slow = decimal::RoundAtPlace(decimal::Expansion16(x), -d);
+  std::uint64_t units = slow.significand;
+  for (int e = slow.exponent + d; e > 0 && units != 0; --e) units *= 10;
+  return units;
+}
+
+TEST(ExactDigits, QuickRoundingAtAPlaceDeclinesNearATieAndAgreesElsewhere) {
+  struct Case {
+    double value;
+    int decimals;
+    bool quick;  // whether the double road may decide it
+  };
+  const Case cases[] = {
+      {0.125, 2, false},                        // an exact tie
+      {2.675, 2, false},                        // 2.67499999999999982: its 16 digits are a tie
+      {std::nextafter(0.0625, 1.0), 3, false},  // one unit above a tie
+      {std::nextafter(0.0625, 0.0), 3, false},  // one unit below it
+      {2.675f, 2, true},                        // 2.67499995: far enough below the tie
+      {0.794f, 3, true},
+      {12.345678, 1, true},
+      {1e-300, 3, true},   // rounds to no units at all
+      {0x1p52, 0, false},  // beyond 2^52 units
+      {0.5, 16, false},    // beyond 15 decimals
+  };
+  for (const Case& c : cases) {
+    std::uint64_t units = 0;
+    ASSERT_EQ(decimal::QuickRoundAtPlace(c.value, c.decimals, units), c.quick) << Describe(c.value);
+    if (c.quick) {
+      EXPECT_EQ(units, SlowUnits(c.value, c.decimals)) << Describe(c.value);
+    }
+  }
+  // Floats of every size a result row shows, at the usual places: the double
+  // road, where it decides, agrees with the expansion's.
+  std::mt19937 random(20240614);
+  std::uniform_real_distribution<float> any(0.0f, 20000.0f);
+  for (int i = 0; i < 20000; ++i) {
+    const double x = any(random);
+    for (int d = 0; d <= 4; ++d) {
+      std::uint64_t units = 0;
+      if (!decimal::QuickRoundAtPlace(x, d, units)) continue;
+      ASSERT_EQ(units, SlowUnits(x, d)) << Describe(x) << " at " << d << " decimals";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace console
