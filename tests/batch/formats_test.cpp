@@ -75,10 +75,10 @@ TEST(CsvRow, HeadingAndRowsOfBothTubes) {
   EXPECT_EQ(f[first_class], "3");  // the first reported class
   EXPECT_EQ(f[first_class + 1], "4");
   // Every figure reads back to the very float the pipeline computed.
-  for (int row = 1; row <= 12; ++row) {
-    const std::size_t at = first_class + (row - 1) * 4;
-    EXPECT_EQ(std::stof(f[at + 2]), f200.Sample.Sizes.TaResTable[row].VolumePct) << row;
-    EXPECT_EQ(std::stof(f[at + 3]), f200.Sample.Sizes.TaResPop[row + 2]) << row;
+  for (int k = 1; k <= 12; ++k) {
+    const std::size_t at = first_class + (k - 1) * 4;
+    EXPECT_EQ(std::stof(f[at + 2]), f200.Sample.Sizes.TaResTable[k].VolumePct) << k;
+    EXPECT_EQ(std::stof(f[at + 3]), f200.Sample.Sizes.TaResPop[k + 2]) << k;
   }
   // Rows 13 and 14 only the 30 micron tube reports.
   for (std::size_t at = first_class + 12 * 4; at < classes_end; ++at)

@@ -216,8 +216,9 @@ TEST(ExportRoundTrip, ASampleThatDoesNotReadBackIsNamedAndTheOthersGoOn) {
   const std::string problem =
       "granulog: damaged.csv:3: sample 2 (AB2): row 1: volume_pct '1.5E' is not a percentage\n";
   EXPECT_EQ(csv.Err.substr(0, problem.size()), problem);
-  for (std::size_t at = problem.size(); at < csv.Err.size(); at = csv.Err.find('\n', at) + 1)
-    EXPECT_NE(csv.Err.find("rescaled to 100 %", at), std::string::npos) << csv.Err;
+  for (std::size_t line = problem.size(); line < csv.Err.size();
+       line = csv.Err.find('\n', line) + 1)
+    EXPECT_NE(csv.Err.find("rescaled to 100 %", line), std::string::npos) << csv.Err;
   EXPECT_NE(csv.Out.find("\r\ndamaged.csv: AB1 (sample 1),"), std::string::npos) << csv.Out;
   EXPECT_NE(csv.Out.find("\r\ndamaged.csv: AB3 (sample 3),"), std::string::npos) << csv.Out;
   EXPECT_EQ(csv.Out.find("AB2"), std::string::npos);

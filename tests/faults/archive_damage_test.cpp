@@ -131,7 +131,7 @@ TEST_P(DamagedArchive, SaveRefusedFilesUntouchedVerifyNamesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Archives, DamagedArchive, ::testing::ValuesIn(kDamages),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace faults

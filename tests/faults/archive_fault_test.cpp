@@ -90,7 +90,7 @@ TEST_P(FailedArchiveWrite, NamedArchiveAsBeforeRetrySaves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailedArchiveWrite, ::testing::ValuesIn(kFaults),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 long long SizeOf(const std::string& path) {
   struct stat st {};

@@ -87,7 +87,7 @@ TEST_P(KilledAtEachStep, CountMatchesRecordsEarlierUnchanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Save, KilledAtEachStep, ::testing::ValuesIn(kPoints),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace faults

@@ -44,7 +44,7 @@ TEST_P(TerminalClosed, ProgramEndsArchiveUnchanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, TerminalClosed, ::testing::ValuesIn(kStates),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace faults

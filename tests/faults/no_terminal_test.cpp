@@ -96,7 +96,7 @@ TEST_P(NoUsableTerminal, SaysSoEndsWithOneTouchesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, NoUsableTerminal, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace faults

@@ -156,7 +156,7 @@ TEST_P(FailedRawStoreWrite, NamedOnceSampleStillSavedAndLogged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailedRawStoreWrite, ::testing::ValuesIn(kStoreFaults),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // The program killed at each step of keeping the record: the creation,
 // write, sync and rename of its temporary file, the store's folder synced,
@@ -217,7 +217,7 @@ TEST_P(KilledInsideRawWrite, NoHalfRecordNextRunKeepsItAndSaves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, KilledInsideRawWrite, ::testing::ValuesIn(kKillSteps),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace faults

@@ -65,9 +65,9 @@ TEST_P(SignalInState, DiesOfItTerminalGivenBackArchiveWhole) {
 INSTANTIATE_TEST_SUITE_P(StatesBySignals, SignalInState,
                          ::testing::Combine(::testing::ValuesIn(kStates),
                                             ::testing::ValuesIn(kSignals)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) +
-                                  std::get<1>(info.param).name;
+                         [](const auto& p) {
+                           return std::string(std::get<0>(p.param).name) +
+                                  std::get<1>(p.param).name;
                          });
 
 }  // namespace

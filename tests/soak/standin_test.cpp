@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Speeds, DeliveryTest,
                                            Delivery{"PacedWithNoise", false, 37},
                                            Delivery{"Fast", true, 0},
                                            Delivery{"FastWithNoise", true, 150}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // Each open of the line asks for the next file; nothing of one transfer
 // spills into the next.
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Ending{"Idle", {"--idle", "1"}, 0, 2, "idle limit"},
                       Ending{"Term", {"--timeout", "120"}, SIGTERM, 2, "ended by a signal"},
                       Ending{"Hangup", {"--timeout", "120"}, SIGHUP, 2, "ended by a signal"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(StandinTest, AMissingFileIsNamed) {
   soak::Standin standin({dir.File("none.dat")}, dir.File("standin.log"));
