@@ -47,8 +47,8 @@ constexpr StoreFault kStoreFaults[] = {
 // The tracer for a fault on a file of `raw` (a descriptor's call is matched
 // by the file's full path). The record's temporary file is named with the
 // program's process number, so for it the tracer attaches to the shell that
-// then becomes the program, its number known beforehand; the description
-// takes far longer than the attaching.
+// then becomes the program, its number known beforehand: the shell waits
+// until the tracer holds it before it becomes the program.
 std::string Tracer(const std::string& fault, const std::string& file, const std::string& raw,
                    const std::string& digest) {
   const std::string inject = "strace -o /dev/null -e inject=" + fault;
@@ -58,7 +58,9 @@ std::string Tracer(const std::string& fault, const std::string& file, const std:
   // name (the creation, the rename) by the name the program gives.
   const std::string temp = "." + digest + ".$$.tmp";
   return "sh -c '" + inject + " -P \"" + raw + temp + "\" -P \"RAW/" + temp +
-         "\" -p $$ 2>/dev/null & sleep 1; exec \"$0\"'";
+         "\" -p $$ 2>/dev/null & "
+         "while grep -q \"^TracerPid:[[:space:]]*0$\" /proc/$$/status; do sleep 0.01; done; "
+         "exec \"$0\"'";
 }
 
 // Attaching to the shell, which is no child of the tracer, needs root or a

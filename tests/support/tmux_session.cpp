@@ -74,6 +74,40 @@ bool PollUntil(const std::function<bool()>& done, std::chrono::milliseconds dead
   }
 }
 
+namespace {
+
+// The process's state letter (R running, S asleep, ...) and the system call
+// it is in (the first line of /proc/PID/syscall: its number and arguments;
+// "running" when it is in none).
+std::pair<char, std::string> StateAndCall(int pid) {
+  const std::string proc = "/proc/" + std::to_string(pid);
+  std::ifstream stat_file(proc + "/stat");
+  std::string stat;
+  std::getline(stat_file, stat);
+  // The state follows the command name, which is in parentheses.
+  const std::size_t close = stat.rfind(')');
+  const char state = close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : '?';
+  std::ifstream call_file(proc + "/syscall");
+  std::string call;
+  std::getline(call_file, call);
+  return {state, call};
+}
+
+}  // namespace
+
+bool WaitUntilIdleInACall(int pid, std::chrono::milliseconds deadline) {
+  std::pair<char, std::string> before{'?', ""};
+  return PollUntil(
+      [&] {
+        const std::pair<char, std::string> now = StateAndCall(pid);
+        const bool idle =
+            now.first == 'S' && !now.second.empty() && now.second != "running" && now == before;
+        before = now;
+        return idle;
+      },
+      deadline);
+}
+
 std::optional<int> WaitForNumberInFile(const std::string& path,
                                        std::chrono::milliseconds deadline) {
   std::optional<int> number;

@@ -21,6 +21,14 @@
 
 namespace {
 
+// The program built with AddressSanitizer keeps the sanitizer's own memory
+// besides its own.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 using namespace std::chrono_literals;
 
 constexpr const char* kRequest = "   Please Send Raw Data - Press PRINT on Multisizer-II";
@@ -61,8 +69,9 @@ TEST(InputAtTheTerminal, AShortCaptureFileWarnsUntilAKeyIsPressed) {
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
   ASSERT_NO_FATAL_FAILURE(run.Expect(" Warning: MSII.DAT holds only "));
   ASSERT_NO_FATAL_FAILURE(run.WaitRows({{25, "Press any key to continue"}}));
-  // Still standing a while later: nothing goes on without the operator.
-  std::this_thread::sleep_for(1500ms);
+  // Still standing once the program waits with nothing to do: nothing goes
+  // on without the operator.
+  ASSERT_TRUE(support::WaitUntilIdleInACall(run.Session().Pid(), 10s));
   EXPECT_EQ(run.Row(25), "Press any key to continue");
   EXPECT_NE(run.Screen().find(" of 338 values."), std::string::npos) << run.Screen();
   EXPECT_EQ(run.Screen().find(kDecision), std::string::npos) << run.Screen();
@@ -184,10 +193,12 @@ TEST(InputAtTheTerminal, ACaptureFifoThatGoesSilentWaitsForTheBreakKeyInLittleMe
   run.Describe({}, kSample);
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
   ASSERT_NO_FATAL_FAILURE(run.Expect("   Reading Raw Data  - Please Wait"));
-  std::this_thread::sleep_for(500ms);
+  // Once it has read what was sent it waits for the rest in little memory.
+  ASSERT_TRUE(support::WaitUntilIdleInACall(run.Session().Pid(), 10s));
   const long peak = PeakKib(run.Session().Pid());
   std::printf("fifo capture, silent writer: peak RSS %ld KiB\n", peak);
   EXPECT_GT(peak, 0);
+  EXPECT_LT(peak, (kSanitized ? 256 : 32) * 1024) << "KiB";
   run.Session().Key("C-c");
   ASSERT_NO_FATAL_FAILURE(run.Expect("*Break*"));
   EXPECT_EQ(run.ExitStatus(), 130);

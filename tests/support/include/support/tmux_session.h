@@ -38,6 +38,11 @@ std::string SourceDir();
 // answers true (then true) or the deadline has passed (then false).
 bool PollUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline);
 
+// Waits until process `pid` sits still in one system call (asleep in it at
+// two polls in a row, the same call both times: waiting for a key, for the
+// instrument or for a lock, with nothing to do). False after the deadline.
+bool WaitUntilIdleInACall(int pid, std::chrono::milliseconds deadline);
+
 // Waits for a file holding a number (an exit status written down by a
 // shell); the number, nullopt after the deadline.
 std::optional<int> WaitForNumberInFile(const std::string& path, std::chrono::milliseconds deadline);
