@@ -89,8 +89,8 @@ std::optional<std::string> CheckTrail(const std::string& folder, console::FileSy
   if (clean)
     summary += std::string(key != nullptr ? "keyed " : "") + "chains intact, no problems";
   else
-    summary += Plural(n(static_cast<long>(report.Problems.size()) + report.MoreProblems),
-                      "problem", "problems");
+    summary += Plural(n(static_cast<long>(report.Problems.size()) + report.MoreProblems), "problem",
+                      "problems");
   return summary;
 }
 

@@ -67,6 +67,9 @@ TrailReport CheckTrail(trail::Disk& disk, archive::ArchiveReader& archive,
   long first = 0;  // the first sample the trail names
   for (long n = 1; n <= count && first == 0; ++n)
     if (ties.Latest[n - 1] || saves.Latest[n - 1]) first = n;
+  // A trail that received records but names no sample cannot say which
+  // samples came before it: all must be tied.
+  if (first == 0 && (ties.Kept > 0 || saves.Received > 0)) first = 1;
   report.BeforeTrail = first == 0 ? count : first - 1;
   for (long n = first == 0 ? count + 1 : first; n <= count; ++n) {
     const archive::EntryValues entry = archive.Entry(n);

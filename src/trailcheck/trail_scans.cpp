@@ -19,8 +19,8 @@ namespace trailcheck {
 namespace {
 
 // The names the files are given in messages, relative to the folder.
-const std::string kManifestName = std::string(rawstore::kFolderName) + "/" +
-                                  std::string(rawstore::kManifestName);
+const std::string kManifestName =
+    std::string(rawstore::kFolderName) + "/" + std::string(rawstore::kManifestName);
 const std::string kLogName(eventlog::kLogName);
 
 std::optional<long> WholeNumber(const std::string* text) {
@@ -66,8 +66,9 @@ void Note(std::vector<std::optional<Mention>>& latest, long line_number, const t
   }
   const long count = static_cast<long>(latest.size());
   if (*n > count) {
-    problems.Add(named + " archive=" + trail::ShownText(*archive) + ": the archive holds " + std::to_string(count) +
-                 (count == 1 ? " sample" : " samples") + "; there is no sample " + trail::ShownText(*archive));
+    problems.Add(named + " archive=" + trail::ShownText(*archive) + ": the archive holds " +
+                 std::to_string(count) + (count == 1 ? " sample" : " samples") +
+                 "; there is no sample " + trail::ShownText(*archive));
     return;
   }
   const std::string* digest = line.Find("sha256");
@@ -110,12 +111,13 @@ ManifestScan ScanManifest(trail::Disk& disk, const std::string& folder, long cou
                           bool check_records, Problems& problems) {
   ManifestScan scan;
   scan.Latest.resize(static_cast<std::size_t>(count));
-  scan.Exists = EachLine(
-      disk, rawstore::ManifestPath(folder), [&](long number, const trail::Line& line) {
+  scan.Exists =
+      EachLine(disk, rawstore::ManifestPath(folder), [&](long number, const trail::Line& line) {
         scan.LastKept.clear();
         scan.LastKeptAnalysed.clear();
         const std::string* digest = line.Find("sha256");
         if (line.Event == rawstore::kKept) {
+          ++scan.Kept;
           // Only a digest names a file in RAW.
           if (digest != nullptr && trail::IsDigestHex(*digest)) scan.LastKept = *digest;
           const std::string* analysed = line.Find(rawstore::kAnalysedKey);
@@ -130,9 +132,10 @@ ManifestScan ScanManifest(trail::Disk& disk, const std::string& folder, long cou
         if (!check_records) return;
         const std::string problem = RecordProblem(disk, folder, digest ? *digest : "");
         if (!problem.empty())
-          problems.Add(kManifestName + " line " + std::to_string(number) + ": tie of sample " +
-                       trail::ShownText(line.Find("archive") ? *line.Find("archive") : std::string("?")) + ": " +
-                       problem);
+          problems.Add(
+              kManifestName + " line " + std::to_string(number) + ": tie of sample " +
+              trail::ShownText(line.Find("archive") ? *line.Find("archive") : std::string("?")) +
+              ": " + problem);
       });
   return scan;
 }
@@ -144,6 +147,7 @@ LogScan ScanLog(trail::Disk& disk, const std::string& folder, long count, Proble
       EachLine(disk, eventlog::LogPath(folder), [&](long number, const trail::Line& line) {
         const std::string_view event = line.Event;
         if (event == eventlog::kRecordReceivedEvent) {
+          ++scan.Received;
           const std::string* digest = line.Find("sha256");
           scan.LastReceived = digest ? *digest : "";
           scan.Settled = false;

@@ -39,6 +39,7 @@ struct Mention {
 struct ManifestScan {
   bool Exists = false;
   long Ties = 0;  // tie lines read
+  long Kept = 0;  // kept lines read
   // Latest[n - 1]: the latest tie of archive number n, for n up to the count.
   std::vector<std::optional<Mention>> Latest;
   long LastTiedNumber = 0;  // the archive number of the last tie line; 0 when none
@@ -56,7 +57,8 @@ ManifestScan ScanManifest(trail::Disk& disk, const std::string& folder, long cou
 
 struct LogScan {
   bool Exists = false;
-  long Saves = 0;  // sample-saved and recovered lines read
+  long Saves = 0;                              // sample-saved and recovered lines read
+  long Received = 0;                           // record-received lines read
   std::vector<std::optional<Mention>> Latest;  // as ManifestScan's
   // The record of the last record-received line, and whether a later
   // line says what became of it (saved, discarded, refused, abandoned).

@@ -101,7 +101,8 @@ TEST(VerifyTrail, EachInconsistencyNamedCleanFolderInOneLine) {
        [](const support::TempDir& dir, const rawstore::StoredRecords& stored) {
          std::remove(dir.File("lab/RAW/" + stored.Saved()[1].Digest + ".raw").c_str());
        },
-       {"problem: RAW/MANIFEST.TXT line ", ": tie of sample 2: its record RAW/", ".raw is missing"}},
+       {"problem: RAW/MANIFEST.TXT line ", ": tie of sample 2: its record RAW/",
+        ".raw is missing"}},
       {"record changed",
        [](const support::TempDir& dir, const rawstore::StoredRecords& stored) {
          const std::string file = "lab/RAW/" + stored.Saved()[2].Digest + ".raw";
@@ -136,7 +137,8 @@ TEST(VerifyTrail, EachInconsistencyNamedCleanFolderInOneLine) {
       continue;
     }
     EXPECT_EQ(r.Status, 1) << r.Out << r.Err;
-    for (const std::string& text : c.named) EXPECT_NE(r.Out.find(text), std::string::npos) << text << "\n" << r.Out;
+    for (const std::string& text : c.named)
+      EXPECT_NE(r.Out.find(text), std::string::npos) << text << "\n" << r.Out;
   }
 }
 

@@ -7,7 +7,8 @@
 // hold (keyed with the trail's key). A file of the trail that does not
 // exist is not checked (the raw store may be off). Samples before the
 // first one the trail names were saved before it was kept: counted, not
-// problems. Both files are read line by line: memory grows with the
+// problems (where the trail received records but names no sample, none
+// is taken to be before it). Both files are read line by line: memory grows with the
 // archive only.
 #pragma once
 
