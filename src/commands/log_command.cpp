@@ -9,33 +9,14 @@
 #include "command_functions.h"
 #include "eventlog/chain.h"
 #include "eventlog/event_log.h"
-#include "settings/settings.h"
 #include "trail/digest.h"
 #include "trail/disk.h"
-#include "trail/trail_key.h"
+#include "trail_key_option.h"
 
 namespace commands {
 namespace {
 
 const char* Lines(long n) { return n == 1 ? "line" : "lines"; }
-
-// The trail's key: the file given, else the one the settings name; none
-// when neither does. False when a key file cannot be used (reported).
-bool LoadKey(const std::string& given, std::optional<std::string>& key) {
-  std::string path = given;
-  if (path.empty()) {
-    const settings::Loaded loaded = settings::Load(settings::ProcessEnvironment());
-    if (loaded.Ok()) path = loaded.Value.TrailKey;
-  }
-  if (path.empty()) return true;
-  try {
-    key = trail::ReadKeyFile(path);
-    return true;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "granulog: %s\n", e.what());
-    return false;
-  }
-}
 
 std::optional<eventlog::ChainReport> Check(const std::string& folder,
                                            const eventlog::ChainOptions& options) {
@@ -153,7 +134,7 @@ int RunLog(const Args& args) {
     return kUsage;
   }
   std::optional<std::string> key;
-  if (!LoadKey(key_file, key)) return kProblem;
+  if (!LoadTrailKey(key_file, key)) return kProblem;
   eventlog::ChainOptions options;
   options.Key = key ? &*key : nullptr;
   if (!head.empty()) options.Head = head;

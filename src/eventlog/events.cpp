@@ -25,6 +25,14 @@ Event Refused(const trail::RecordSource& source, const char* reason) {
   return e;
 }
 
+Event Saved(std::string_view name, long archive_number, std::string_view lab_number,
+            std::string_view digest) {
+  return {std::string(name),
+          {{"archive", std::to_string(archive_number)},
+           {"lab", console::Cp437ToUtf8(lab_number)},
+           {"sha256", std::string(digest)}}};
+}
+
 }  // namespace
 
 Event RunStarted(const state::RunOptions& options, const trail::RecordSource& source,
@@ -42,7 +50,7 @@ Event RunEnded(int exit_status, std::string_view how) {
 
 Event RecordReceived(const trail::RecordSource& source, std::string_view digest,
                      std::size_t bytes) {
-  Event e = WithSource("record-received", source, false);
+  Event e = WithSource(std::string(kRecordReceivedEvent), source, false);
   e.Fields.push_back({"sha256", std::string(digest)});
   e.Fields.push_back({"bytes", std::to_string(bytes)});
   return e;
@@ -78,10 +86,11 @@ Event AnalysisAbandoned(std::string_view digest, std::string_view reason) {
 }
 
 Event SampleSaved(long archive_number, std::string_view lab_number, std::string_view digest) {
-  return {"sample-saved",
-          {{"archive", std::to_string(archive_number)},
-           {"lab", console::Cp437ToUtf8(lab_number)},
-           {"sha256", std::string(digest)}}};
+  return Saved(kSampleSavedEvent, archive_number, lab_number, digest);
+}
+
+Event Recovered(long archive_number, std::string_view lab_number, std::string_view digest) {
+  return Saved(kRecoveredEvent, archive_number, lab_number, digest);
 }
 
 Event SampleDiscarded(std::string_view lab_number, std::string_view digest) {

@@ -6,18 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "rawstore/raw_store.h"
 #include "trail/line_format.h"
 #include "trail/record_source.h"
 
 namespace rawstore {
-
-inline constexpr std::string_view kKept = "kept";
-inline constexpr std::string_view kTied = "tied";
-inline constexpr std::string_view kDiscarded = "discarded";
-
-// The name of the field that names the record a short capture's analysis
-// used: the values received, then those held from the sample before.
-inline constexpr std::string_view kAnalysedKey = "analysed";
 
 // `analysed` is "" for a whole record.
 trail::Line KeptLine(std::string time, const std::string& digest, std::size_t bytes,

@@ -142,15 +142,19 @@ std::vector<StoredRecord> StoredRecords::ByLabNumber(std::string_view lab_number
   return out;
 }
 
-RecordCheck StoredRecords::Check(std::string_view digest) const {
+RecordCheck CheckRecord(trail::Disk& disk, std::string_view folder, std::string_view digest) {
   RecordCheck check;
-  check.Path = RecordPath(folder_, digest);
-  std::optional<std::string> bytes = trail::ReadBounded(*disk_, check.Path, kMaxRecordFileBytes);
+  check.Path = RecordPath(folder, digest);
+  std::optional<std::string> bytes = trail::ReadBounded(disk, check.Path, kMaxRecordFileBytes);
   if (!bytes) return check;
   check.Bytes = std::move(*bytes);
   check.ActualDigest = trail::Sha256Hex(check.Bytes);
   check.State = check.ActualDigest == digest ? RecordState::Intact : RecordState::Changed;
   return check;
+}
+
+RecordCheck StoredRecords::Check(std::string_view digest) const {
+  return CheckRecord(*disk_, folder_, digest);
 }
 
 std::optional<state::RawRecord> StoredRecords::ValuesAfter(const std::string& digest,

@@ -37,6 +37,7 @@ state::ProgramEnd Run(runcontrol::RunPorts ports, runcontrol::RunTrail& trail, b
   try {
     runcontrol::StartUp(ports, run);
     trail.Started(run.Options, GRANULOG_VERSION);
+    trail.RecoverUntiedSave(ports.files);
     started = true;
     runcontrol::SampleCycle(ports, run);
   } catch (const state::ProgramEnd& end) {

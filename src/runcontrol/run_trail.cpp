@@ -1,8 +1,11 @@
 #include "runcontrol/run_trail.h"
 
+#include <exception>
 #include <utility>
 
+#include "archive/reader.h"
 #include "eventlog/events.h"
+#include "trailcheck/save_gap.h"
 
 namespace runcontrol {
 namespace {
@@ -17,6 +20,8 @@ RunTrail::RunTrail(console::Console& con, trail::Disk& disk, std::string folder,
                    const std::optional<std::string>& key)
     : con_(con),
       serial_(serial),
+      disk_(disk),
+      folder_(folder),
       store_(disk, folder, raw_store, now, key),
       log_(disk, std::move(folder), now, key) {}
 
@@ -51,6 +56,25 @@ void RunTrail::Started(const state::RunOptions& options, std::string_view versio
 
 void RunTrail::Ended(int exit_status, std::string_view how) {
   Log(eventlog::RunEnded(exit_status, how));
+}
+
+void RunTrail::RecoverUntiedSave(console::FileSystem& files) {
+  if (!store_.Enabled()) return;
+  std::optional<trailcheck::UntiedSave> untied;
+  try {
+    archive::ArchiveReader archive(files);
+    untied = trailcheck::FindUntiedSave(disk_, archive, folder_);
+  } catch (const std::exception&) {
+    return;  // nothing to go on: granulog verify --trail names the sample
+  }
+  if (!untied) return;
+  const rawstore::Kept kept{untied->Digest, true, std::nullopt};
+  if (std::optional<std::string> failure =
+          store_.TieToArchive(kept, untied->ArchiveNumber, untied->LabNumber)) {
+    Show(*failure);
+    return;
+  }
+  Log(eventlog::Recovered(untied->ArchiveNumber, untied->LabNumber, untied->Digest));
 }
 
 void RunTrail::RecordReceived(int source, std::string_view bytes, std::string_view used) {

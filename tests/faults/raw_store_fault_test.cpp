@@ -6,15 +6,19 @@
 // of the record's write.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "archive_check.h"
+#include "archive_verify_run.h"
 #include "pane_run.h"
 #include "support/log_events.h"
 #include "trail/digest.h"
@@ -220,6 +224,67 @@ TEST_P(KilledInsideRawWrite, NoHalfRecordNextRunKeepsItAndSaves) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, KilledInsideRawWrite, ::testing::ValuesIn(kKillSteps),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// Exit status and output of `granulog <args>` in the folder.
+std::pair<int, std::string> Tool(const support::TempDir& work, const std::string& args) {
+  const std::string line = "cd '" + work.Path() + "' && '" + support::ProgramPath() + "' " + args +
+                           " > '" + work.File("tool.out") + "' 2>&1";
+  const int raw = std::system(line.c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, work.Read("tool.out").value_or("")};
+}
+
+// Killed after the save's count was synced, as the manifest's tie is
+// written: the sample is in the archive, with no tie and no save line. The
+// next run writes the tie and a recovered line at start-up, and the whole
+// trail checks clean.
+TEST(KilledBeforeTheTie, NextRunTiesTheSaveAndLogsIt) {
+  if (const std::string why = StraceUnusable(); !why.empty()) GTEST_SKIP() << why;
+  support::TempDir work;
+  const Archive before = SeedWrittenArchive(work, 2);
+  const Kept kept(work);
+  {
+    // The manifest's first write is the kept line, the second the tie.
+    PaneRun run(work, UnderTracer(Tracer("write:signal=SIGKILL:when=2", "MANIFEST.TXT", kept.raw,
+                                         kept.digest)));
+    ASSERT_NO_FATAL_FAILURE(run.StartUp("3"));
+    ASSERT_NO_FATAL_FAILURE(run.ToDecision());
+    run.Key("Enter");  // Save
+    const std::optional<int> status = run.WaitExit();
+    ASSERT_TRUE(status.has_value()) << run.Screen();
+    EXPECT_EQ(*status, 128 + SIGKILL) << run.Screen();
+  }
+  ExpectOneMore(work, before);
+  const std::string tie = "tied sha256=" + kept.digest + " archive=3 lab=AB123";
+  ASSERT_EQ(Read(kept.raw + "MANIFEST.TXT").find(tie), std::string::npos);
+  const auto [gap_status, gap] = Tool(work, "verify --trail");
+  EXPECT_EQ(gap_status, 1) << gap;
+  EXPECT_NE(gap.find("problem: sample 3 (AB123): no tie in RAW/MANIFEST.TXT"), std::string::npos)
+      << gap;
+
+  PaneRun again(work);
+  ASSERT_NO_FATAL_FAILURE(again.StartUp("3"));
+  ASSERT_NO_FATAL_FAILURE(again.Answer("Operator Name: []", "Q"));
+  ASSERT_TRUE(again.WaitExit().has_value()) << again.Screen();
+  EXPECT_NE(Read(kept.raw + "MANIFEST.TXT").find(tie), std::string::npos);
+  const std::string log = Read(work.File("GRANULOG.LOG"));
+  EXPECT_NE(log.find("recovered archive=3 lab=AB123 sha256=" + kept.digest), std::string::npos)
+      << log;
+  const auto [trail_status, trail] = Tool(work, "verify --trail");
+  EXPECT_EQ(trail_status, 0) << trail;
+  EXPECT_NE(trail.find("samples 1 to 2 saved before it was kept, chains intact, no problems."),
+            std::string::npos)
+      << trail;
+  const auto [log_status, log_check] = Tool(work, "log verify");
+  EXPECT_EQ(log_status, 0) << log_check;
+
+  // A third run finds nothing more to recover.
+  PaneRun third(work);
+  ASSERT_NO_FATAL_FAILURE(third.StartUp("3"));
+  ASSERT_NO_FATAL_FAILURE(third.Answer("Operator Name: []", "Q"));
+  ASSERT_TRUE(third.WaitExit().has_value()) << third.Screen();
+  const std::string later = Read(work.File("GRANULOG.LOG"));
+  EXPECT_EQ(later.find("recovered"), later.rfind("recovered")) << later;
+}
 
 }  // namespace
 }  // namespace faults

@@ -13,6 +13,11 @@
 
 namespace eventlog {
 
+// The names of the events that the checks of the trail look for.
+inline constexpr std::string_view kRecordReceivedEvent = "record-received";
+inline constexpr std::string_view kSampleSavedEvent = "sample-saved";
+inline constexpr std::string_view kRecoveredEvent = "recovered";
+
 // run-start: the source with its line settings, diagnostics=, printed=, version=.
 Event RunStarted(const state::RunOptions& options, const trail::RecordSource& source,
                  std::string_view version);
@@ -37,6 +42,10 @@ Event AnalysisAbandoned(std::string_view digest, std::string_view reason);
 
 // sample-saved: archive= (the record number in CLTR.DAT), lab=, sha256=.
 Event SampleSaved(long archive_number, std::string_view lab_number, std::string_view digest);
+// recovered: archive=, lab=, sha256=: a run killed between the save and its
+// tie left sample `archive_number` untied; this run wrote the tie for it.
+// It stands for the sample-saved line that run could not write.
+Event Recovered(long archive_number, std::string_view lab_number, std::string_view digest);
 // sample-discarded: lab=, sha256=.
 Event SampleDiscarded(std::string_view lab_number, std::string_view digest);
 

@@ -34,6 +34,15 @@ namespace rawstore {
 inline constexpr std::string_view kFolderName = "RAW";
 inline constexpr std::string_view kManifestName = "MANIFEST.TXT";
 
+// The events of the manifest.
+inline constexpr std::string_view kKept = "kept";
+inline constexpr std::string_view kTied = "tied";
+inline constexpr std::string_view kDiscarded = "discarded";
+
+// The name of the field that names the record a short capture's analysis
+// used: the values received, then those held from the sample before.
+inline constexpr std::string_view kAnalysedKey = "analysed";
+
 // GRANULOG_RAW_STORE: "off", "no", "false" or "0" (any case) turns the
 // store off; unset or anything else leaves it on.
 bool EnabledBySetting(std::optional<std::string_view> value);
@@ -66,6 +75,9 @@ class RawStore {
   // was reported then).
   std::optional<std::string> TieToArchive(const Kept& kept, long archive_number,
                                           std::string_view lab_number);
+
+  // Whether the store keeps records (GRANULOG_RAW_STORE).
+  bool Enabled() const { return enabled_; }
 
   // The sample of a kept record was discarded; the record stays.
   std::optional<std::string> MarkDiscarded(const Kept& kept);

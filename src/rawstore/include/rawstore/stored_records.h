@@ -66,6 +66,10 @@ struct AnalysedRecord {
   std::string Note;
 };
 
+// Reads the stored record `digest` of the archive folder `folder` and
+// checks its bytes against its digest. Throws as StoredRecords::Check.
+RecordCheck CheckRecord(trail::Disk& disk, std::string_view folder, std::string_view digest);
+
 class StoredRecords {
  public:
   // Reads RAW/MANIFEST.TXT of the archive folder `folder`; a store that was

@@ -33,6 +33,11 @@ class RunTrail : public ports::TrailPort {
   // run-start, once the options are known; run-end with the exit status.
   void Started(const state::RunOptions& options, std::string_view version);
   void Ended(int exit_status, std::string_view how);
+  // The tie a run killed between a save and its tie could not write
+  // (trailcheck::FindUntiedSave): written now, with a recovered line in
+  // the log. Nothing is written where the files leave a doubt; a failure
+  // to write is shown as the store's failures are.
+  void RecoverUntiedSave(console::FileSystem& files);
   // Each sample saved from now on is also dropped for the LIMS (nullptr: not).
   void DropForLims(LimsDrop* drop) { lims_ = drop; }
 
@@ -55,6 +60,8 @@ class RunTrail : public ports::TrailPort {
 
   console::Console& con_;
   const console::SerialPorts& serial_;
+  trail::Disk& disk_;
+  std::string folder_;
   rawstore::RawStore store_;
   eventlog::EventLog log_;
   bool store_failing_ = false;

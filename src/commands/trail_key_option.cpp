@@ -1,0 +1,27 @@
+#include "trail_key_option.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "settings/settings.h"
+#include "trail/trail_key.h"
+
+namespace commands {
+
+bool LoadTrailKey(const std::string& given, std::optional<std::string>& key) {
+  std::string path = given;
+  if (path.empty()) {
+    const settings::Loaded loaded = settings::Load(settings::ProcessEnvironment());
+    if (loaded.Ok()) path = loaded.Value.TrailKey;
+  }
+  if (path.empty()) return true;
+  try {
+    key = trail::ReadKeyFile(path);
+    return true;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "granulog: %s\n", e.what());
+    return false;
+  }
+}
+
+}  // namespace commands
