@@ -17,16 +17,21 @@
 
 namespace {
 
+// The bound on the program's own memory. A program built with a sanitizer
+// holds its shadow memory and what it frees besides, so its peak says
+// nothing of the program's: there the peak is printed, not bounded (the
+// ordinary build's run of these tests bounds it).
+constexpr long kPeakKiB = 32 * 1024;
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr long kPeakKiB = 256 * 1024;  // a sanitizer's own memory besides
+constexpr bool kSanitized = true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr long kPeakKiB = 256 * 1024;
+constexpr bool kSanitized = true;
 #else
-constexpr long kPeakKiB = 32 * 1024;
+constexpr bool kSanitized = false;
 #endif
 #else
-constexpr long kPeakKiB = 32 * 1024;
+constexpr bool kSanitized = false;
 #endif
 
 struct Ran {
@@ -92,7 +97,8 @@ TEST(BoundedErrors, FourMillionBlankManifestLinesAreNamedThenCounted) {
     EXPECT_EQ(r.Err.substr(0, first.size()), first);
     EXPECT_NE(r.Err.find(counted), std::string::npos) << r.Err.substr(r.Err.size() - 300);
     EXPECT_LT(r.Err.size(), 4000u);
-    EXPECT_LT(r.PeakKiB, kPeakKiB);
+    std::printf("%s: peak RSS %ld KiB\n", args.front().c_str(), r.PeakKiB);
+    if (!kSanitized) EXPECT_LT(r.PeakKiB, kPeakKiB);
   }
 }
 
@@ -135,7 +141,8 @@ TEST(BoundedErrors, AHugeLogWhoseLinesWereCutOffIsCheckedInLittleMemory) {
                        " lines, chain intact past the lines cut off\n"),
             std::string::npos)
       << r.Out;
-  EXPECT_LT(r.PeakKiB, kPeakKiB);
+  std::printf("log verify: peak RSS %ld KiB\n", r.PeakKiB);
+  if (!kSanitized) EXPECT_LT(r.PeakKiB, kPeakKiB);
 }
 
 }  // namespace
