@@ -98,7 +98,9 @@ TEST(BoundedErrors, FourMillionBlankManifestLinesAreNamedThenCounted) {
     EXPECT_NE(r.Err.find(counted), std::string::npos) << r.Err.substr(r.Err.size() - 300);
     EXPECT_LT(r.Err.size(), 4000u);
     std::printf("%s: peak RSS %ld KiB\n", args.front().c_str(), r.PeakKiB);
-    if (!kSanitized) EXPECT_LT(r.PeakKiB, kPeakKiB);
+    if (!kSanitized) {
+      EXPECT_LT(r.PeakKiB, kPeakKiB);
+    }
   }
 }
 
@@ -142,7 +144,9 @@ TEST(BoundedErrors, AHugeLogWhoseLinesWereCutOffIsCheckedInLittleMemory) {
             std::string::npos)
       << r.Out;
   std::printf("log verify: peak RSS %ld KiB\n", r.PeakKiB);
-  if (!kSanitized) EXPECT_LT(r.PeakKiB, kPeakKiB);
+  if (!kSanitized) {
+    EXPECT_LT(r.PeakKiB, kPeakKiB);
+  }
 }
 
 }  // namespace
