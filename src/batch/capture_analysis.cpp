@@ -25,7 +25,7 @@ state::RunState ShownRun(const FileResult& file) {
 
 CaptureRecord ReadCapture(std::string_view bytes) {
   CaptureRecord r;
-  if (bytes.empty() || bytes[0] != rawdata::kStx) {
+  if (bytes.empty() || bytes[0] != state::kStx) {
     r.Problem = "illegal start character (the file does not begin with STX, code 2)";
     return r;
   }

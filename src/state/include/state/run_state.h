@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "state/record_layout.h"
 #include "state/ta_classes.h"
 
 namespace state {
@@ -46,10 +47,6 @@ using EntryPassMark = int;
 
 // MsRaw(1) holds this when no valid record was read.
 inline constexpr float RawMissing = -999.0f;
-
-inline constexpr int kRecordValues = 338;  // values 1..338 of one record
-inline constexpr int kHeaderValues = 78;   // values 1..78 are the header
-inline constexpr int kChannels = 256;
 
 using RawRecord = std::array<float, 501>;       // MsRaw, indices 0..500
 using TextTable = std::array<std::string, 51>;  // MsHdr, MsLabel, 0..50
