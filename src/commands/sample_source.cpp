@@ -52,7 +52,7 @@ std::optional<plot::Sample> CaptureSample(const std::string& source, const std::
     std::fprintf(stderr, "granulog: %s: %s\n", trail::ShownText(source).c_str(), r.Warning.c_str());
   const std::string name = std::filesystem::path(source).stem().string();
   return plot::MakeSample({name.empty() ? source : name, t->Diameter},
-                          statistics::FromResultTable(r.Sample.Sizes.TaResTable));
+                          statistics::FromResultTable(r.Sample.Sizes.TaResTable, *t));
 }
 
 // "AB123 (sample 12)", or "AB123 (sample 12, bench)" where samples of

@@ -35,11 +35,22 @@ struct SampleInfo {
   std::string LabDigits = "ENTER";
   float TubeDia = DefaultTube.Diameter;  // micrometres, a tube of the table; 0 after a mismatch
 
-  // Copied from the tube's row by SetTaRange; whole numbers except TaTopBound.
+  // Copied from the tube's row by TakeTube; whole numbers except TaTopBound.
   float TaTopBound = 0.0f;
   float TaFirstChan = 0.0f;
   float TaLastChan = 0.0f;
   float TaChanOffset = 0.0f;
+
+  // The tube in use and the class range of its row.
+  void TakeTube(const Tube& tube) {
+    TubeDia = tube.Diameter;
+    TaTopBound = tube.TaTopBound;
+    TaFirstChan = tube.TaFirstChan;
+    TaLastChan = tube.TaLastChan;
+    TaChanOffset = tube.TaChanOffset();
+  }
+  // The classes the sample's results report.
+  ClassRange Classes() const { return ChannelRange(TaFirstChan, TaLastChan); }
 };
 
 // Pass mark of the sample description: 0 first pass, 1 verification pass.
