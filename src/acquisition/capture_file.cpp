@@ -27,7 +27,7 @@ FileRecord ReadRecord(console::Console& con, console::ByteReader& reader, std::s
   // A pipe or device may keep the reader waiting: the operator sees why.
   con.Refresh();
   // An empty file has no start character either.
-  if (reader.Next() != rawdata::kStx) {
+  if (reader.Next() != state::kStx) {
     con.Beep();
     out.Line(" ILLEGAL START CHARACTER - ABORTING ");
     con.Pause(kIllegalStartPauseSeconds);
@@ -35,7 +35,7 @@ FileRecord ReadRecord(console::Console& con, console::ByteReader& reader, std::s
     return {};
   }
   FileSource file(reader);
-  std::string bytes(1, static_cast<char>(rawdata::kStx));
+  std::string bytes(1, static_cast<char>(state::kStx));
   RecordingSource source(file, bytes);
   rawdata::ScanResult scan;  // nothing to scan when the file ends after the start
   if (!source.AtEnd()) scan = rawdata::ScanRecord(source, MsRaw);

@@ -29,18 +29,18 @@ Attempt Receive(console::Console& con, console::SerialLine& line, state::RawReco
                 std::string& bytes) {
   SerialSource source(con, line);
   int c = -1;
-  for (int taken = 0; taken < kStartSearchLimit && c != rawdata::kStx; ++taken) {
+  for (int taken = 0; taken < kStartSearchLimit && c != state::kStx; ++taken) {
     if (!source.Ready()) return {Outcome::Cancelled, {}, {}};
     c = source.Take();
   }
   con.Out().Line("Receiving Data");
   source.ScreenChanged();
-  if (c != rawdata::kStx) return {Outcome::NoStart, {}, {}};
+  if (c != state::kStx) return {Outcome::NoStart, {}, {}};
 
   // Scanning takes its first character unasked, so an end right after the
   // start character is caught here.
   source.Begin();
-  bytes.assign(1, static_cast<char>(rawdata::kStx));
+  bytes.assign(1, static_cast<char>(state::kStx));
   RecordingSource recorded(source, bytes);
   rawdata::ScanResult scan;
   if (!source.AtEnd()) scan = rawdata::ScanRecord(recorded, MsRaw);

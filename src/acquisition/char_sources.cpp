@@ -51,7 +51,7 @@ int FileSource::Take() {
 bool FileSource::AtEnd() {
   if (ended_) return true;
   if (!next_) next_ = reader_.Next();
-  if (*next_ < 0 || *next_ == rawdata::kCtrlZ) {
+  if (*next_ < 0 || *next_ == state::kCtrlZ) {
     next_.reset();
     ended_ = true;
   }

@@ -39,8 +39,7 @@ SizeResult AnalyseSizes(const state::RawRecord& MsRaw, const state::TextTable& M
   cause = MakeTaData(*r.ApTube, MsRaw, r.MsSize, r.TaCount, r.TaVolPct, &r.Trace);
   if (cause != AbandonCause::None) return Stopped(r, AnalysisStage::Conversion, cause);
 
-  cause = PrepareResults(r.TaCount, r.TaVolPct, tube.TaFirstChan, tube.TaLastChan, r.TaResVol,
-                         r.TaResPop);
+  cause = PrepareResults(r.TaCount, r.TaVolPct, tube.Range(), r.TaResVol, r.TaResPop);
   if (cause != AbandonCause::None) return Stopped(r, AnalysisStage::Preparation, cause);
   MakeResultTable(tube, r.TaResVol, r.TaResPop, r.TaResTable, r.TotPop);
   return r;

@@ -7,7 +7,6 @@ namespace analysis {
 namespace {
 
 constexpr int kRowsPerPage = 20;
-constexpr int kCountBase = state::kHeaderValues;
 
 bool IsEsc(const console::Key& key) { return key.size() == 1 && key[0] == 27; }
 
@@ -34,7 +33,7 @@ void ShowChannelListing(console::Console& con, const state::RawRecord& MsRaw,
     }
     out.Formatted("###   ", i);
     out.Formatted("###.###  ", MsSize[i]);
-    out.Formatted("#######       ", MsRaw[kCountBase + i]);
+    out.Formatted("#######       ", MsRaw[state::kCountBase + i]);
     out.Formatted("###.## %", MsDiffVol[i]);
   }
   out.LineEnd();

@@ -6,12 +6,6 @@
 
 namespace analysis {
 
-namespace {
-
-constexpr int kCountBase = state::kHeaderValues;  // channel n's count is MsRaw(78 + n)
-
-}  // namespace
-
 float MidDiameter(const state::ChannelTable& MsSize, int i) {
   const long double hi = MsSize[i];
   const long double lo = MsSize[i - 1];
@@ -32,13 +26,14 @@ Totals CountVolume(const state::RawRecord& MsRaw, const state::ChannelTable& MsS
   std::array<float, state::kChannels + 1> volume{};
   for (int i = 1; i <= state::kChannels; ++i) {
     const float mid = MidDiameter(MsSize, i);
-    volume[i] = MsRaw[kCountBase + i] == 0.0f && std::fabs(mid) < 1e12f ? std::copysign(1.0f, mid)
-                                                                        : SphereVol(mid);
+    volume[i] = MsRaw[state::kCountBase + i] == 0.0f && std::fabs(mid) < 1e12f
+                    ? std::copysign(1.0f, mid)
+                    : SphereVol(mid);
   }
 
   // Position 0 (the last header value) counts, but has no size and no volume.
   for (int i = 0; i <= state::kChannels; ++i) {
-    const float c = MsRaw[kCountBase + i];
+    const float c = MsRaw[state::kCountBase + i];
     t.TotCount = static_cast<float>(static_cast<long double>(t.TotCount) + c);
     // The product of two floats is exact in double.
     if (i > 0) t.TotVol = ExtendedSum(t.TotVol, static_cast<double>(c) * volume[i]);
@@ -58,7 +53,7 @@ Totals CountVolume(const state::RawRecord& MsRaw, const state::ChannelTable& MsS
 
   state::ChannelTable pct{};
   for (int i = 1; i <= state::kChannels; ++i) {
-    const float c = MsRaw[kCountBase + i];
+    const float c = MsRaw[state::kCountBase + i];
     const float w = static_cast<float>(static_cast<long double>(c) * volume[i]);  // stored
     // A zero share is a zero of the quotient's sign, without the division.
     pct[i] = w == 0.0f ? (std::signbit(t.TotVol) ? -w : w)

@@ -8,9 +8,7 @@ namespace analysis {
 
 namespace {
 
-constexpr int kCountBase = state::kHeaderValues;  // channel n's count is MsRaw(78 + n)
 constexpr int kClasses = state::kTaClasses;
-constexpr int kFirstComputed = 3;  // classes 1 and 2 are never filled
 
 using ld = long double;
 
@@ -47,19 +45,16 @@ std::optional<int> HoldingChannel(const state::ChannelTable& MsSize, float b, in
 AbandonCause MakeTaData(const state::Tube& tube, const state::RawRecord& MsRaw,
                         const state::ChannelTable& MsSize, state::ClassTable& TaCount,
                         state::ClassTable& TaVolPct, TaTrace* trace) {
-  const int base = tube.TaBase;
-  const auto& bounds = state::TaBounds;
-
   // Every boundary of classes 3 to 16 needs a holding channel; found first
   // so that nothing is computed for data whose sizes end lower. The holding
   // channel of a higher boundary is never below that of a lower one (every
   // channel before the lower one's is at most the lower boundary), so one
   // walk up the channels finds them all.
-  std::array<int, kClasses + 1> holding{};  // holding[i]: channel of boundary base + i
+  std::array<int, kClasses + 1> holding{};  // holding[i]: channel of class i's upper boundary
   int from = 1;
-  for (int i = kFirstComputed - 1; i <= kClasses; ++i) {
-    const float b = bounds[base + i];
-    if (i > kFirstComputed - 1 && b < bounds[base + i - 1]) from = 1;
+  for (int i = state::kFirstComputedClass - 1; i <= kClasses; ++i) {
+    const float b = tube.UpperBound(i);
+    if (i > state::kFirstComputedClass - 1 && b < tube.LowerBound(i)) from = 1;
     const std::optional<int> n = HoldingChannel(MsSize, b, from);
     if (!n) return AbandonCause::BoundaryBeyondSizes;
     holding[i] = from = *n;
@@ -68,24 +63,24 @@ AbandonCause MakeTaData(const state::Tube& tube, const state::RawRecord& MsRaw,
   TaTrace local;
   TaTrace& tr = trace ? *trace : local;
   tr = TaTrace{};
-  tr.uDia = bounds[base + 2];  // lower boundary of class 3
+  tr.uDia = tube.LowerBound(state::kFirstComputedClass);
 
   state::ClassTable count{};  // classes 1 and 2 stay 0
-  for (int i = kFirstComputed; i <= kClasses; ++i) {
+  for (int i = state::kFirstComputedClass; i <= kClasses; ++i) {
     TaClassTrace& c = tr.Classes[i];
-    c.TaLo = bounds[base + i - 1];
-    c.TaHi = bounds[base + i];
+    c.TaLo = tube.LowerBound(i);
+    c.TaHi = tube.UpperBound(i);
 
     const int j = holding[i - 1];
     c.j = static_cast<float>(j);
-    c.Ms1Dat = MsRaw[kCountBase + j];
+    c.Ms1Dat = MsRaw[state::kCountBase + j];
     c.LoMsiJ = MsSize[j - 1];
     c.HiMsiJ = MsSize[j];
     c.LoOut = Outside(c.LoMsiJ, c.TaLo, c.LoMsiJ, c.HiMsiJ, c.Ms1Dat);  // below the class
 
     const int k = holding[i];
     c.k = static_cast<float>(k);
-    c.Ms2Dat = MsRaw[kCountBase + k];
+    c.Ms2Dat = MsRaw[state::kCountBase + k];
     c.LoMsiK = MsSize[k - 1];
     c.HiMsiK = MsSize[k];
     c.HiOut = Outside(c.TaHi, c.HiMsiK, c.LoMsiK, c.HiMsiK, c.Ms2Dat);  // above the class
@@ -96,7 +91,8 @@ AbandonCause MakeTaData(const state::Tube& tube, const state::RawRecord& MsRaw,
     c.AfterHi = ta;
     ta = Stored(static_cast<ld>(ta) - (static_cast<ld>(c.LoOut) + c.HiOut));
     c.AfterOut = ta;
-    for (int m = j + 1; m <= k - 1; ++m) ta = Stored(static_cast<ld>(ta) + MsRaw[kCountBase + m]);
+    for (int m = j + 1; m <= k - 1; ++m)
+      ta = Stored(static_cast<ld>(ta) + MsRaw[state::kCountBase + m]);
     c.Final = ta;
     count[i] = ta;
     if (!Finite(c)) return AbandonCause::ClassesOutOfRange;
@@ -107,8 +103,8 @@ AbandonCause MakeTaData(const state::Tube& tube, const state::RawRecord& MsRaw,
   std::array<float, kClasses + 1> v{};
   double total = 0.0;
   for (int i = 1; i <= kClasses; ++i) {
-    const ld hi = bounds[base + i];
-    const ld lo = bounds[base + i - 1];
+    const ld hi = tube.UpperBound(i);
+    const ld lo = tube.LowerBound(i);
     const float dm = Stored(hi - (hi - lo) / 2.0L);
     v[i] = SphereVol(dm);
     total = static_cast<double>(static_cast<ld>(total) + static_cast<ld>(count[i]) * v[i]);

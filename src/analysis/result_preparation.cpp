@@ -4,20 +4,18 @@
 #include <cmath>
 
 #include "analysis/size_analysis.h"
-#include "console/text_rules.h"
 
 namespace analysis {
 
 AbandonCause PrepareResults(const state::ClassTable& TaCount, const state::ClassTable& TaVolPct,
-                            float TaFirstChan, float TaLastChan, state::ClassTable& TaResVol,
+                            const state::ClassRange& classes, state::ClassTable& TaResVol,
                             state::ClassTable& TaResPop) {
-  for (int i = 1; i <= 16; ++i) {
+  for (int i = 1; i <= state::kTaClasses; ++i) {
     TaResVol[i] = TaVolPct[i];
     TaResPop[i] = TaCount[i];
   }
-  // The range comes from the tube; kept inside the table whatever it holds.
-  const int first = static_cast<int>(std::clamp(console::RoundHalfEven(TaFirstChan), 1LL, 17LL));
-  const int last = static_cast<int>(std::clamp(console::RoundHalfEven(TaLastChan), 0LL, 16LL));
+  const int first = std::max(classes.First, 1);
+  const int last = std::min(classes.Last, state::kTaClasses);
 
   float s = 0.0f;  // summed in single precision
   for (int i = first; i <= last; ++i)
@@ -35,6 +33,13 @@ AbandonCause PrepareResults(const state::ClassTable& TaCount, const state::Class
   return AbandonCause::None;
 }
 
+AbandonCause PrepareResults(const state::ClassTable& TaCount, const state::ClassTable& TaVolPct,
+                            float TaFirstChan, float TaLastChan, state::ClassTable& TaResVol,
+                            state::ClassTable& TaResPop) {
+  return PrepareResults(TaCount, TaVolPct, state::ChannelRange(TaFirstChan, TaLastChan), TaResVol,
+                        TaResPop);
+}
+
 }  // namespace analysis
 
 namespace analysis {
@@ -44,10 +49,10 @@ void MakeResultTable(const state::Tube& tube, const state::ClassTable& TaResVol,
                      float& TotPop) {
   TaResTable.fill(state::ResultRow{});
   TotPop = 0.0f;
-  std::size_t k = 1;
-  for (int i = tube.FirstClass(); i <= tube.LastClass(); ++i) {
+  for (int k = 1; k <= tube.ReportedClasses(); ++k) {
+    const int i = tube.ClassOfRow(k);
     const auto c = static_cast<std::size_t>(i);
-    TaResTable[k++] = state::ResultRow{tube.LowerBound(i), TaResVol[c]};
+    TaResTable[static_cast<std::size_t>(k)] = state::ResultRow{tube.LowerBound(i), TaResVol[c]};
     TotPop = TotPop + TaResPop[c];  // single precision, in class order
   }
 }

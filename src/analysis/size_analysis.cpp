@@ -29,7 +29,7 @@ AnalysisOutcome ConversionStep(console::Console& con, const state::RunState& run
   con.Pause(2);  // whether or not diagnostics are on
   if (run.Options.DiagListings) {
     ShowTaHeading(out, r.ApDia, r.Trace.uDia);
-    for (int i = 3; i <= state::kTaClasses; ++i) {
+    for (int i = state::kFirstComputedClass; i <= state::kTaClasses; ++i) {
       ShowTaClass(out, i, r.Trace.Classes[static_cast<std::size_t>(i)], run.MsRaw);
       con.Pause(1);
     }

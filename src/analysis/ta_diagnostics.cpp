@@ -4,12 +4,6 @@
 
 namespace analysis {
 
-namespace {
-
-constexpr int kCountBase = state::kHeaderValues;
-
-}  // namespace
-
 void ShowTaHeading(console::Output& out, float ApDia, float uDia) {
   out.LineEnd();
   out.Text("Aperature Dia. = ");
@@ -31,7 +25,7 @@ void ShowTaClass(console::Output& out, int i, const TaClassTrace& c,
   const int j = static_cast<int>(c.j);
   const int k = static_cast<int>(c.k);
   for (int m = j + 1; m <= k - 1; ++m) {
-    out.Print("adding Chan, Counts ", static_cast<float>(m), kZone, MsRaw[kCountBase + m]);
+    out.Print("adding Chan, Counts ", static_cast<float>(m), kZone, MsRaw[state::kCountBase + m]);
   }
   out.Print("Ta + Intermediate ", c.Final);
   out.LineEnd();

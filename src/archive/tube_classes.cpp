@@ -8,7 +8,7 @@ std::vector<float> ReportedBoundaries(int tube) {
   const state::Tube* t = state::FindTube(tube);
   if (t == nullptr) return {};
   std::vector<float> bounds;
-  for (int i = t->FirstClass(); i <= t->LastClass(); ++i) bounds.push_back(t->LowerBound(i));
+  for (int k = 1; k <= t->ReportedClasses(); ++k) bounds.push_back(t->LowerBound(t->ClassOfRow(k)));
   return bounds;
 }
 

@@ -12,11 +12,7 @@ namespace batch {
 // The run's tables as the results screen reads them for this sample.
 state::RunState ShownRun(const FileResult& file) {
   state::RunState run;
-  run.Sample.TubeDia = file.Tube->Diameter;
-  run.Sample.TaTopBound = file.Tube->TaTopBound;
-  run.Sample.TaFirstChan = file.Tube->TaFirstChan;
-  run.Sample.TaLastChan = file.Tube->TaLastChan;
-  run.Sample.TaChanOffset = file.Tube->TaChanOffset();
+  run.Sample.TakeTube(*file.Tube);
   run.TaResTable = file.Sample.Sizes.TaResTable;
   run.TaResPop = file.Sample.Sizes.TaResPop;
   run.TotPop = file.Sample.Sizes.TotPop;
@@ -25,7 +21,7 @@ state::RunState ShownRun(const FileResult& file) {
 
 CaptureRecord ReadCapture(std::string_view bytes) {
   CaptureRecord r;
-  if (bytes.empty() || bytes[0] != rawdata::kStx) {
+  if (bytes.empty() || bytes[0] != state::kStx) {
     r.Problem = "illegal start character (the file does not begin with STX, code 2)";
     return r;
   }

@@ -1,6 +1,5 @@
 #include "batch/formats.h"
 
-#include <algorithm>
 #include <charconv>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -28,13 +27,8 @@ std::string Trim(std::string_view text) {
 
 // The class number of a row, or 0 for a row the tube does not report.
 int RowClass(const FileResult& f, int row) {
-  return row <= f.Tube->ReportedClasses() ? f.Tube->FirstClass() + row - 1 : 0;
-}
-
-int MostReportedClasses() {
-  int most = 0;
-  for (const state::Tube& t : state::Tubes) most = std::max(most, t.ReportedClasses());
-  return most;
+  const state::ClassRange classes = f.Tube->Range();
+  return classes.HasRow(row) ? classes.ClassOfRow(row) : 0;
 }
 
 template <typename T>
@@ -49,7 +43,7 @@ std::string CsvField(const Value& v) { return CsvValue(v); }
 // The grain-size statistics of the file's result table, at the full
 // precision of its volume percentages.
 std::vector<statistics::Column> Statistics(const FileResult& f) {
-  return statistics::ResultTableColumns(Sizes(f).TaResTable);
+  return statistics::ResultTableColumns(Sizes(f).TaResTable, *f.Tube);
 }
 
 }  // namespace
@@ -143,7 +137,7 @@ std::string CsvHeading(const std::vector<std::string>& further) {
     if (!line.empty()) line += ',';
     line += c.Name;
   }
-  for (int row = 1; row <= MostReportedClasses(); ++row) {
+  for (int row = 1; row <= state::MostReportedClasses(); ++row) {
     for (const ClassColumn& c : ClassColumns()) {
       line += ',';
       line += c.Name;
@@ -168,7 +162,7 @@ std::string CsvRow(const FileResult& file, const std::vector<Field>& further) {
     line += CsvField(c.Of(file));
     first = false;
   }
-  for (int row = 1; row <= MostReportedClasses(); ++row) {
+  for (int row = 1; row <= state::MostReportedClasses(); ++row) {
     for (const ClassColumn& c : ClassColumns()) {
       line += ',';
       line += CsvField(c.Of(file, row));

@@ -18,9 +18,9 @@ std::optional<BlankSource> LoadWithBlank(const std::string& source,
   const std::string title =
       p->Result.Name + (p->Blank ? " less blank " + p->Blank->Name : std::string());
   try {
-    plot::Sample sample =
-        plot::MakeSample({title, selected->Tube->Diameter},
-                         statistics::FromResultTable(p->Result.Sample.Sizes.TaResTable));
+    plot::Sample sample = plot::MakeSample(
+        {title, selected->Tube->Diameter},
+        statistics::FromResultTable(p->Result.Sample.Sizes.TaResTable, *selected->Tube));
     return BlankSource{std::move(sample), std::move(*p)};
   } catch (const statistics::DistributionError& e) {
     std::fprintf(stderr, "granulog: %s: %s\n", trail::ShownText(p->Result.Name).c_str(), e.what());

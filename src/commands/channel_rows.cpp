@@ -6,7 +6,7 @@ namespace commands {
 namespace {
 
 float CountAt(const PreparedSample& p, int position) {
-  return p.Record.MsRaw[static_cast<std::size_t>(state::kHeaderValues + position)];
+  return p.Record.MsRaw[static_cast<std::size_t>(state::kCountBase + position)];
 }
 
 }  // namespace

@@ -179,7 +179,7 @@ std::vector<fullrecord::ChannelCount> AnalysedChannels(const PreparedSample& p) 
   const int channels = static_cast<int>(sizes.Settings.NumChan);
   std::vector<fullrecord::ChannelCount> out;
   for (int i = 1; i <= channels; ++i)
-    out.push_back({p.Record.MsRaw[static_cast<std::size_t>(state::kHeaderValues + i)],
+    out.push_back({p.Record.MsRaw[static_cast<std::size_t>(state::kCountBase + i)],
                    analysis::MidDiameter(sizes.MsSize, i)});
   return out;
 }

@@ -15,6 +15,7 @@
 #include "export/sample_statistics.h"
 #include "export/sample_text.h"
 #include "input_files.h"
+#include "state/record_layout.h"
 #include "state/ta_classes.h"
 #include "statistics/distribution_csv.h"
 #include "statistics/result_table_input.h"
@@ -31,8 +32,6 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 }
 
 namespace {
-
-constexpr char kStartCharacter = '\x02';
 
 // A capture file through the pipeline, for the tube given.
 std::optional<plot::Sample> CaptureSample(const std::string& source, const std::string& bytes,
@@ -53,7 +52,7 @@ std::optional<plot::Sample> CaptureSample(const std::string& source, const std::
     std::fprintf(stderr, "granulog: %s: %s\n", trail::ShownText(source).c_str(), r.Warning.c_str());
   const std::string name = std::filesystem::path(source).stem().string();
   return plot::MakeSample({name.empty() ? source : name, t->Diameter},
-                          statistics::FromResultTable(r.Sample.Sizes.TaResTable));
+                          statistics::FromResultTable(r.Sample.Sizes.TaResTable, *t));
 }
 
 // "AB123 (sample 12)", or "AB123 (sample 12, bench)" where samples of
@@ -201,7 +200,7 @@ SourceSamples LoadSamples(const std::string& source, statistics::Basis basis,
   }
   const std::optional<std::string> text = ReadWholeFile(source);
   if (!text) return one(std::nullopt);
-  if (!text->empty() && (*text)[0] == kStartCharacter)
+  if (!text->empty() && (*text)[0] == static_cast<char>(state::kStx))
     return one(CaptureSample(source, *text, tube));
   if (std::optional<exporter::ExportedSamples> exported = exporter::ReadExportedSamples(*text)) {
     ExportSamples(source, *exported, out);

@@ -27,7 +27,7 @@ std::optional<int> ClassNumber(const archive::SampleValues& s, std::size_t k) {
   if (!s.TubeDia) return std::nullopt;
   const state::Tube* tube = state::FindTube(*s.TubeDia);
   if (tube == nullptr) return std::nullopt;
-  return tube->FirstClass() + static_cast<int>(k) - 1;
+  return tube->ClassOfRow(static_cast<int>(k));
 }
 
 }  // namespace exporter

@@ -33,7 +33,7 @@ BlankSubtraction SubtractBlank(const state::RawRecord& sample, const state::RawR
   BlankSubtraction s;
   s.Scale = scale;
   for (int i = 1; i <= state::kChannels; ++i) {
-    const auto at = static_cast<std::size_t>(state::kHeaderValues + i);
+    const auto at = static_cast<std::size_t>(state::kCountBase + i);
     ChannelNet& c = s.Channels[static_cast<std::size_t>(i)];
     c.Count = sample[at];
     c.BlankCount = blank[at];
@@ -55,7 +55,7 @@ BlankSubtraction SubtractBlank(const state::RawRecord& sample, const state::RawR
 state::RawRecord NetRecord(const state::RawRecord& sample, const BlankSubtraction& s) {
   state::RawRecord out = sample;
   for (int i = 1; i <= state::kChannels; ++i)
-    out[static_cast<std::size_t>(state::kHeaderValues + i)] =
+    out[static_cast<std::size_t>(state::kCountBase + i)] =
         static_cast<float>(s.Channels[static_cast<std::size_t>(i)].Net);
   return out;
 }

@@ -17,6 +17,7 @@
 #include "ports/serial_settings.h"
 #include "posix_util.h"
 #include "state/program_end.h"
+#include "state/record_layout.h"
 
 namespace platform {
 namespace {
@@ -24,8 +25,6 @@ namespace {
 using ports::ApplySettings;
 using ports::HasSettings;
 using ports::kInstrumentLine;
-
-constexpr int kCtrlZ = 26;
 
 // Devices without modem lines (a pty) answer the line ioctls so.
 bool NoModemLines(int error) { return error == ENOTTY || error == EINVAL; }
@@ -70,7 +69,7 @@ class TtySerialLine : public console::SerialLine {
   // (the break key, a lost port) unwinds, and a port that is gone can only
   // be let go.
   ~TtySerialLine() noexcept override {
-    char ctrl_z = kCtrlZ;
+    char ctrl_z = state::kCtrlZ;
     if (WriteAll(fd_.Get(), std::string_view(&ctrl_z, 1)) == 0) {
       while (::tcdrain(fd_.Get()) != 0 && errno == EINTR) {
       }
@@ -92,14 +91,14 @@ class TtySerialLine : public console::SerialLine {
   int Take() override {
     Fill();
     int c = static_cast<unsigned char>(buffer_[pos_++]);
-    if (c == kCtrlZ) ended_ = true;
+    if (c == state::kCtrlZ) ended_ = true;
     return c;
   }
 
   bool AtEnd() override {
     if (ended_) return true;
     Fill();
-    if (static_cast<unsigned char>(buffer_[pos_]) != kCtrlZ) return false;
+    if (static_cast<unsigned char>(buffer_[pos_]) != state::kCtrlZ) return false;
     ++pos_;
     ended_ = true;
     return true;

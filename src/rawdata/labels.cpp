@@ -6,6 +6,7 @@
 
 #include "rawdata/header_review.h"
 #include "state/program_end.h"
+#include "state/record_layout.h"
 
 namespace rawdata {
 
@@ -16,7 +17,6 @@ constexpr int kLabels = 48;
 constexpr int kCr = 13;
 constexpr int kLf = 10;
 constexpr int kNul = 0;
-constexpr int kEndOfFile = 26;  // CTRL-Z: the file ends here as at its physical end
 
 // A DOS text file read line by line, with one byte of look-ahead for the
 // line feed that may follow a carriage return.
@@ -47,7 +47,7 @@ class LabelLines {
     if (!ended_ && !has_peeked_) {
       peeked_ = reader_.Next();
       has_peeked_ = true;
-      ended_ = (peeked_ < 0 || peeked_ == kEndOfFile);
+      ended_ = (peeked_ < 0 || peeked_ == state::kCtrlZ);
     }
     return ended_;
   }

@@ -95,7 +95,9 @@ bool FieldValue(double number, float& value) {
   return true;
 }
 
-bool IsCount(int position) { return position >= kFirstCountValue && position <= kLastCountValue; }
+bool IsCount(int position) {
+  return position >= state::kFirstCountValue && position <= state::kLastCountValue;
+}
 
 // The scan's state between characters: the field so far and the result.
 class Scanner {
@@ -175,7 +177,7 @@ ScanResult ScanRecord(CharSource& source, state::RawRecord& MsRaw) {
 ScanResult ScanRecord(std::string_view bytes, state::RawRecord& MsRaw) {
   // Fields are taken where they stand; the outcome is the one of the
   // character by character road above, bounds included.
-  bytes = bytes.substr(0, bytes.find(static_cast<char>(kCtrlZ)));
+  bytes = bytes.substr(0, bytes.find(static_cast<char>(state::kCtrlZ)));
   const bool beyond_bound = bytes.size() > kMaxRecordBytes;
   const std::string_view in = bytes.substr(0, kMaxRecordBytes);
   Scanner scanner(MsRaw);

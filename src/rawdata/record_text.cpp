@@ -29,7 +29,7 @@ std::optional<std::string> ValueText(float value) {
 }  // namespace
 
 std::optional<std::string> RecordText(const state::RawRecord& MsRaw) {
-  std::string out(1, static_cast<char>(kStx));
+  std::string out(1, static_cast<char>(state::kStx));
   for (int n = 1; n <= state::kRecordValues; ++n) {
     const std::optional<std::string> field = ValueText(MsRaw[static_cast<std::size_t>(n)]);
     if (!field) return std::nullopt;

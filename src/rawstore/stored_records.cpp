@@ -41,7 +41,7 @@ std::optional<long> WholeNumber(const std::string* text) {
 // Scans a stored record's values over `values`; the number taken (0 for
 // what is not a record).
 int ScanOver(std::string_view bytes, state::RawRecord& values) {
-  if (bytes.empty() || bytes[0] != rawdata::kStx) return 0;
+  if (bytes.empty() || bytes[0] != state::kStx) return 0;
   const rawdata::ScanResult scan = rawdata::ScanRecord(bytes.substr(1), values);
   return scan.Refused == rawdata::Refusal::None ? scan.Values : 0;
 }

@@ -56,13 +56,9 @@ void WriteResults(console::Output& screen, console::Output* printer, const state
   }
   screen.LineEnd();
 
-  // Row k of the table is class TaFirstChan + k - 1.
-  const long long first = console::RoundHalfEven(s.TaFirstChan);
-  const long long last = console::RoundHalfEven(s.TaLastChan);
-  for (long long i = first; i <= last; ++i) {
-    const long long k = i - first + 1;
-    // The class range comes from the tube; stay inside the tables whatever it holds.
-    if (i < 1 || i > state::kTaClasses || k > state::kTaClasses) continue;
+  const state::ClassRange classes = s.Classes();
+  for (int k = 1; k <= classes.Rows(); ++k) {
+    const int i = classes.ClassOfRow(k);
     const state::ResultRow& row = run.TaResTable[static_cast<std::size_t>(k)];
     const float pop = run.TaResPop[static_cast<std::size_t>(i)];
     WriteRow(screen, row.LowerBound, i, row.VolumePct, pop);

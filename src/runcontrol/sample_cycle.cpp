@@ -36,14 +36,14 @@ std::string LabNumber(const state::RunState& run) {
 
 // A reference material's run: its deviation from the certified size and
 // the verdict, in one line; empty for any other sample.
-std::string ReferenceNote(const RunPorts& p, const state::RunState& run) {
+std::string ReferenceNote(const RunPorts& p, const state::RunState& run, const state::Tube& tube) {
   if (p.references == nullptr) return {};
   const samplesets::ReferenceMaterial* m = samplesets::MaterialOf(
       *p.references, LabNumber(run), console::Cp437ToUtf8(run.Sample.SampleId));
   if (m == nullptr) return {};
   try {
     const statistics::GrainStatistics st =
-        statistics::ComputeStatistics(statistics::FromResultTable(run.TaResTable));
+        statistics::ComputeStatistics(statistics::FromResultTable(run.TaResTable, tube));
     if (const std::optional<double> um = samplesets::MeasuredUm(m->Statistic, st))
       return samplesets::RunVerdict(*m, *um);
   } catch (const statistics::DistributionError&) {
@@ -122,7 +122,7 @@ Stage Step(Stage stage, RunPorts& p, ports::TrailPort& trail, state::RunState& r
       }
       // Told once the trail holds it: a break during the pause loses nothing.
       results::TellDecision(p.con, decision, run.Sample,
-                            decision.Saved ? ReferenceNote(p, run) : std::string());
+                            decision.Saved ? ReferenceNote(p, run, *sample.Tube) : std::string());
       return Stage::NextSample;
     }
 

@@ -161,7 +161,7 @@ class Reader {
 // step between the last two edges continued, when every step is the same
 // (in phi, to 2 %, or in micrometres).
 std::optional<double> TopEdge(const std::vector<double>& lower) {
-  bool ta = lower.size() <= 16;
+  bool ta = lower.size() <= static_cast<std::size_t>(state::kTaClasses);
   std::optional<std::size_t> at;
   for (std::size_t k = 0; ta && k < lower.size(); ++k) {
     const std::optional<std::size_t> i = TaBoundIndex(lower[k]);

@@ -28,7 +28,7 @@ std::optional<std::size_t> TaBoundIndex(double um) {
 Distribution FromResultTable(const state::ResultTable& table, double below_pct, double above_pct) {
   std::vector<SizeClass> classes;
   std::size_t previous = 0;
-  for (int k = 1; k <= 16; ++k) {
+  for (int k = 1; k <= state::kTaClasses; ++k) {
     const state::ResultRow& r = table[static_cast<std::size_t>(k)];
     if (r.LowerBound == 0.0f) break;
     const std::size_t i = BoundIndex(r.LowerBound, k);
@@ -40,6 +40,17 @@ Distribution FromResultTable(const state::ResultTable& table, double below_pct, 
           "row " + std::to_string(k) + ": the last TA II boundary has no class above it", k - 1);
     previous = i;
     classes.push_back({state::TaBounds[i], state::TaBounds[i + 1], r.VolumePct});
+  }
+  return MakeDistribution(Basis::Volume, std::move(classes), below_pct, above_pct);
+}
+
+Distribution FromResultTable(const state::ResultTable& table, const state::Tube& tube,
+                             double below_pct, double above_pct) {
+  std::vector<SizeClass> classes;
+  for (int k = 1; k <= tube.ReportedClasses(); ++k) {
+    const int c = tube.ClassOfRow(k);
+    classes.push_back(
+        {tube.LowerBound(c), tube.UpperBound(c), table[static_cast<std::size_t>(k)].VolumePct});
   }
   return MakeDistribution(Basis::Volume, std::move(classes), below_pct, above_pct);
 }

@@ -93,12 +93,27 @@ const std::vector<Column>& NotComputedColumns() {
   return columns;
 }
 
-std::vector<Column> ResultTableColumns(const state::ResultTable& table) {
+namespace {
+
+// The statistics of the distribution `read` gives, or NotComputedColumns()
+// when it gives none.
+template <typename Read>
+std::vector<Column> ColumnsOf(Read read) {
   try {
-    return StatisticsColumns(ComputeStatistics(FromResultTable(table)));
+    return StatisticsColumns(ComputeStatistics(read()));
   } catch (const std::invalid_argument&) {
     return NotComputedColumns();
   }
+}
+
+}  // namespace
+
+std::vector<Column> ResultTableColumns(const state::ResultTable& table) {
+  return ColumnsOf([&] { return FromResultTable(table); });
+}
+
+std::vector<Column> ResultTableColumns(const state::ResultTable& table, const state::Tube& tube) {
+  return ColumnsOf([&] { return FromResultTable(table, tube); });
 }
 
 nlohmann::ordered_json ColumnsJson(const std::vector<Column>& columns) {

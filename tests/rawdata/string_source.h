@@ -26,7 +26,7 @@ class StringSource : public rawdata::CharSource {
   }
 
   bool AtEnd() override {
-    if (!ended_ && pos_ < bytes_.size() && bytes_[pos_] == rawdata::kCtrlZ) {
+    if (!ended_ && pos_ < bytes_.size() && bytes_[pos_] == state::kCtrlZ) {
       ++pos_;
       ended_ = true;
     }

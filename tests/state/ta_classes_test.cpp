@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "state/run_state.h"
+
 namespace {
 
 TEST(TubeTable, ADiameterIsFoundByExactEquality) {
@@ -53,6 +57,59 @@ TEST(TubeTable, RangeAndClassesOfEachTube) {
     // A class's upper boundary is the next one's lower boundary.
     for (int i = 1; i < state::kTaClasses; ++i) EXPECT_EQ(t.UpperBound(i), t.LowerBound(i + 1));
   }
+}
+
+TEST(TubeTable, RowsOfEachTubesTableAreItsReportedClasses) {
+  struct Case {
+    double diameter;
+    int rows, first_class, last_class;
+  };
+  const Case cases[] = {{200, 12, 3, 14}, {30, 14, 3, 16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.diameter);
+    const state::Tube& t = *state::FindTube(c.diameter);
+    const state::ClassRange r = t.Range();
+    EXPECT_EQ(r.First, c.first_class);
+    EXPECT_EQ(r.Last, c.last_class);
+    EXPECT_EQ(t.ReportedClasses(), c.rows);
+    EXPECT_EQ(r.Rows(), c.rows);
+    EXPECT_EQ(t.ClassOfRow(1), c.first_class);
+    EXPECT_EQ(t.ClassOfRow(c.rows), c.last_class);
+    EXPECT_FALSE(r.HasRow(0));
+    EXPECT_TRUE(r.HasRow(c.rows));
+    EXPECT_FALSE(r.HasRow(c.rows + 1));
+    // The sample that took the tube reports the same classes.
+    state::SampleInfo s;
+    s.TubeDia = 0.0f;
+    s.TakeTube(t);
+    EXPECT_EQ(s.TubeDia, t.Diameter);
+    EXPECT_EQ(s.TaChanOffset, t.TaChanOffset());
+    EXPECT_EQ(s.Classes().First, r.First);
+    EXPECT_EQ(s.Classes().Last, r.Last);
+  }
+  EXPECT_EQ(state::MostReportedClasses(), 14);
+}
+
+TEST(TubeTable, ChannelRangeRoundsHalfToEvenInsideTheTable) {
+  struct Case {
+    float first, last;
+    int want_first, want_last;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      {3, 14, 3, 14},     {3, 16, 3, 16},       {2.5f, 14.5f, 2, 14}, {3.5f, 13.5f, 4, 14},
+      {0, 0, 1, 0},       {-5, 40, 1, 16},      {17, 16, 17, 16},     {nan, nan, 1, 0},
+      {-inf, inf, 1, 16}, {2.6f, 13.4f, 3, 13},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first << ".." << c.last);
+    const state::ClassRange r = state::ChannelRange(c.first, c.last);
+    EXPECT_EQ(r.First, c.want_first);
+    EXPECT_EQ(r.Last, c.want_last);
+  }
+  EXPECT_EQ(state::ChannelRange(17, 16).Rows(), 0);
+  EXPECT_EQ(state::ChannelRange(0, 0).Rows(), 0);
 }
 
 TEST(TaBounds, EndsAndExactLookups) {

@@ -35,6 +35,27 @@ TEST(ResultTableInput, TubesClassesEndAtTheNextBoundary) {
     EXPECT_EQ(d30.Classes[k].LowerUm, d30.Classes[k - 1].UpperUm);
 }
 
+TEST(ResultTableInput, AKnownTubeGivesTheClassesTheSearchFinds) {
+  for (const state::Tube& tube : state::Tubes) {
+    SCOPED_TRACE(tube.Name);
+    std::vector<float> pct;
+    for (int k = 1; k <= tube.ReportedClasses(); ++k) pct.push_back(static_cast<float>(k) * 0.7f);
+    const state::ResultTable t =
+        Table(static_cast<std::size_t>(tube.TaBase + tube.FirstClass() - 1), pct);
+    const Distribution searched = FromResultTable(t, 1.5, 2.5);
+    const Distribution known = FromResultTable(t, tube, 1.5, 2.5);
+    ASSERT_EQ(known.Classes.size(), searched.Classes.size());
+    for (std::size_t k = 0; k < known.Classes.size(); ++k) {
+      EXPECT_EQ(known.Classes[k].LowerUm, searched.Classes[k].LowerUm);
+      EXPECT_EQ(known.Classes[k].UpperUm, searched.Classes[k].UpperUm);
+      EXPECT_EQ(known.Classes[k].Amount, searched.Classes[k].Amount);
+    }
+    EXPECT_EQ(known.BelowRange, searched.BelowRange);
+    EXPECT_EQ(known.AboveRange, searched.AboveRange);
+    EXPECT_EQ(known.Classes.back().UpperUm, tube.TopDiameter());
+  }
+}
+
 TEST(ResultTableInput, BoundariesAsTheArchiveStoresThem) {
   // The archive keeps five characters: " .63", "10.08", "101.6".
   state::ResultTable t{};

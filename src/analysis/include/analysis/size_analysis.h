@@ -160,6 +160,10 @@ AbandonCause MakeTaData(const state::Tube& tube, const state::RawRecord& MsRaw,
 // 100 by their single-precision sum S. NoReportedVolume when S is 0 (the
 // copies stay), ClassesOutOfRange when a percentage leaves single precision.
 AbandonCause PrepareResults(const state::ClassTable& TaCount, const state::ClassTable& TaVolPct,
+                            const state::ClassRange& classes, state::ClassTable& TaResVol,
+                            state::ClassTable& TaResPop);
+// The same over the classes TaFirstChan..TaLastChan (state::ChannelRange).
+AbandonCause PrepareResults(const state::ClassTable& TaCount, const state::ClassTable& TaVolPct,
                             float TaFirstChan, float TaLastChan, state::ClassTable& TaResVol,
                             state::ClassTable& TaResPop);
 

@@ -11,19 +11,12 @@
 
 namespace rawdata {
 
-inline constexpr int kStx = 2;
-inline constexpr int kCtrlZ = 26;
-
 // No value of a record needs more characters than this; a longer field is
 // refused at once, so that an endless field costs neither memory nor time.
 inline constexpr int kMaxFieldLength = 64;
 // What a record may hold after its start character (delimiters and empty
 // fields included) before it is refused as endless.
 inline constexpr std::size_t kMaxRecordBytes = 65536;
-
-// Values 79..334 are the particle counts of channels 1..256.
-inline constexpr int kFirstCountValue = 79;
-inline constexpr int kLastCountValue = 334;
 
 // Where the record's characters come from: the serial line or a file.
 class CharSource {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "state/record_layout.h"
 #include "state/ta_classes.h"
 
 namespace state {
@@ -34,11 +35,22 @@ struct SampleInfo {
   std::string LabDigits = "ENTER";
   float TubeDia = DefaultTube.Diameter;  // micrometres, a tube of the table; 0 after a mismatch
 
-  // Copied from the tube's row by SetTaRange; whole numbers except TaTopBound.
+  // Copied from the tube's row by TakeTube; whole numbers except TaTopBound.
   float TaTopBound = 0.0f;
   float TaFirstChan = 0.0f;
   float TaLastChan = 0.0f;
   float TaChanOffset = 0.0f;
+
+  // The tube in use and the class range of its row.
+  void TakeTube(const Tube& tube) {
+    TubeDia = tube.Diameter;
+    TaTopBound = tube.TaTopBound;
+    TaFirstChan = tube.TaFirstChan;
+    TaLastChan = tube.TaLastChan;
+    TaChanOffset = tube.TaChanOffset();
+  }
+  // The classes the sample's results report.
+  ClassRange Classes() const { return ChannelRange(TaFirstChan, TaLastChan); }
 };
 
 // Pass mark of the sample description: 0 first pass, 1 verification pass.
@@ -46,10 +58,6 @@ using EntryPassMark = int;
 
 // MsRaw(1) holds this when no valid record was read.
 inline constexpr float RawMissing = -999.0f;
-
-inline constexpr int kRecordValues = 338;  // values 1..338 of one record
-inline constexpr int kHeaderValues = 78;   // values 1..78 are the header
-inline constexpr int kChannels = 256;
 
 using RawRecord = std::array<float, 501>;       // MsRaw, indices 0..500
 using TextTable = std::array<std::string, 51>;  // MsHdr, MsLabel, 0..50

@@ -27,7 +27,8 @@ inline constexpr std::array<float, 39> TaBounds = {
     101.6f, 128.0f, 161.0f, 203.0f, 256.0f, 322.0f, 406.0f, 512.0f, 645.0f,  // 28..36
     812.0f, 1024.0f};                                                        // 37..38
 
-inline constexpr int kTaClasses = 16;  // classes 1..16 of every tube
+inline constexpr int kTaClasses = 16;          // classes 1..16 of every tube
+inline constexpr int kFirstComputedClass = 3;  // classes 1 and 2 are never filled
 
 // The TaBounds index (1..38) holding exactly this diameter; 0 when none does.
 constexpr int TaBoundsIndex(float diameter) {
@@ -36,6 +37,22 @@ constexpr int TaBoundsIndex(float diameter) {
   }
   return 0;
 }
+
+// A run of TA II classes, First..Last, as a result table reports them:
+// row k (from 1) of the table is class First + k - 1. Empty when Last < First.
+struct ClassRange {
+  int First = 1;
+  int Last = 0;
+
+  constexpr int Rows() const { return Last >= First ? Last - First + 1 : 0; }
+  constexpr bool HasRow(int row) const { return row >= 1 && row <= Rows(); }
+  // The class shown in row `row` of the table.
+  constexpr int ClassOfRow(int row) const { return First + row - 1; }
+};
+
+// The classes TaFirstChan..TaLastChan of a sample, each rounded half to even
+// and kept inside the table (1..16) whatever the sample holds.
+ClassRange ChannelRange(float TaFirstChan, float TaLastChan);
 
 // One aperture tube.
 struct Tube {
@@ -53,7 +70,10 @@ struct Tube {
   }
   constexpr int FirstClass() const { return static_cast<int>(TaFirstChan); }
   constexpr int LastClass() const { return static_cast<int>(TaLastChan); }
-  constexpr int ReportedClasses() const { return LastClass() - FirstClass() + 1; }
+  // The classes the tube reports, and the class of each row of its table.
+  constexpr ClassRange Range() const { return {FirstClass(), LastClass()}; }
+  constexpr int ReportedClasses() const { return Range().Rows(); }
+  constexpr int ClassOfRow(int row) const { return Range().ClassOfRow(row); }
   // The boundaries of class i (1..16).
   constexpr float LowerBound(int i) const {
     return TaBounds[static_cast<std::size_t>(TaBase + i - 1)];
@@ -79,6 +99,13 @@ constexpr const Tube* FindTube(double diameter) {
     if (static_cast<double>(t.Diameter) == diameter) return &t;
   }
   return nullptr;
+}
+
+// The most classes any tube reports: the rows a table of several tubes' samples needs.
+constexpr int MostReportedClasses() {
+  int most = 0;
+  for (const Tube& t : Tubes) most = t.ReportedClasses() > most ? t.ReportedClasses() : most;
+  return most;
 }
 
 // The accepted diameters as the operator is told them: "30 or 200".

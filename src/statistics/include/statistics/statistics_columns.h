@@ -32,6 +32,8 @@ const std::vector<Column>& NotComputedColumns();
 // The statistics of a result table (as FromResultTable reads it), or
 // NotComputedColumns() when it is not a distribution.
 std::vector<Column> ResultTableColumns(const state::ResultTable& table);
+// The same for a table the analysis made for `tube`.
+std::vector<Column> ResultTableColumns(const state::ResultTable& table, const state::Tube& tube);
 
 // The columns as one JSON object: a number, a term, or null when not
 // computed, under each column's name.
