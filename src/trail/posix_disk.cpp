@@ -100,10 +100,17 @@ bool PosixDisk::MakeFolder(const std::string& path) {
   return false;
 }
 
-std::unique_ptr<DiskFile> PosixDisk::CreateNew(const std::string& path) {
-  const int fd = OpenChecked(path, O_WRONLY | O_CREAT | O_EXCL, 0644);
+std::unique_ptr<DiskFile> PosixDisk::CreateNew(const std::string& path, FileMode mode) {
+  const int fd = OpenChecked(path, O_WRONLY | O_CREAT | O_EXCL, mode.Bits & 07777);
   if (fd < 0) throw Failure(errno, path);
-  return std::make_unique<PosixFile>(fd, path, durable_);
+  auto file = std::make_unique<PosixFile>(fd, path, durable_);
+  if (mode.Exact && ::fchmod(fd, mode.Bits & 07777) != 0) {
+    const int error = errno;
+    file.reset();
+    ::unlink(path.c_str());
+    throw Failure(error, path);
+  }
+  return file;
 }
 
 OpenedForAppend PosixDisk::OpenAppending(const std::string& path) {

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <system_error>
+#include <vector>
 
 #include "support/tmux_session.h"
 #include "trail/disk.h"
@@ -76,6 +77,26 @@ TEST(PosixDisk, ANameThatIsNotARegularFileIsRefusedWithoutWaiting) {
             trail::NotRegularFile().value());
   // A link to a regular file is that file.
   EXPECT_EQ(disk.OpenReading(dir.File("link"))->ReadAt(0, 10), "x");
+}
+
+TEST(PosixDisk, ANewFileHasTheModeAskedFor) {
+  support::TempDir dir;
+  trail::PosixDisk disk;
+  const mode_t mask = ::umask(022);
+  struct Case {
+    trail::FileMode mode;
+    unsigned want;
+  };
+  int n = 0;
+  for (const Case& c : std::vector<Case>{
+           {{}, 0644}, {{0666, false}, 0644}, {{0600, true}, 0600}, {{0775, true}, 0775}}) {
+    const std::string path = dir.File("f" + std::to_string(++n));
+    disk.CreateNew(path, c.mode);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.want) << path;
+  }
+  ::umask(mask);
 }
 
 TEST(PosixDisk, ErrorsNameThePath) {
