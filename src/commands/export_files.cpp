@@ -6,6 +6,7 @@
 #include "cli_options.h"
 #include "commands/commands.h"
 #include "export/lims_file.h"
+#include "output_files.h"
 #include "saved_samples.h"
 #include "settings/settings.h"
 #include "trail/disk.h"
@@ -21,7 +22,8 @@ bool WriteWorkbook(const std::string& path, const std::function<void(exporter::W
     disk.Remove(temp);  // left by a run that stopped while writing it
     // Made as a new file of the tool's would be; the workbook library then
     // writes it by name, and the open file is what is synced.
-    trail::ReplacingFile file(disk, trail::FolderOf(path), temp, path, trail::FileMode{0666, false});
+    trail::ReplacingFile file(disk, trail::FolderOf(path), temp, path,
+                              trail::FileMode{0666, false});
     {
       exporter::Workbook book(temp);
       fill(book);
@@ -58,13 +60,8 @@ int ExportLims(const CLI::App& app, const std::string& dir, const std::vector<st
     into = loaded.Value.LimsFolder;
     if (into.empty())
       return UsageError(app, "--format lims needs -o DIR, or the lims_folder setting");
-  } else {
-    std::error_code ec;
-    fs::create_directories(into, ec);
-    if (ec) {
-      std::fprintf(stderr, "granulog: %s: %s\n", into.c_str(), ec.message().c_str());
-      return kProblem;
-    }
+  } else if (!MakeOutputFolder(into)) {
+    return kProblem;
   }
   trail::PosixDisk disk;
   bool well = true;

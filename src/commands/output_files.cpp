@@ -93,11 +93,9 @@ std::unique_ptr<trail::ReplacingFile> ReplacementOf(trail::Disk& disk, const std
                                    : trail::FileMode{0666, false};
   // The process number keeps two tools writing one file off each other's
   // temporary file; one left by a tool that was stopped is never read.
-  const std::string temp =
-      trail::HiddenBeside(target, "." + std::to_string(::getpid()) + ".part");
+  const std::string temp = trail::HiddenBeside(target, "." + std::to_string(::getpid()) + ".part");
   disk.Remove(temp);
-  return std::make_unique<trail::ReplacingFile>(disk, trail::FolderOf(target), temp, target,
-                                                mode);
+  return std::make_unique<trail::ReplacingFile>(disk, trail::FolderOf(target), temp, target, mode);
 }
 
 OutputFile::OutputFile(const std::string& path) : path_(path) {
@@ -168,6 +166,17 @@ void OutputFile::Finish() {
   }
   out_ = nullptr;
   if (!ok) throw Failure(path_, err);
+}
+
+bool MakeOutputFolder(const std::string& dir) {
+  trail::PosixDisk disk;
+  try {
+    trail::MakeFolders(disk, dir, 0777);  // as a shell's mkdir -p
+    return true;
+  } catch (const std::system_error& e) {
+    std::fprintf(stderr, "granulog: %s: %s\n", dir.c_str(), e.code().message().c_str());
+    return false;
+  }
 }
 
 bool WriteFileWhole(const std::string& path, std::string_view bytes) {

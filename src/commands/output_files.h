@@ -47,8 +47,8 @@ class OutputFile {
   std::FILE* out_ = nullptr;  // standard output, or the device or pipe written directly
   trail::PosixDisk disk_;
   std::unique_ptr<trail::ReplacingFile> replacing_;  // the regular file that takes the path's place
-  std::string pending_;  // bytes put but not yet written to replacing_
-  int error_ = 0;        // the first failed write's errno
+  std::string pending_;                              // bytes put but not yet written to replacing_
+  int error_ = 0;                                    // the first failed write's errno
 };
 
 // The file that takes the place of the regular file (or missing name) that
@@ -56,6 +56,10 @@ class OutputFile {
 // one it replaces; written under a hidden name beside it. Throws
 // std::system_error naming the path's target.
 std::unique_ptr<trail::ReplacingFile> ReplacementOf(trail::Disk& disk, const std::string& path);
+
+// Makes the folder dir that a tool writes into (trail::MakeFolders). On
+// failure reports it on stderr ("granulog: DIR: why") and returns false.
+bool MakeOutputFolder(const std::string& dir);
 
 // Writes bytes to path through an OutputFile. On failure reports it on
 // stderr ("granulog: PATH: why") and returns false.

@@ -91,6 +91,22 @@ std::string HiddenBeside(std::string_view path, std::string_view suffix) {
   return out.append(".").append(path.substr(name)).append(suffix);
 }
 
+void MakeFolders(Disk& disk, std::string_view path, unsigned mode) {
+  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+  const std::string folder(path);
+  const std::string parent = FolderOf(folder);
+  bool made = false;
+  try {
+    made = disk.MakeFolder(folder, mode);
+  } catch (const std::system_error& e) {
+    if (e.code() != std::errc::no_such_file_or_directory || parent.empty() || parent == folder)
+      throw;
+    MakeFolders(disk, parent, mode);
+    made = disk.MakeFolder(folder, mode);
+  }
+  if (made) disk.SyncFolder(parent);
+}
+
 void WriteWholeFile(Disk& disk, const std::string& folder, const std::string& temp_path,
                     const std::string& final_path, std::string_view bytes) {
   ReplacingFile file(disk, folder, temp_path, final_path);

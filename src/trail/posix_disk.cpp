@@ -91,8 +91,8 @@ int OpenChecked(const std::string& path, int flags, mode_t mode = 0) {
 
 }  // namespace
 
-bool PosixDisk::MakeFolder(const std::string& path) {
-  if (::mkdir(path.c_str(), 0755) == 0) return true;
+bool PosixDisk::MakeFolder(const std::string& path, unsigned mode) {
+  if (::mkdir(path.c_str(), mode & 07777) == 0) return true;
   if (errno != EEXIST) throw Failure(errno, path);
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) throw Failure(errno, path);

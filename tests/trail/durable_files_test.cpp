@@ -71,9 +71,12 @@ TEST(ReplacingFile, TakesTheNamesPlaceOnlyWhenCommitted) {
   EXPECT_EQ(disk.files.count("out/.a.csv.part"), 0u);
   EXPECT_EQ(disk.modes.at("out/a.csv").Bits, 0640u);
   EXPECT_TRUE(disk.modes.at("out/a.csv").Exact);
-  const std::vector<std::string> want = {
-      "create out/.a.csv.part", "write out/.a.csv.part", "write out/.a.csv.part",
-      "sync out/.a.csv.part", "rename out/.a.csv.part out/a.csv", "syncdir out"};
+  const std::vector<std::string> want = {"create out/.a.csv.part",
+                                         "write out/.a.csv.part",
+                                         "write out/.a.csv.part",
+                                         "sync out/.a.csv.part",
+                                         "rename out/.a.csv.part out/a.csv",
+                                         "syncdir out"};
   EXPECT_EQ(disk.Changes(), want);
 }
 
@@ -104,6 +107,16 @@ TEST(ReplacingFile, AFailureAtAnyCallKeepsTheOldFileAndNoTemporaryOne) {
       }
     }
   }
+}
+
+TEST(MakeFolders, AFolderItMakesIsMadeDurableInItsParent) {
+  MemoryDisk disk;
+  disk.folders.insert("lab");
+  trail::MakeFolders(disk, "lab/out/");
+  EXPECT_EQ(disk.Changes(), (std::vector<std::string>{"mkdir lab/out", "syncdir lab"}));
+  disk.log.clear();
+  trail::MakeFolders(disk, "lab/out");  // there already: nothing to make durable
+  EXPECT_EQ(disk.Changes(), (std::vector<std::string>{"mkdir lab/out"}));
 }
 
 TEST(ReplacingFile, NamesBesideAFile) {

@@ -32,7 +32,7 @@ class MemoryDisk : public trail::Disk {
   bool keep_failing = false;  // every operation from fail_at on fails
   int ops = 0;
 
-  bool MakeFolder(const std::string& path) override {
+  bool MakeFolder(const std::string& path, unsigned = 0755) override {
     Step("mkdir " + path, path);
     if (files.count(path)) throw std::system_error(ENOTDIR, std::generic_category(), path);
     return folders.insert(path).second;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <system_error>
 #include <vector>
 
@@ -97,6 +98,20 @@ TEST(PosixDisk, ANewFileHasTheModeAskedFor) {
     EXPECT_EQ(st.st_mode & 07777, c.want) << path;
   }
   ::umask(mask);
+}
+
+TEST(PosixDisk, MakesTheFoldersMissingOnTheWay) {
+  support::TempDir dir;
+  trail::PosixDisk disk;
+  trail::MakeFolders(disk, dir.File("a/b/c"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.File("a/b/c")));
+  trail::MakeFolders(disk, dir.File("a/b/c/"));
+  trail::MakeFolders(disk, dir.File("a/../d"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.File("d")));
+  dir.Write("plain", "x");
+  for (const char* in_the_way : {"plain", "plain/e", "plain/e/f"})
+    EXPECT_EQ(ErrorOf([&] { trail::MakeFolders(disk, dir.File(in_the_way)); }), ENOTDIR)
+        << in_the_way;
 }
 
 TEST(PosixDisk, ErrorsNameThePath) {

@@ -46,9 +46,10 @@ struct OpenedForAppend {
 class Disk {
  public:
   virtual ~Disk() = default;
-  // Makes a folder (mode 0755 less the umask); true when this call made
-  // it, false when it is there already. ENOTDIR when the name is a file.
-  virtual bool MakeFolder(const std::string& path) = 0;
+  // Makes a folder (by default mode 0755, less the umask); true when this
+  // call made it, false when it is there already. ENOTDIR when the name is
+  // a file.
+  virtual bool MakeFolder(const std::string& path, unsigned mode = 0755) = 0;
   // A new file for writing (by default mode 0644 less the umask); EEXIST
   // when the name is taken.
   virtual std::unique_ptr<DiskFile> CreateNew(const std::string& path, FileMode mode = {}) = 0;
@@ -72,7 +73,7 @@ class Disk {
 class PosixDisk : public Disk {
  public:
   explicit PosixDisk(bool durable = true) : durable_(durable) {}
-  bool MakeFolder(const std::string& path) override;
+  bool MakeFolder(const std::string& path, unsigned mode = 0755) override;
   std::unique_ptr<DiskFile> CreateNew(const std::string& path, FileMode mode = {}) override;
   OpenedForAppend OpenAppending(const std::string& path) override;
   std::unique_ptr<DiskFile> OpenReading(const std::string& path) override;

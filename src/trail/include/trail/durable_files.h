@@ -52,6 +52,12 @@ std::string HiddenBeside(std::string_view path, std::string_view suffix);
 // The folder of `path` ("" for a bare name, "/" for one in the root).
 std::string FolderOf(std::string_view path);
 
+// Makes the folder `path` and those missing on the way to it (with `mode`,
+// less the umask), each new one made durable in the folder that holds it;
+// nothing when it is there. A failure is thrown as std::system_error
+// (ENOTDIR where a file is in the way).
+void MakeFolders(Disk& disk, std::string_view path, unsigned mode = 0755);
+
 // Writes `bytes` as `final_path` through a ReplacingFile.
 void WriteWholeFile(Disk& disk, const std::string& folder, const std::string& temp_path,
                     const std::string& final_path, std::string_view bytes);
