@@ -74,16 +74,9 @@ std::optional<std::string> Refusal(const std::string& path, const std::filesyste
 
 bool IsStandardOutput(const std::string& path) { return path.empty() || path == "-"; }
 
-}  // namespace
-
-std::optional<std::string> RefusedOutput(const std::string& path) {
-  if (IsStandardOutput(path)) return std::nullopt;
-  // A link to the file, or to a folder on the way to it, leads there too.
-  const std::filesystem::path target = Target(path);
-  if (std::optional<std::string> why = Refusal(path, target)) return why;
-  return Refusal(path, Resolved(path));
-}
-
+// The file that takes the place of the regular file (or missing name) that
+// path leads to, through any symbolic links, with the permissions of the
+// one it replaces; written under a hidden name beside it.
 std::unique_ptr<trail::ReplacingFile> ReplacementOf(trail::Disk& disk, const std::string& path) {
   const std::string target = Target(path);
   // A file that is replaced keeps its permissions; a new one gets the usual.
@@ -96,6 +89,16 @@ std::unique_ptr<trail::ReplacingFile> ReplacementOf(trail::Disk& disk, const std
   const std::string temp = trail::HiddenBeside(target, "." + std::to_string(::getpid()) + ".part");
   disk.Remove(temp);
   return std::make_unique<trail::ReplacingFile>(disk, trail::FolderOf(target), temp, target, mode);
+}
+
+}  // namespace
+
+std::optional<std::string> RefusedOutput(const std::string& path) {
+  if (IsStandardOutput(path)) return std::nullopt;
+  // A link to the file, or to a folder on the way to it, leads there too.
+  const std::filesystem::path target = Target(path);
+  if (std::optional<std::string> why = Refusal(path, target)) return why;
+  return Refusal(path, Resolved(path));
 }
 
 OutputFile::OutputFile(const std::string& path) : path_(path) {

@@ -24,8 +24,9 @@ std::optional<std::string> RefusedOutput(const std::string& path);
 // - a device or a pipe: written directly;
 // - anything else: a regular file, which appears under its name only once
 //   complete (written to a temporary file beside it, synced, renamed over
-//   it, the folder synced), with the permissions of the file it replaces. A symbolic link is
-//   followed: the file it names is replaced and the link stays.
+//   it, the folder synced: trail::ReplacingFile), with the permissions of
+//   the file it replaces. A symbolic link is followed: the file it names is
+//   replaced and the link stays.
 // A refused path and every failure throw std::runtime_error ("PATH: why").
 // Destroyed without Finish(), an earlier file at the path stays as it was.
 class OutputFile {
@@ -50,12 +51,6 @@ class OutputFile {
   std::string pending_;                              // bytes put but not yet written to replacing_
   int error_ = 0;                                    // the first failed write's errno
 };
-
-// The file that takes the place of the regular file (or missing name) that
-// path leads to, through any symbolic links, with the permissions of the
-// one it replaces; written under a hidden name beside it. Throws
-// std::system_error naming the path's target.
-std::unique_ptr<trail::ReplacingFile> ReplacementOf(trail::Disk& disk, const std::string& path);
 
 // Makes the folder dir that a tool writes into (trail::MakeFolders). On
 // failure reports it on stderr ("granulog: DIR: why") and returns false.
