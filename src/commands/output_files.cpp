@@ -82,7 +82,7 @@ std::unique_ptr<trail::ReplacingFile> ReplacementOf(trail::Disk& disk, const std
   // A file that is replaced keeps its permissions; a new one gets the usual.
   struct stat st {};
   const trail::FileMode mode = ::stat(target.c_str(), &st) == 0
-                                   ? trail::FileMode{st.st_mode & 07777, true}
+                                   ? trail::FileMode{st.st_mode & 0777, true}
                                    : trail::FileMode{0666, false};
   // The process number keeps two tools writing one file off each other's
   // temporary file; one left by a tool that was stopped is never read.
