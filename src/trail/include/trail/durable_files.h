@@ -33,7 +33,6 @@ class ReplacingFile {
 
   // The temporary file, open for writing until Commit().
   DiskFile& File() { return *file_; }
-  const std::string& TempPath() const { return temp_path_; }
   void Commit();
 
  private:
