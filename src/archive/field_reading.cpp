@@ -5,6 +5,7 @@
 #include "archive/layout.h"
 #include "archive/reader.h"
 #include "archive/verify.h"
+#include "console/calendar.h"
 #include "console/text_rules.h"
 #include "state/ta_classes.h"
 
@@ -28,12 +29,6 @@ std::string_view Trim(std::string_view s) {
 
 int TwoDigits(std::string_view s) { return (s[0] - '0') * 10 + (s[1] - '0'); }
 bool TwoDigitText(std::string_view s) { return s.size() == 2 && Digit(s[0]) && Digit(s[1]); }
-
-bool LeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-int DaysIn(int month, int year) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && LeapYear(year) ? 29 : kDays[month - 1];
-}
 
 // Collects the problems of one record of one file.
 class Findings {
@@ -146,7 +141,7 @@ std::optional<CalendarDate> ReadDate(std::string_view t) {
     return std::nullopt;
   const int day = TwoDigits(t.substr(2, 2));
   const int year = TwoDigits(t.substr(4, 2)) * 100 + TwoDigits(t.substr(6, 2));
-  if (year < 1 || day < 1 || day > DaysIn(month, year)) return std::nullopt;
+  if (year < 1 || !console::IsCalendarDate(year, month, day)) return std::nullopt;
   return CalendarDate{year, month, day};
 }
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "console/calendar.h"
+
 namespace batch {
 
 namespace {
@@ -29,13 +31,6 @@ std::optional<Part> ReadPart(std::string_view text) {
   return part;
 }
 
-bool LeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int year, int month) {
-  static constexpr std::array<int, 12> days = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && LeapYear(year) ? 29 : days[static_cast<std::size_t>(month - 1)];
-}
-
 }  // namespace
 
 std::optional<std::string> HeaderDateIso(std::string_view text) {
@@ -57,7 +52,7 @@ std::optional<std::string> HeaderDateIso(std::string_view text) {
   } else if (parts[2]->Digits != 4) {
     return std::nullopt;
   }
-  if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return std::nullopt;
+  if (!console::IsCalendarDate(year, month, day)) return std::nullopt;
   char iso[40];
   std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", year, month, day);
   return std::string(iso);

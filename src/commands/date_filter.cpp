@@ -2,15 +2,10 @@
 
 #include <tuple>
 
+#include "console/calendar.h"
+
 namespace commands {
 namespace {
-
-bool LeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int DaysIn(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && LeapYear(year) ? 29 : kDays[month - 1];
-}
 
 auto Key(const archive::CalendarDate& d) { return std::tie(d.Year, d.Month, d.Day); }
 
@@ -24,8 +19,7 @@ std::optional<archive::CalendarDate> ParseIsoDate(const std::string& text) {
   d.Year = std::stoi(text.substr(0, 4));
   d.Month = std::stoi(text.substr(5, 2));
   d.Day = std::stoi(text.substr(8, 2));
-  if (d.Month < 1 || d.Month > 12 || d.Day < 1 || d.Day > DaysIn(d.Year, d.Month))
-    return std::nullopt;
+  if (!console::IsCalendarDate(d.Year, d.Month, d.Day)) return std::nullopt;
   return d;
 }
 

@@ -1,52 +1,36 @@
 #include "export_files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 #include "cli_options.h"
 #include "commands/commands.h"
 #include "export/lims_file.h"
+#include "output_files.h"
 #include "saved_samples.h"
 #include "settings/settings.h"
 #include "trail/disk.h"
+#include "trail/durable_files.h"
 
 namespace commands {
-namespace {
-
 namespace fs = std::filesystem;
 
-// The workbook library writes a file by name and cannot sync it: it is
-// opened again for that.
-bool Synced(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
-
-}  // namespace
-
 bool WriteWorkbook(const std::string& path, const std::function<void(exporter::Workbook&)>& fill) {
-  const fs::path target(path);
-  const std::string temp =
-      (target.parent_path() / ("." + target.filename().string() + ".part")).string();
+  trail::PosixDisk disk;
   try {
+    const std::string temp = trail::HiddenBeside(path, ".part");
+    disk.Remove(temp);  // left by a run that stopped while writing it
+    // Made as a new file of the tool's would be; the workbook library then
+    // writes it by name, and the open file is what is synced.
+    trail::ReplacingFile file(disk, trail::FolderOf(path), temp, path,
+                              trail::FileMode{0666, false});
     {
       exporter::Workbook book(temp);
       fill(book);
       book.Close();
     }
-    if (!Synced(temp)) throw std::runtime_error(temp + ": " + std::strerror(errno));
-    if (std::rename(temp.c_str(), path.c_str()) != 0)
-      throw std::runtime_error(path + ": " + std::strerror(errno));
+    file.Commit();
   } catch (const std::exception& e) {
-    std::remove(temp.c_str());
     std::fprintf(stderr, "granulog: %s\n", e.what());
     return false;
   }
@@ -76,13 +60,8 @@ int ExportLims(const CLI::App& app, const std::string& dir, const std::vector<st
     into = loaded.Value.LimsFolder;
     if (into.empty())
       return UsageError(app, "--format lims needs -o DIR, or the lims_folder setting");
-  } else {
-    std::error_code ec;
-    fs::create_directories(into, ec);
-    if (ec) {
-      std::fprintf(stderr, "granulog: %s: %s\n", into.c_str(), ec.message().c_str());
-      return kProblem;
-    }
+  } else if (!MakeOutputFolder(into)) {
+    return kProblem;
   }
   trail::PosixDisk disk;
   bool well = true;

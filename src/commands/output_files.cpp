@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 #include "archive/layout.h"
 #include "eventlog/event_log.h"
@@ -71,14 +72,24 @@ std::optional<std::string> Refusal(const std::string& path, const std::filesyste
   return std::nullopt;
 }
 
-// The permissions a newly created file gets.
-mode_t NewFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
 bool IsStandardOutput(const std::string& path) { return path.empty() || path == "-"; }
+
+// The file that takes the place of the regular file (or missing name) that
+// path leads to, through any symbolic links, with the permissions of the
+// one it replaces; written under a hidden name beside it.
+std::unique_ptr<trail::ReplacingFile> ReplacementOf(trail::Disk& disk, const std::string& path) {
+  const std::string target = Target(path);
+  // A file that is replaced keeps its permissions; a new one gets the usual.
+  struct stat st {};
+  const trail::FileMode mode = ::stat(target.c_str(), &st) == 0
+                                   ? trail::FileMode{st.st_mode & 0777, true}
+                                   : trail::FileMode{0666, false};
+  // The process number keeps two tools writing one file off each other's
+  // temporary file; one left by a tool that was stopped is never read.
+  const std::string temp = trail::HiddenBeside(target, "." + std::to_string(::getpid()) + ".part");
+  disk.Remove(temp);
+  return std::make_unique<trail::ReplacingFile>(disk, trail::FolderOf(target), temp, target, mode);
+}
 
 }  // namespace
 
@@ -96,57 +107,79 @@ OutputFile::OutputFile(const std::string& path) : path_(path) {
     return;
   }
   if (std::optional<std::string> why = RefusedOutput(path_)) throw std::runtime_error(*why);
-  target_ = Target(path_);
+  const std::string target = Target(path_);
   struct stat st {};
-  if (::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    out_ = std::fopen(target_.c_str(), "w");
+  if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    out_ = std::fopen(target.c_str(), "w");
     if (out_ == nullptr) throw Failure(path_, errno);
-    direct_ = true;
     return;
   }
-  const std::filesystem::path target(target_);
-  std::string temp =
-      (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) throw Failure(path_, errno);
-  temp_ = temp;
-  // A file that is replaced keeps its permissions; a new one gets the usual.
-  ::fchmod(fd, ::stat(target_.c_str(), &st) == 0 ? (st.st_mode & 0777) : NewFileMode());
-  out_ = ::fdopen(fd, "w");
-  if (out_ == nullptr) {
-    const int err = errno;
-    ::close(fd);
-    ::unlink(temp_.c_str());
-    throw Failure(path_, err);
+  try {
+    replacing_ = ReplacementOf(disk_, path_);
+  } catch (const std::system_error& e) {
+    throw Failure(path_, e.code().value());
   }
 }
 
 OutputFile::~OutputFile() {
   if (out_ != nullptr && out_ != stdout) std::fclose(out_);
-  if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+void OutputFile::WritePending() {
+  if (error_ == 0) {
+    try {
+      replacing_->File().Write(pending_);
+    } catch (const std::system_error& e) {
+      error_ = e.code().value();
+    }
+  }
+  pending_.clear();
 }
 
 void OutputFile::Put(std::string_view text) {
-  if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() && error_ == 0) error_ = errno;
+  if (!replacing_) {
+    if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() && error_ == 0)
+      error_ = errno;
+    return;
+  }
+  // Written in blocks, as a stream would: a tool puts many short pieces.
+  constexpr std::size_t kBlock = 64 * 1024;
+  pending_.append(text);
+  if (pending_.size() >= kBlock) WritePending();
 }
 
 void OutputFile::Finish() {
   if (out_ == stdout) return;  // checked once the tool has returned (RunCommandLine)
+  if (replacing_) {
+    WritePending();
+    if (error_ != 0) throw Failure(path_, error_);
+    try {
+      replacing_->Commit();
+    } catch (const std::system_error& e) {
+      throw Failure(path_, e.code().value());
+    }
+    return;
+  }
   errno = 0;
-  bool ok =
-      std::fflush(out_) == 0 && !std::ferror(out_) && (direct_ || ::fsync(::fileno(out_)) == 0);
+  bool ok = std::fflush(out_) == 0 && !std::ferror(out_);
   int err = error_ != 0 ? error_ : errno;
   if (std::fclose(out_) != 0 && ok) {
     ok = false;
     err = errno;
   }
   out_ = nullptr;
-  if (ok && !direct_ && std::rename(temp_.c_str(), target_.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (ok) temp_.clear();  // renamed: nothing left to remove
   if (!ok) throw Failure(path_, err);
+}
+
+bool MakeOutputFolder(const std::string& dir) {
+  trail::PosixDisk disk;
+  try {
+    trail::MakeFolders(disk, dir, 0777);  // as a shell's mkdir -p
+    return true;
+  } catch (const std::system_error& e) {
+    std::fprintf(stderr, "granulog: %s: %s\n", dir.c_str(), e.code().message().c_str());
+    return false;
+  }
 }
 
 bool WriteFileWhole(const std::string& path, std::string_view bytes) {

@@ -2,9 +2,13 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "trail/disk.h"
+#include "trail/durable_files.h"
 
 namespace commands {
 
@@ -20,8 +24,9 @@ std::optional<std::string> RefusedOutput(const std::string& path);
 // - a device or a pipe: written directly;
 // - anything else: a regular file, which appears under its name only once
 //   complete (written to a temporary file beside it, synced, renamed over
-//   it), with the permissions of the file it replaces. A symbolic link is
-//   followed: the file it names is replaced and the link stays.
+//   it, the folder synced: trail::ReplacingFile), with the permissions of
+//   the file it replaces. A symbolic link is followed: the file it names is
+//   replaced and the link stays.
 // A refused path and every failure throw std::runtime_error ("PATH: why").
 // Destroyed without Finish(), an earlier file at the path stays as it was.
 class OutputFile {
@@ -34,16 +39,22 @@ class OutputFile {
   void Put(std::string_view text);
   void Finish();
   // True when Finish() would put a new regular file in place of the path.
-  bool ReplacesFile() const { return !temp_.empty(); }
+  bool ReplacesFile() const { return replacing_ != nullptr; }
 
  private:
-  std::string path_;    // as given
-  std::string target_;  // the file that is replaced (path_ with its links followed)
-  std::string temp_;    // the temporary file beside target_, while it exists
-  std::FILE* out_ = nullptr;
-  bool direct_ = false;
-  int error_ = 0;  // the first failed write's errno
+  void WritePending();
+
+  std::string path_;          // as given
+  std::FILE* out_ = nullptr;  // standard output, or the device or pipe written directly
+  trail::PosixDisk disk_;
+  std::unique_ptr<trail::ReplacingFile> replacing_;  // the regular file that takes the path's place
+  std::string pending_;                              // bytes put but not yet written to replacing_
+  int error_ = 0;                                    // the first failed write's errno
 };
+
+// Makes the folder dir that a tool writes into (trail::MakeFolders). On
+// failure reports it on stderr ("granulog: DIR: why") and returns false.
+bool MakeOutputFolder(const std::string& dir);
 
 // Writes bytes to path through an OutputFile. On failure reports it on
 // stderr ("granulog: PATH: why") and returns false.

@@ -32,12 +32,7 @@ std::string PageName(const std::string& name, std::set<std::string>& taken) {
 }
 
 int WriteHtml(const std::string& dir, const std::vector<plot::Sample>& samples) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec) {
-    std::fprintf(stderr, "granulog: %s: %s\n", dir.c_str(), ec.message().c_str());
-    return kProblem;
-  }
+  if (!MakeOutputFolder(dir)) return kProblem;
   std::set<std::string> taken = {"index.html"};
   std::vector<plot::IndexEntry> index;
   int status = kAllWell;

@@ -73,12 +73,7 @@ int RunReport(const Args& args) {
     std::fputs("granulog: report: no archived sample is selected; nothing written\n", stderr);
     return kProblem;
   }
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) {
-    std::fprintf(stderr, "granulog: %s: %s\n", dir.c_str(), ec.message().c_str());
-    return kProblem;
-  }
+  if (!MakeOutputFolder(dir)) return kProblem;
   const fs::path to(dir);
   const report::Pictures pictures = report::DrawPictures(samples);
   bool written = true;

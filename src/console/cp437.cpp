@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "console/utf8.h"
+
 namespace console {
 
 namespace {
@@ -66,48 +68,11 @@ constexpr std::array<Alias, 5> kAliases = {{
 
 // Decodes one UTF-8 sequence at text[i]; advances i. Malformed input gives
 // nullopt and advances by one byte.
-std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  int extra = 0;
-  char32_t u = 0;
-  char32_t min = 0;
-  if (lead < 0x80) {
-    ++i;
-    return lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    u = lead & 0x1F;
-    min = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    u = lead & 0x0F;
-    min = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    u = lead & 0x07;
-    min = 0x10000;
-  } else {
-    ++i;
-    return std::nullopt;
-  }
-  if (i + extra >= text.size()) {  // cut off at the end
-    ++i;
-    return std::nullopt;
-  }
-  for (int k = 1; k <= extra; ++k) {
-    const auto next = static_cast<unsigned char>(text[i + k]);
-    if ((next & 0xC0) != 0x80) {
-      ++i;
-      return std::nullopt;
-    }
-    u = (u << 6) | (next & 0x3F);
-  }
-  if (u < min || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) {
-    ++i;
-    return std::nullopt;
-  }
-  i += extra + 1;
-  return u;
+std::optional<char32_t> DecodeAt(std::string_view text, std::size_t& i) {
+  const std::optional<Utf8Char> c = DecodeUtf8(text.substr(i));
+  i += c ? c->Length : 1;
+  if (!c) return std::nullopt;
+  return c->CodePoint;
 }
 
 }  // namespace
@@ -179,7 +144,7 @@ std::string Utf8ToCp437(std::string_view utf8) {
   out.reserve(utf8.size());
   std::size_t i = 0;
   while (i < utf8.size()) {
-    const std::optional<char32_t> u = DecodeUtf8(utf8, i);
+    const std::optional<char32_t> u = DecodeAt(utf8, i);
     const std::optional<std::uint8_t> c = u ? UnicodeToCp437(*u) : std::nullopt;
     out.push_back(c ? static_cast<char>(*c) : '?');
   }

@@ -90,8 +90,8 @@ LimsOutcome MakeLimsFile(const archive::SampleValues& s) {
 }
 
 std::string DropLimsFile(trail::Disk& disk, const std::string& folder, const LimsFile& file) {
-  const std::string temp = folder + "/." + file.Name + ".part";
   const std::string path = folder + "/" + file.Name;
+  const std::string temp = trail::HiddenBeside(path, ".part");
   disk.Remove(temp);  // left by a run that stopped while writing it
   trail::WriteWholeFile(disk, folder, temp, path, file.Text);
   return path;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace platform {
 namespace {
@@ -47,29 +48,6 @@ namespace {
 
 constexpr std::uint8_t kEsc = 27;
 
-// The code point of a complete UTF-8 sequence; nullopt for an overlong
-// form, a surrogate or a value beyond Unicode.
-std::optional<char32_t> CodePoint(std::string_view bytes) {
-  const auto lead = static_cast<std::uint8_t>(bytes[0]);
-  char32_t c = bytes.size() == 2   ? (lead & 0x1Fu)
-               : bytes.size() == 3 ? (lead & 0x0Fu)
-                                   : (lead & 0x07u);
-  for (std::size_t i = 1; i < bytes.size(); ++i)
-    c = (c << 6) | (static_cast<std::uint8_t>(bytes[i]) & 0x3Fu);
-  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (c < kSmallest[bytes.size()] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-    return std::nullopt;
-  return c;
-}
-
-// The length of the UTF-8 sequence a lead byte begins; 0 when it begins none.
-std::size_t Utf8Length(std::uint8_t b) {
-  if (b >= 0xC2 && b <= 0xDF) return 2;
-  if (b >= 0xE0 && b <= 0xEF) return 3;
-  if (b >= 0xF0 && b <= 0xF4) return 4;
-  return 0;
-}
-
 }  // namespace
 
 KeyDecoder::KeyDecoder(std::vector<KeySequence> sequences) {
@@ -98,7 +76,8 @@ void KeyDecoder::FeedByte(std::uint8_t b, const Sink& sink) {
     if ((b & 0xC0u) == 0x80u) {
       utf8_.push_back(static_cast<char>(b));
       if (utf8_.size() < utf8_length_) return;
-      if (std::optional<char32_t> c = CodePoint(utf8_)) Emit(MapTypedChar(*c), sink);
+      if (std::optional<console::Utf8Char> c = console::DecodeUtf8(utf8_))
+        Emit(MapTypedChar(c->CodePoint), sink);
       utf8_.clear();
       return;
     }
@@ -112,7 +91,7 @@ void KeyDecoder::FeedByte(std::uint8_t b, const Sink& sink) {
     Emit(MapTypedChar(b), sink);
     return;
   }
-  if ((utf8_length_ = Utf8Length(b)) != 0) utf8_.push_back(static_cast<char>(b));
+  if ((utf8_length_ = console::Utf8Length(b)) != 0) utf8_.push_back(static_cast<char>(b));
   // Any other byte is no character of a UTF-8 terminal: ignored.
 }
 

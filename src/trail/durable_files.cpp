@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace trail {
@@ -50,25 +51,67 @@ FileTail ReadTail(DiskFile& file, const std::string& path, std::int64_t size) {
 
 }  // namespace
 
+ReplacingFile::ReplacingFile(Disk& disk, std::string folder, std::string temp_path,
+                             std::string final_path, FileMode mode)
+    : disk_(disk),
+      folder_(std::move(folder)),
+      temp_path_(std::move(temp_path)),
+      final_path_(std::move(final_path)),
+      file_(disk_.CreateNew(temp_path_, mode)) {}
+
+ReplacingFile::~ReplacingFile() {
+  if (renamed_) return;
+  file_.reset();
+  try {
+    disk_.Remove(temp_path_);
+  } catch (const std::system_error&) {
+    // The failure that stopped the file is the one reported; a leftover
+    // temporary file is never read.
+  }
+}
+
+void ReplacingFile::Commit() {
+  file_->Sync();
+  file_.reset();
+  disk_.Rename(temp_path_, final_path_);
+  renamed_ = true;
+  disk_.SyncFolder(folder_);
+}
+
+std::string FolderOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return "";
+  return std::string(path.substr(0, slash == 0 ? 1 : slash));
+}
+
+std::string HiddenBeside(std::string_view path, std::string_view suffix) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t name = slash == std::string_view::npos ? 0 : slash + 1;
+  std::string out(path.substr(0, name));
+  return out.append(".").append(path.substr(name)).append(suffix);
+}
+
+void MakeFolders(Disk& disk, std::string_view path, unsigned mode) {
+  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+  const std::string folder(path);
+  const std::string parent = FolderOf(folder);
+  bool made = false;
+  try {
+    made = disk.MakeFolder(folder, mode);
+  } catch (const std::system_error& e) {
+    if (e.code() != std::errc::no_such_file_or_directory || parent.empty() || parent == folder)
+      throw;
+    MakeFolders(disk, parent, mode);
+    made = disk.MakeFolder(folder, mode);
+  }
+  if (made) disk.SyncFolder(parent);
+}
+
 void WriteWholeFile(Disk& disk, const std::string& folder, const std::string& temp_path,
                     const std::string& final_path, std::string_view bytes) {
-  auto file = disk.CreateNew(temp_path);
-  try {
-    file->Write(bytes);
-    file->Sync();
-    file.reset();
-    disk.Rename(temp_path, final_path);
-  } catch (const std::system_error&) {
-    file.reset();
-    try {
-      disk.Remove(temp_path);
-    } catch (const std::system_error&) {
-      // The first failure is the one to report; a leftover temporary file
-      // is never read.
-    }
-    throw;
-  }
-  disk.SyncFolder(folder);
+  ReplacingFile file(disk, folder, temp_path, final_path);
+  file.File().Write(bytes);
+  file.Commit();
 }
 
 void AppendLine(Disk& disk, const std::string& folder, const std::string& path,

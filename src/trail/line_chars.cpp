@@ -49,35 +49,6 @@ bool IsTimeToken(std::string_view text) {
   return true;
 }
 
-std::optional<Utf8Char> DecodeUtf8(std::string_view bytes) {
-  if (bytes.empty()) return std::nullopt;
-  const unsigned char b0 = static_cast<unsigned char>(bytes[0]);
-  std::size_t length;
-  char32_t u;
-  if (b0 < 0x80) return Utf8Char{b0, 1};
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    length = 2;
-    u = b0 & 0x1F;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    length = 3;
-    u = b0 & 0x0F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    length = 4;
-    u = b0 & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  if (bytes.size() < length) return std::nullopt;
-  for (std::size_t i = 1; i < length; ++i) {
-    const unsigned char b = static_cast<unsigned char>(bytes[i]);
-    if ((b & 0xC0) != 0x80) return std::nullopt;
-    u = (u << 6) | (b & 0x3F);
-  }
-  const bool shortest = (length == 3 && u >= 0x800) || (length == 4 && u >= 0x10000) || length == 2;
-  if (!shortest || (u >= 0xD800 && u <= 0xDFFF) || u > 0x10FFFF) return std::nullopt;
-  return Utf8Char{u, length};
-}
-
 bool NeedsUnicodeEscape(char32_t u) {
   // The direction marks are the whole Bidi_Control set: U+061C, U+200E,
   // U+200F, U+202A to U+202E and U+2066 to U+2069.

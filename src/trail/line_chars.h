@@ -1,4 +1,4 @@
-// The character classes of the line format, and UTF-8 decoding.
+// The character classes of the line format.
 #pragma once
 
 #include <cstddef>
@@ -15,14 +15,6 @@ bool IsKey(std::string_view key);
 bool IsEventName(std::string_view name);
 // "2025-03-07T14:05:09+01:00".
 bool IsTimeToken(std::string_view text);
-
-struct Utf8Char {
-  char32_t CodePoint;
-  std::size_t Length;  // bytes
-};
-// The character at the start of `bytes`, when they begin with a valid
-// UTF-8 sequence (shortest form, no surrogate, at most U+10FFFF).
-std::optional<Utf8Char> DecodeUtf8(std::string_view bytes);
 
 // Characters that a viewer may take as a line end or that reorder or hide
 // text: C1 controls, U+2028/U+2029, direction marks and overrides, U+FEFF.

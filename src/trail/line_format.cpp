@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "console/utf8.h"
 #include "line_chars.h"
 
 namespace trail {
@@ -76,7 +77,8 @@ void AppendEscaped(std::string& out, std::string_view value, bool line_value) {
     } else if (c < 0x80) {
       out += static_cast<char>(c);
       ++i;
-    } else if (const std::optional<Utf8Char> u = DecodeUtf8(value.substr(i)); !u) {
+    } else if (const std::optional<console::Utf8Char> u = console::DecodeUtf8(value.substr(i));
+               !u) {
       out += Hex2(c);
       ++i;
     } else {

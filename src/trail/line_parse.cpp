@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 #include "line_chars.h"
 #include "trail/line_format.h"
 
@@ -104,7 +105,7 @@ class Reader {
         ++at_;
         continue;
       }
-      const std::optional<Utf8Char> u = DecodeUtf8(text_.substr(at_));
+      const std::optional<console::Utf8Char> u = console::DecodeUtf8(text_.substr(at_));
       if (!u) return Bad("a byte that is not UTF-8");
       if (NeedsUnicodeEscape(u->CodePoint)) return Bad("an unescaped line or direction mark");
       out.append(text_.substr(at_, u->Length));

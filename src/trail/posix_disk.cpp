@@ -91,8 +91,8 @@ int OpenChecked(const std::string& path, int flags, mode_t mode = 0) {
 
 }  // namespace
 
-bool PosixDisk::MakeFolder(const std::string& path) {
-  if (::mkdir(path.c_str(), 0755) == 0) return true;
+bool PosixDisk::MakeFolder(const std::string& path, unsigned mode) {
+  if (::mkdir(path.c_str(), mode & 07777) == 0) return true;
   if (errno != EEXIST) throw Failure(errno, path);
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) throw Failure(errno, path);
@@ -100,10 +100,17 @@ bool PosixDisk::MakeFolder(const std::string& path) {
   return false;
 }
 
-std::unique_ptr<DiskFile> PosixDisk::CreateNew(const std::string& path) {
-  const int fd = OpenChecked(path, O_WRONLY | O_CREAT | O_EXCL, 0644);
+std::unique_ptr<DiskFile> PosixDisk::CreateNew(const std::string& path, FileMode mode) {
+  const int fd = OpenChecked(path, O_WRONLY | O_CREAT | O_EXCL, mode.Bits & 07777);
   if (fd < 0) throw Failure(errno, path);
-  return std::make_unique<PosixFile>(fd, path, durable_);
+  auto file = std::make_unique<PosixFile>(fd, path, durable_);
+  if (mode.Exact && ::fchmod(fd, mode.Bits & 07777) != 0) {
+    const int error = errno;
+    file.reset();
+    ::unlink(path.c_str());
+    throw Failure(error, path);
+  }
+  return file;
 }
 
 OpenedForAppend PosixDisk::OpenAppending(const std::string& path) {

@@ -175,6 +175,95 @@ TEST_F(OutputFolder, ARegularFileIsReplacedThroughItsLink) {
   ExpectArchiveUntouched();
 }
 
+// The lines of a trace that concern the durability of `name` in `folder`,
+// in their order: the sync of its temporary file ("sync"), its rename
+// ("rename") and the first sync of the folder after the rename ("folder").
+std::vector<std::string> DurabilitySteps(const std::string& trace, const std::string& folder,
+                                         const std::string& name) {
+  std::vector<std::string> steps;
+  std::size_t at = 0;
+  for (std::size_t end; (end = trace.find('\n', at)) != std::string::npos; at = end + 1) {
+    const std::string line = trace.substr(at, end - at);
+    const bool sync = line.find("sync(") != std::string::npos;
+    if (sync && line.find("<" + folder + ">") != std::string::npos) {
+      if (!steps.empty() && steps.back() == "rename") steps.push_back("folder");
+    } else if (sync && line.find("/." + name + ".") != std::string::npos)
+      steps.push_back("sync");
+    else if (line.find("rename") != std::string::npos &&
+             line.find(name + "\")") != std::string::npos)
+      steps.push_back("rename");
+  }
+  return steps;
+}
+
+TEST_F(OutputFolder, AWrittenFileIsSyncedThenRenamedThenItsFolderSynced) {
+  const std::string strace = tooltest::FindOnPath("strace");
+  if (strace.empty() || tooltest::RunProgram({strace, "-o", "/dev/null", "true"}).Status != 0)
+    GTEST_SKIP() << "strace cannot trace here";
+  const std::string folder = std::filesystem::canonical(dir_.Path()).string();
+  struct Case {
+    std::string name;
+    std::vector<std::string> args;
+  };
+  const std::vector<Case> cases = {
+      {"a.svg", {"plot", "-o", "a.svg", "1"}},
+      {"a.csv", {"export", "--format", "csv", "-o", "a.csv"}},
+      {"a.json", {"export", "--format", "json", "-o", "a.json"}},
+      {"a.xlsx", {"export", "--format", "xlsx", "-o", "a.xlsx"}},
+      {"report.html", {"report", "-o", "report"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    // Twice: a new file, then one that is replaced.
+    for (int run = 0; run < 2; ++run) {
+      const std::string trace = dir_.File("trace");
+      std::vector<std::string> argv = {strace,
+                                       "-f",
+                                       "-y",
+                                       "-e",
+                                       "trace=rename,renameat,renameat2,fsync,fdatasync",
+                                       "-o",
+                                       trace,
+                                       support::ProgramPath()};
+      argv.insert(argv.end(), c.args.begin(), c.args.end());
+      const tooltest::Ran r = tooltest::RunProgram(argv, dir_.Path());
+      ASSERT_EQ(r.Status, 0) << r.Err;
+      const std::string in = c.name == "report.html" ? folder + "/report" : folder;
+      EXPECT_EQ(DurabilitySteps(dir_.Read("trace").value_or(""), in, c.name),
+                (std::vector<std::string>{"sync", "rename", "folder"}));
+      std::filesystem::remove(trace);
+    }
+  }
+}
+
+TEST_F(OutputFolder, AFolderMadeForTheOutputIsSyncedIntoItsParent) {
+  const std::string strace = tooltest::FindOnPath("strace");
+  if (strace.empty() || tooltest::RunProgram({strace, "-o", "/dev/null", "true"}).Status != 0)
+    GTEST_SKIP() << "strace cannot trace here";
+  const std::string folder = std::filesystem::canonical(dir_.Path()).string();
+  const std::string trace = dir_.File("trace");
+  const tooltest::Ran r =
+      tooltest::RunProgram({strace, "-y", "-e", "trace=mkdir,mkdirat,fsync", "-o", trace,
+                            support::ProgramPath(), "report", "-o", "made/report"},
+                           dir_.Path());
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  // Each folder made, then the one that holds it synced, before anything
+  // else (a first try at made/report finds no made).
+  std::vector<std::string> steps;
+  const std::string text = dir_.Read("trace").value_or("");
+  std::size_t at = 0;
+  for (std::size_t end; (end = text.find('\n', at)) != std::string::npos && steps.size() < 4;
+       at = end + 1) {
+    const std::string line = text.substr(at, end - at);
+    if (line.rfind("mkdir", 0) == 0 && line.ends_with("= 0"))
+      steps.push_back(line.substr(line.find('"'), line.rfind('"') - line.find('"') + 1));
+    else if (line.rfind("fsync(", 0) == 0)
+      steps.push_back(line.substr(line.find('<'), line.find('>') - line.find('<') + 1));
+  }
+  EXPECT_EQ(steps, (std::vector<std::string>{"\"made\"", "<" + folder + ">", "\"made/report\"",
+                                             "<" + folder + "/made>"}));
+}
+
 }  // namespace
 
 TEST_F(OutputFolder, AnExportThatReadNothingKeepsTheLastGoodFile) {

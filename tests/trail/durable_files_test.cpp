@@ -49,6 +49,91 @@ TEST(WriteWholeFile, AFailureAtAnyCallLeavesNoPartFileUnderTheName) {
   }
 }
 
+// A file written piece by piece, as a tool writes its output.
+void WritePieces(MemoryDisk& disk, bool commit) {
+  trail::ReplacingFile file(disk, "out", "out/.a.csv.part", "out/a.csv", {0640, true});
+  file.File().Write("one,");
+  file.File().Write("two\n");
+  if (commit) file.Commit();
+}
+
+TEST(ReplacingFile, TakesTheNamesPlaceOnlyWhenCommitted) {
+  MemoryDisk disk;
+  disk.files["out/a.csv"] = "older";
+  WritePieces(disk, false);
+  EXPECT_EQ(disk.files.at("out/a.csv"), "older");
+  EXPECT_EQ(disk.files.count("out/.a.csv.part"), 0u);
+  EXPECT_EQ(disk.Changes().back(), "remove out/.a.csv.part");
+
+  disk.log.clear();
+  WritePieces(disk, true);
+  EXPECT_EQ(disk.files.at("out/a.csv"), "one,two\n");
+  EXPECT_EQ(disk.files.count("out/.a.csv.part"), 0u);
+  EXPECT_EQ(disk.modes.at("out/a.csv").Bits, 0640u);
+  EXPECT_TRUE(disk.modes.at("out/a.csv").Exact);
+  const std::vector<std::string> want = {"create out/.a.csv.part",
+                                         "write out/.a.csv.part",
+                                         "write out/.a.csv.part",
+                                         "sync out/.a.csv.part",
+                                         "rename out/.a.csv.part out/a.csv",
+                                         "syncdir out"};
+  EXPECT_EQ(disk.Changes(), want);
+}
+
+TEST(ReplacingFile, AFailureAtAnyCallKeepsTheOldFileAndNoTemporaryOne) {
+  // create, write, write, sync, rename, folder sync
+  for (int at = 1; at <= 6; ++at) {
+    for (bool keep_failing : {false, true}) {
+      SCOPED_TRACE("call " + std::to_string(at) + (keep_failing ? ", and every one after" : ""));
+      MemoryDisk disk;
+      disk.files["out/a.csv"] = "older";
+      disk.fail_at = at;
+      disk.error = EIO;
+      disk.keep_failing = keep_failing;
+      try {
+        WritePieces(disk, true);
+        FAIL();
+      } catch (const std::system_error& e) {
+        // The failure reported is the first one, not that of the clearing up.
+        EXPECT_EQ(e.code().value(), EIO);
+      }
+      EXPECT_EQ(disk.files.at("out/a.csv"), at < 6 ? "older" : "one,two\n");
+      const bool made = at > 1 && at < 6;  // a temporary file is there to be removed
+      if (!keep_failing || !made) {
+        EXPECT_EQ(disk.files.count("out/.a.csv.part"), 0u);
+      }
+      if (made) {
+        EXPECT_EQ(disk.log.back(), "remove out/.a.csv.part");
+      }
+    }
+  }
+}
+
+TEST(MakeFolders, AFolderItMakesIsMadeDurableInItsParent) {
+  MemoryDisk disk;
+  disk.folders.insert("lab");
+  trail::MakeFolders(disk, "lab/out/");
+  EXPECT_EQ(disk.Changes(), (std::vector<std::string>{"mkdir lab/out", "syncdir lab"}));
+  disk.log.clear();
+  trail::MakeFolders(disk, "lab/out");  // there already: nothing to make durable
+  EXPECT_EQ(disk.Changes(), (std::vector<std::string>{"mkdir lab/out"}));
+}
+
+TEST(ReplacingFile, NamesBesideAFile) {
+  struct Case {
+    const char* path;
+    const char* hidden;
+    const char* folder;
+  };
+  for (const Case& c : std::vector<Case>{{"a.csv", ".a.csv.part", ""},
+                                         {"out/a.csv", "out/.a.csv.part", "out"},
+                                         {"/lab/out/a.csv", "/lab/out/.a.csv.part", "/lab/out"},
+                                         {"/a.csv", "/.a.csv.part", "/"}}) {
+    EXPECT_EQ(trail::HiddenBeside(c.path, ".part"), c.hidden);
+    EXPECT_EQ(trail::FolderOf(c.path), c.folder);
+  }
+}
+
 std::string Append(MemoryDisk& disk, const std::string& line, trail::FileTail* seen = nullptr) {
   trail::AppendLine(disk, "RAW", "RAW/M", [&](const trail::FileTail& tail) {
     if (seen) *seen = tail;

@@ -22,6 +22,7 @@ class MemoryDisk : public trail::Disk {
  public:
   std::map<std::string, std::string> files;  // path -> bytes
   std::set<std::string> folders;
+  std::map<std::string, trail::FileMode> modes;  // path -> how CreateNew made it
   std::vector<std::string> log;  // "write RAW/x.tmp", "rename RAW/x.tmp RAW/x.raw", ...
 
   // Fault plan.
@@ -31,13 +32,15 @@ class MemoryDisk : public trail::Disk {
   bool keep_failing = false;  // every operation from fail_at on fails
   int ops = 0;
 
-  bool MakeFolder(const std::string& path) override {
+  bool MakeFolder(const std::string& path, unsigned = 0755) override {
     Step("mkdir " + path, path);
     if (files.count(path)) throw std::system_error(ENOTDIR, std::generic_category(), path);
     return folders.insert(path).second;
   }
-  std::unique_ptr<trail::DiskFile> CreateNew(const std::string& path) override {
+  std::unique_ptr<trail::DiskFile> CreateNew(const std::string& path,
+                                             trail::FileMode mode = {}) override {
     Step("create " + path, path);
+    modes[path] = mode;
     if (files.count(path)) throw std::system_error(EEXIST, std::generic_category(), path);
     files[path];
     return std::make_unique<File>(*this, path);
@@ -58,6 +61,10 @@ class MemoryDisk : public trail::Disk {
     if (it == files.end()) throw std::system_error(ENOENT, std::generic_category(), from);
     files[to] = it->second;
     files.erase(from);
+    if (const auto mode = modes.find(from); mode != modes.end()) {
+      modes[to] = mode->second;
+      modes.erase(mode);
+    }
   }
   void Remove(const std::string& path) override {
     Step("remove " + path, path);

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "support/tmux_session.h"
 #include "trail/disk.h"
@@ -76,6 +78,40 @@ TEST(PosixDisk, ANameThatIsNotARegularFileIsRefusedWithoutWaiting) {
             trail::NotRegularFile().value());
   // A link to a regular file is that file.
   EXPECT_EQ(disk.OpenReading(dir.File("link"))->ReadAt(0, 10), "x");
+}
+
+TEST(PosixDisk, ANewFileHasTheModeAskedFor) {
+  support::TempDir dir;
+  trail::PosixDisk disk;
+  const mode_t mask = ::umask(022);
+  struct Case {
+    trail::FileMode mode;
+    unsigned want;
+  };
+  int n = 0;
+  for (const Case& c : std::vector<Case>{
+           {{}, 0644}, {{0666, false}, 0644}, {{0600, true}, 0600}, {{0775, true}, 0775}}) {
+    const std::string path = dir.File("f" + std::to_string(++n));
+    disk.CreateNew(path, c.mode);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.want) << path;
+  }
+  ::umask(mask);
+}
+
+TEST(PosixDisk, MakesTheFoldersMissingOnTheWay) {
+  support::TempDir dir;
+  trail::PosixDisk disk;
+  trail::MakeFolders(disk, dir.File("a/b/c"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.File("a/b/c")));
+  trail::MakeFolders(disk, dir.File("a/b/c/"));
+  trail::MakeFolders(disk, dir.File("a/../d"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.File("d")));
+  dir.Write("plain", "x");
+  for (const char* in_the_way : {"plain", "plain/e", "plain/e/f"})
+    EXPECT_EQ(ErrorOf([&] { trail::MakeFolders(disk, dir.File(in_the_way)); }), ENOTDIR)
+        << in_the_way;
 }
 
 TEST(PosixDisk, ErrorsNameThePath) {

@@ -1,4 +1,5 @@
-// The file operations of the raw store and the event log, behind a small
+// The file operations of the raw store, the event log and the files the
+// tools write, behind a small
 // seam so that tests can fail any one of them (an in-memory disk), and the
 // real implementation on POSIX calls.
 //
@@ -29,6 +30,14 @@ class DiskFile {
   virtual void Truncate(std::int64_t length) = 0;
 };
 
+// The permissions CreateNew gives a file: `Bits` less the umask, or, with
+// `Exact`, `Bits` as they are (a file that takes another's place keeps the
+// permissions of the one it replaces).
+struct FileMode {
+  unsigned Bits = 0644;
+  bool Exact = false;
+};
+
 struct OpenedForAppend {
   std::unique_ptr<DiskFile> File;
   bool Created = false;  // this open made the file
@@ -37,12 +46,13 @@ struct OpenedForAppend {
 class Disk {
  public:
   virtual ~Disk() = default;
-  // Makes a folder (mode 0755 less the umask); true when this call made
-  // it, false when it is there already. ENOTDIR when the name is a file.
-  virtual bool MakeFolder(const std::string& path) = 0;
-  // A new file for writing (mode 0644 less the umask); EEXIST when the
-  // name is taken.
-  virtual std::unique_ptr<DiskFile> CreateNew(const std::string& path) = 0;
+  // Makes a folder (by default mode 0755, less the umask); true when this
+  // call made it, false when it is there already. ENOTDIR when the name is
+  // a file.
+  virtual bool MakeFolder(const std::string& path, unsigned mode = 0755) = 0;
+  // A new file for writing (by default mode 0644 less the umask); EEXIST
+  // when the name is taken.
+  virtual std::unique_ptr<DiskFile> CreateNew(const std::string& path, FileMode mode = {}) = 0;
   // Opens for reading and appending, creating a missing file; the file is
   // locked against other appenders until the object goes. A lock another
   // program holds for more than a second fails as Locked().
@@ -63,8 +73,8 @@ class Disk {
 class PosixDisk : public Disk {
  public:
   explicit PosixDisk(bool durable = true) : durable_(durable) {}
-  bool MakeFolder(const std::string& path) override;
-  std::unique_ptr<DiskFile> CreateNew(const std::string& path) override;
+  bool MakeFolder(const std::string& path, unsigned mode = 0755) override;
+  std::unique_ptr<DiskFile> CreateNew(const std::string& path, FileMode mode = {}) override;
   OpenedForAppend OpenAppending(const std::string& path) override;
   std::unique_ptr<DiskFile> OpenReading(const std::string& path) override;
   void Rename(const std::string& from, const std::string& to) override;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,11 +14,50 @@
 
 namespace trail {
 
-// Writes `bytes` as `final_path` through `temp_path` in the same folder:
-// create the temporary file, write, sync, rename it to the final name, sync
-// the folder. A failure (thrown as std::system_error) leaves the final name
-// as it was before, or holding all of `bytes` when only the folder sync
-// failed; the temporary file is removed.
+// The one way a file is replaced whole: a new file that takes the place of
+// `final_path` only once it is complete. It is written under `temp_path`
+// in the same folder `folder` (created, with `mode`, when this object is;
+// EEXIST when the name is taken); Commit() syncs it, renames it to the
+// final name and syncs the folder. Until then the final name holds what it
+// held before; an object destroyed uncommitted removes its temporary file.
+// A failure is thrown as std::system_error naming the path; a failed
+// Commit() leaves the final name as it was, or holding the new file when
+// only the folder sync failed.
+class ReplacingFile {
+ public:
+  ReplacingFile(Disk& disk, std::string folder, std::string temp_path, std::string final_path,
+                FileMode mode = {});
+  ~ReplacingFile();
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+  // The temporary file, open for writing until Commit().
+  DiskFile& File() { return *file_; }
+  void Commit();
+
+ private:
+  Disk& disk_;
+  std::string folder_;
+  std::string temp_path_;
+  std::string final_path_;
+  std::unique_ptr<DiskFile> file_;
+  bool renamed_ = false;
+};
+
+// The hidden name beside `path` under which it is written until complete:
+// ".NAME" + suffix in its folder ("RAW/x.csv", ".part" -> "RAW/.x.csv.part").
+std::string HiddenBeside(std::string_view path, std::string_view suffix);
+
+// The folder of `path` ("" for a bare name, "/" for one in the root).
+std::string FolderOf(std::string_view path);
+
+// Makes the folder `path` and those missing on the way to it (with `mode`,
+// less the umask), each new one made durable in the folder that holds it;
+// nothing when it is there. A failure is thrown as std::system_error
+// (ENOTDIR where a file is in the way).
+void MakeFolders(Disk& disk, std::string_view path, unsigned mode = 0755);
+
+// Writes `bytes` as `final_path` through a ReplacingFile.
 void WriteWholeFile(Disk& disk, const std::string& folder, const std::string& temp_path,
                     const std::string& final_path, std::string_view bytes);
 
