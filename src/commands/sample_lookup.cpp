@@ -33,10 +33,10 @@ std::optional<NamedWalk> ForEachNamed(const std::string& folder, const selection
   walk.ArchiveWell = ForEachSample(
       folder,
       [&](const std::string&, archive::SampleValues&& s) {
-        const bool named = word.What == Named::All ||
-                           (word.What == Named::ArchiveNumber && s.Number == word.Number) ||
-                           (word.What == Named::LabNumber &&
-                            selection::IsLabNumber(s.LabNumber, word.Lab));
+        const bool named =
+            word.What == Named::All ||
+            (word.What == Named::ArchiveNumber && s.Number == word.Number) ||
+            (word.What == Named::LabNumber && selection::IsLabNumber(s.LabNumber, word.Lab));
         if (!named) return;
         numbers += (walk.Found++ ? ", " : "") + std::to_string(s.Number);
         if (latest)

@@ -21,9 +21,10 @@ namespace commands {
 std::optional<selection::SampleWord> TakeWord(const std::string& word, selection::Takes takes);
 
 // What the tools take besides archive numbers and lab numbers.
-inline constexpr selection::Takes kOneSample{};                   // show
-inline constexpr selection::Takes kSampleOrFile{.Files = true};  // analyse, channels, stats, plot, merge
-inline constexpr selection::Takes kSamplesOrAll{.All = true};    // rederive, replicates
+inline constexpr selection::Takes kOneSample{};  // show
+inline constexpr selection::Takes kSampleOrFile{.Files =
+                                                    true};  // analyse, channels, stats, plot, merge
+inline constexpr selection::Takes kSamplesOrAll{.All = true};  // rederive, replicates
 
 // Which samples of a lab number a look-up gives.
 enum class OfLab { Latest, Every };

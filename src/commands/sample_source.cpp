@@ -83,9 +83,8 @@ std::string RecoveredNote(const archive::SampleValues& s, const std::vector<std:
 std::optional<plot::Sample> ArchivedSample(const selection::SampleWord& word,
                                            const std::string& folder, bool& archive_well) {
   std::optional<archive::SampleValues> found;
-  const std::optional<NamedWalk> walk =
-      ForEachNamed(folder, word, OfLab::Latest,
-                   [&found](archive::SampleValues&& s) { found = std::move(s); });
+  const std::optional<NamedWalk> walk = ForEachNamed(
+      folder, word, OfLab::Latest, [&found](archive::SampleValues&& s) { found = std::move(s); });
   if (!walk) return std::nullopt;
   archive_well = walk->ArchiveWell;
   const exporter::ClassTable table = exporter::ArchivedClassTable(*found);

@@ -62,8 +62,8 @@ std::optional<SavedWalk> ForEachSaved(const std::string& folder, const selection
   return SavedWalk{walk->Found, walk->ArchiveWell};
 }
 
-std::optional<SavedLookup> LookUpSaved(const std::string& folder,
-                                       const selection::SampleWord& word, OfLab of) {
+std::optional<SavedLookup> LookUpSaved(const std::string& folder, const selection::SampleWord& word,
+                                       OfLab of) {
   SavedLookup lookup;
   const std::optional<SavedWalk> walk = ForEachSaved(
       folder, word, of, [&lookup](const SavedSample& s) { lookup.Samples.push_back(s); });

@@ -53,12 +53,12 @@ struct SavedLookup {
   bool ArchiveWell = true;
 };
 
-// The samples of the archive in `folder` that `word` names (ForEachNamed). Reports on stderr (the archive's problems, the manifest's
-// unreadable lines, a sample not found) and returns nothing when none is
-// found or the manifest cannot be read; the samples that could be read
-// come back with ArchiveWell false when the archive has errors.
-std::optional<SavedLookup> LookUpSaved(const std::string& folder,
-                                       const selection::SampleWord& word, OfLab of);
+// The samples of the archive in `folder` that `word` names (ForEachNamed). Reports on stderr (the
+// archive's problems, the manifest's unreadable lines, a sample not found) and returns nothing when
+// none is found or the manifest cannot be read; the samples that could be read come back with
+// ArchiveWell false when the archive has errors.
+std::optional<SavedLookup> LookUpSaved(const std::string& folder, const selection::SampleWord& word,
+                                       OfLab of);
 
 // LookUpSaved for the tools that take a sample's record as it stands: an
 // archive with errors gives nothing (said on stderr), so that no sample of

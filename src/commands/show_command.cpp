@@ -8,10 +8,10 @@
 #include "cli_options.h"
 #include "command_functions.h"
 #include "console/text_rules.h"
-#include "sample_lookup.h"
 #include "export/sample_text.h"
 #include "label_texts.h"
 #include "rederive/rederive.h"
+#include "sample_lookup.h"
 #include "saved_samples.h"
 #include "state/run_state.h"
 #include "trail/line_format.h"
@@ -147,9 +147,8 @@ int RunShow(const Args& args) {
   if (reprint) return Reprint(folder, *taken, labels_path);
 
   std::optional<archive::SampleValues> found;
-  const std::optional<NamedWalk> walk =
-      ForEachNamed(folder, *taken, OfLab::Latest,
-                   [&found](archive::SampleValues&& s) { found = std::move(s); });
+  const std::optional<NamedWalk> walk = ForEachNamed(
+      folder, *taken, OfLab::Latest, [&found](archive::SampleValues&& s) { found = std::move(s); });
   if (!walk) return kProblem;
   std::fputs(Page(*found).c_str(), stdout);
   return walk->ArchiveWell ? kAllWell : kProblem;

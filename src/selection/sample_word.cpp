@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kMostDigits = 4;     // archive numbers run to 9999
 constexpr int kMostLabDigits = 3;  // lab numbers to AB999
-constexpr std::string_view kArchiveNumber = "an archive number is 1 to 9999";
+constexpr std::string_view kArchiveNumber = "archive numbers run from 1 to 9999";
 constexpr std::string_view kLabNumber =
     "a lab number is two letters and one to three digits, as AB123";
 
@@ -36,9 +36,9 @@ bool LabShaped(std::string_view word) {
 std::optional<std::string> NearMiss(std::string_view word, Takes takes) {
   const std::string file = takes.Files ? "no file of that name, and " : "";
   if (word.empty()) return "an empty word names no sample";
-  if (AllDigits(word)) return file + "not an archive number: " + std::string(kArchiveNumber);
-  if (LabShaped(word)) return file + "not a lab number: " + std::string(kLabNumber);
-  if (word == "all") return file + "not a sample: this tool takes one sample at a time";
+  if (AllDigits(word)) return file + "not an archive number (" + std::string(kArchiveNumber) + ")";
+  if (LabShaped(word)) return file + "not a lab number (" + std::string(kLabNumber) + ")";
+  if (word == "all") return file + "not one sample: this tool takes one at a time";
   return std::nullopt;
 }
 
@@ -72,8 +72,8 @@ SampleWord Classify(std::string_view word, bool existing_file, Takes takes) {
     w.What = Named::File;
     return w;
   }
-  return Nothing("names no sample: " + std::string(kArchiveNumber) + "; " +
-                 std::string(kLabNumber) + (takes.All ? "; all names every sample" : ""));
+  return Nothing("names no sample (" + std::string(kArchiveNumber) + "; " +
+                 std::string(kLabNumber) + (takes.All ? "; all names every sample" : "") + ")");
 }
 
 bool IsLabNumber(std::string_view archived, std::string_view lab) {
