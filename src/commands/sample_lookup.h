@@ -20,11 +20,12 @@ namespace commands {
 // gives nothing.
 std::optional<selection::SampleWord> TakeWord(const std::string& word, selection::Takes takes);
 
-// What the tools take besides archive numbers and lab numbers.
-inline constexpr selection::Takes kOneSample{};  // show
-inline constexpr selection::Takes kSampleOrFile{.Files =
-                                                    true};  // analyse, channels, stats, plot, merge
-inline constexpr selection::Takes kSamplesOrAll{.All = true};  // rederive, replicates
+// What the tools take besides archive numbers and lab numbers: show takes
+// neither a file nor all; analyse, channels, stats, plot and merge a file;
+// rederive and replicates all.
+inline constexpr selection::Takes kOneSample{};
+inline constexpr selection::Takes kSampleOrFile{.Files = true};
+inline constexpr selection::Takes kSamplesOrAll{.All = true};
 
 // Which samples of a lab number a look-up gives.
 enum class OfLab { Latest, Every };

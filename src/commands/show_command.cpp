@@ -93,8 +93,8 @@ std::string Page(const archive::SampleValues& s) {
   return p;
 }
 
-// The printed page of each sample, recomputed from its raw record: the
-// printer's own bytes, one page (closed by its form feed) per sample.
+// The printed page of the sample, recomputed from its raw record: the
+// printer's own bytes, one page closed by its form feed.
 int Reprint(const std::string& folder, const selection::SampleWord& which,
             const std::string& labels_path) {
   state::TextTable labels{};
