@@ -76,10 +76,9 @@ std::string RecoveredNote(const archive::SampleValues& s, const std::vector<std:
          (one ? "its" : "their") + " exponent form as the old archive rule cut it.";
 }
 
-// Sample number n, or the latest sample with lab number `lab`, of the
-// archive. A sample whose class table does not read whole is refused; a
-// problem elsewhere in the archive is reported and marks the load as not
-// well (the sample itself is still drawn).
+// The archived sample the word names (the latest of a lab number). A sample whose class table does
+// not read whole is refused; a problem elsewhere in the archive is reported and marks the load as
+// not well (the sample itself is still drawn).
 std::optional<plot::Sample> ArchivedSample(const selection::SampleWord& word,
                                            const std::string& folder, bool& archive_well) {
   std::optional<archive::SampleValues> found;
