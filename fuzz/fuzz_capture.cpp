@@ -106,7 +106,7 @@ class ByteSource : public rawdata::CharSource {
     return static_cast<unsigned char>(bytes_[pos_++]);
   }
   bool AtEnd() override {
-    if (!ended_ && pos_ < bytes_.size() && bytes_[pos_] == rawdata::kCtrlZ) {
+    if (!ended_ && pos_ < bytes_.size() && bytes_[pos_] == state::kCtrlZ) {
       ++pos_;
       ended_ = true;
     }

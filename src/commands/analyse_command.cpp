@@ -152,7 +152,8 @@ int RunAnalyse(const Args& args) {
   // once, and printed in the order given.
   const auto saved_sample = [&](const std::string& word) {
     std::error_code ec;
-    return !std::filesystem::exists(word, ec) && NamesSavedSample(word);
+    return selection::Classify(word, std::filesystem::exists(word, ec), kSampleOrFile).What !=
+           selection::Named::File;
   };
   const auto work = [&](std::size_t n) -> FileOutcome {
     const std::string& path = files[n];

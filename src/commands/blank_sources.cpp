@@ -33,7 +33,8 @@ std::vector<exporter::ArchivedSample> ArchiveWithBlank(const std::vector<std::st
                                                        bool& well) {
   std::vector<exporter::ArchivedSample> out;
   for (const std::string& folder : folders) {
-    std::optional<std::vector<SavedSample>> saved = FindSaved(folder, "all", true);
+    std::optional<std::vector<SavedSample>> saved =
+        FindSaved(folder, selection::Classify("all", false, kSamplesOrAll), OfLab::Every);
     if (!saved) {
       well = false;
       continue;

@@ -188,7 +188,9 @@ std::optional<std::string> CalibrationUsage(const CLI::App& app, CalibrationRun&
 }
 
 int RederiveCalibration(const CalibrationRun& run, const state::TextTable& MsLabel) {
-  const std::optional<SavedLookup> lookup = LookUpSaved(run.Folder, run.Selection, true);
+  const std::optional<selection::SampleWord> taken = TakeWord(run.Selection, kSamplesOrAll);
+  if (!taken) return kProblem;
+  const std::optional<SavedLookup> lookup = LookUpSaved(run.Folder, *taken, OfLab::Latest);
   if (!lookup) return kProblem;
   if (!lookup->ArchiveWell) {
     std::fprintf(stderr,

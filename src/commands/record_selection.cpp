@@ -1,8 +1,6 @@
 #include "record_selection.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "analysed_record.h"
 #include "input_files.h"
@@ -42,23 +40,14 @@ std::optional<SelectedRecord> SelectSaved(SavedSample sample, const std::string&
 
 std::optional<SelectedRecord> SelectRecord(const std::string& word, const std::string& folder,
                                            const state::Tube* tube) {
-  SelectedRecord r;
-  std::error_code ec;
-  if (!std::filesystem::exists(word, ec) && NamesSavedSample(word)) {
-    std::optional<std::vector<SavedSample>> saved = FindSaved(folder, word, false);
+  const std::optional<selection::SampleWord> taken = TakeWord(word, kSampleOrFile);
+  if (!taken) return std::nullopt;
+  if (taken->What != selection::Named::File) {
+    std::optional<std::vector<SavedSample>> saved = FindSaved(folder, *taken, OfLab::Latest);
     if (!saved) return std::nullopt;
-    if (saved->size() > 1) {
-      std::string numbers;
-      for (const SavedSample& s : *saved)
-        numbers += (numbers.empty() ? "" : ", ") + std::to_string(s.Archived.Number);
-      std::fprintf(stderr,
-                   "granulog: lab number %s is archived %zu times (samples %s); the latest, "
-                   "sample %lld, is used\n",
-                   trail::ShownText(word).c_str(), saved->size(), numbers.c_str(),
-                   saved->back().Archived.Number);
-    }
     return SelectSaved(std::move(saved->back()), folder, tube);
   }
+  SelectedRecord r;
   r.Name = word;
   std::string reason;
   if (!ReadFileBytes(word, r.Bytes, reason)) {

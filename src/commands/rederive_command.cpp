@@ -107,10 +107,12 @@ int RunRederive(const Args& args) {
     calibration.Selection = which;
     return RederiveCalibration(calibration, labels);
   }
+  const std::optional<selection::SampleWord> taken = TakeWord(which, kSamplesOrAll);
+  if (!taken) return kProblem;
   long problems = 0;
   // One sample at a time, as the archive is read.
   const std::optional<SavedWalk> walk =
-      ForEachSaved(folder, which, true,
+      ForEachSaved(folder, *taken, OfLab::Latest,
                    [&](const SavedSample& s) { problems += CheckSample(folder, s, labels); });
   if (!walk) return kProblem;
   // The samples that could be read are still rederived; the errors of the

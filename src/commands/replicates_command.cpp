@@ -175,7 +175,10 @@ int RunReplicates(const Args& args) {
   std::vector<SavedSample> samples;
   std::set<long long> taken;
   for (const std::string& word : selection) {
-    std::optional<std::vector<SavedSample>> found = FindSaved(folder, word, true);
+    // A lab number names the group of its runs: every one is taken.
+    const std::optional<selection::SampleWord> named = TakeWord(word, kSamplesOrAll);
+    if (!named) return kProblem;
+    std::optional<std::vector<SavedSample>> found = FindSaved(folder, *named, OfLab::Every);
     if (!found) return kProblem;
     for (SavedSample& s : *found)
       if (taken.insert(s.Archived.Number).second) samples.push_back(std::move(s));

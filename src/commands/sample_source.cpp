@@ -1,6 +1,5 @@
 #include "sample_source.h"
 
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,12 +9,12 @@
 #include "archive_folders.h"
 #include "batch/capture_analysis.h"
 #include "console/cp437.h"
-#include "console/text_rules.h"
 #include "export/exported_samples.h"
 #include "export/sample_statistics.h"
 #include "export/sample_text.h"
 #include "input_files.h"
 #include "state/record_layout.h"
+#include "sample_lookup.h"
 #include "state/ta_classes.h"
 #include "statistics/distribution_csv.h"
 #include "statistics/result_table_input.h"
@@ -61,18 +60,6 @@ std::string SampleName(const std::string& lab, long long number, const std::stri
   return lab + " (sample " + std::to_string(number) + (folder.empty() ? "" : ", " + folder) + ")";
 }
 
-// "12" (an archive number) or "AB123" (a lab number).
-bool NamesAnArchivedSample(const std::string& source) {
-  auto digits = [](std::string_view t) {
-    return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
-  };
-  if (digits(source)) return true;
-  return source.size() >= 3 && source.size() <= 5 &&
-         std::isalpha(static_cast<unsigned char>(source[0])) &&
-         std::isalpha(static_cast<unsigned char>(source[1])) &&
-         digits(std::string_view(source).substr(2));
-}
-
 // "Rows 1 and 12 (classes 3 and 14) are below 0.1 % ..."
 std::string RecoveredNote(const archive::SampleValues& s, const std::vector<std::size_t>& rows) {
   std::string which, classes;
@@ -88,34 +75,16 @@ std::string RecoveredNote(const archive::SampleValues& s, const std::vector<std:
          (one ? "its" : "their") + " exponent form as the old archive rule cut it.";
 }
 
-// Sample number n, or the latest sample with lab number `lab`, of the
-// archive. A sample whose class table does not read whole is refused; a
-// problem elsewhere in the archive is reported and marks the load as not
-// well (the sample itself is still drawn).
-std::optional<plot::Sample> ArchivedSample(const std::string& source, const std::string& folder,
-                                           bool& archive_well) {
-  const bool by_number = source.find_first_not_of("0123456789") == std::string::npos;
-  const long long n = by_number && source.size() <= 9 ? std::stoll(source) : -1;
-  const std::string lab = console::UpperCase(source);
+// The archived sample the word names (the latest of a lab number). A sample whose class table does
+// not read whole is refused; a problem elsewhere in the archive is reported and marks the load as
+// not well (the sample itself is still drawn).
+std::optional<plot::Sample> ArchivedSample(const selection::SampleWord& word,
+                                           const std::string& folder, bool& archive_well) {
   std::optional<archive::SampleValues> found;
-  std::string numbers;  // of every sample with that lab number
-  std::size_t matches = 0;
-  archive_well = ForEachSample(folder, [&](const std::string&, archive::SampleValues&& s) {
-    if (by_number ? s.Number != n : s.LabNumber != lab) return;
-    numbers += (matches++ ? ", " : "") + std::to_string(s.Number);
-    found = std::move(s);  // the latest
-  });
-  if (!found) {
-    const std::string shown = trail::ShownText(source);
-    std::fprintf(stderr, "granulog: %s: no file, and no archived sample %s in %s\n", shown.c_str(),
-                 shown.c_str(), trail::ShownText(folder).c_str());
-    return std::nullopt;
-  }
-  if (matches > 1)
-    std::fprintf(stderr,
-                 "granulog: lab number %s is archived %zu times (samples %s); the latest, sample "
-                 "%lld, is used\n",
-                 console::Cp437ToUtf8(lab).c_str(), matches, numbers.c_str(), found->Number);
+  const std::optional<NamedWalk> walk = ForEachNamed(
+      folder, word, OfLab::Latest, [&found](archive::SampleValues&& s) { found = std::move(s); });
+  if (!walk) return std::nullopt;
+  archive_well = walk->ArchiveWell;
   const exporter::ClassTable table = exporter::ArchivedClassTable(*found);
   if (table.Unreadable != 0) {
     std::fprintf(stderr, "granulog: %s: sample %lld: class %zu cannot be read\n", folder.c_str(),
@@ -191,10 +160,11 @@ SourceSamples LoadSamples(const std::string& source, statistics::Basis basis,
       out.Problem = true;
     return out;
   };
-  std::error_code ec;
-  if (!std::filesystem::exists(source, ec) && NamesAnArchivedSample(source)) {
+  const std::optional<selection::SampleWord> taken = TakeWord(source, kSampleOrFile);
+  if (!taken) return one(std::nullopt);
+  if (taken->What != selection::Named::File) {
     bool well = true;
-    one(ArchivedSample(source, folder, well));
+    one(ArchivedSample(*taken, folder, well));
     if (!well) out.Problem = true;
     return out;
   }

@@ -3,9 +3,10 @@
 // file (it begins with the start character; analysed for the tube given,
 // as the bench program would), an export of the archive (CSV or JSON lines,
 // every sample in it), else a class table (lower_um,upper_um,amount, or a
-// plain table of two or three columns). A SOURCE that names no file and reads as an
-// archive number (1, 2, ...) or a lab number (AB123) is that sample of the
-// archive in folder, from its archived class table.
+// plain table of two or three columns). A SOURCE that names no file and reads
+// as an archive number (1, 2, ...) or a lab number (AB123, the latest) is
+// that sample of the archive in folder, from its archived class table
+// (selection::Classify).
 #pragma once
 
 #include <optional>

@@ -1,12 +1,10 @@
 #include "saved_samples.h"
 
-#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <memory>
 
 #include "archive_folders.h"
-#include "console/text_rules.h"
 #include "export/sample_text.h"
 #include "rawstore/raw_store.h"
 #include "rederive/rederive.h"
@@ -14,23 +12,6 @@
 #include "trail/line_format.h"
 
 namespace commands {
-namespace {
-
-bool AllDigits(const std::string& s, std::size_t from) {
-  for (std::size_t i = from; i < s.size(); ++i)
-    if (std::isdigit(static_cast<unsigned char>(s[i])) == 0) return false;
-  return true;
-}
-
-}  // namespace
-
-bool NamesSavedSample(const std::string& word) {
-  if (!word.empty() && word.size() <= 4 && AllDigits(word, 0)) return std::stol(word) > 0;
-  return word.size() >= 2 && word.size() <= 5 &&
-         std::isalpha(static_cast<unsigned char>(word[0])) &&
-         std::isalpha(static_cast<unsigned char>(word[1])) && AllDigits(word, 2);
-}
-
 std::string SampleName(const archive::SampleValues& s) {
   return "sample " + std::to_string(s.Number) + " (" + exporter::Utf8Text(s.LabNumber) + ")";
 }
@@ -58,55 +39,42 @@ std::shared_ptr<const SavedStore> LoadStore(const std::string& folder) {
 
 }  // namespace
 
-std::optional<SavedWalk> ForEachSaved(const std::string& folder, const std::string& which, bool all,
+std::optional<SavedWalk> ForEachSaved(const std::string& folder, const selection::SampleWord& word,
+                                      OfLab of,
                                       const std::function<void(const SavedSample&)>& each) {
-  const bool every = all && which == "all";
-  const bool by_number = !every && !which.empty() && AllDigits(which, 0) && which.size() <= 9;
-  const long long number = by_number ? std::stoll(which) : -1;
-  const std::string lab = console::UpperCase(which);
-  SavedWalk walk;
   std::shared_ptr<const SavedStore> store;
   bool unreadable = false;  // the manifest could not be read
   // A reading of the percentages that the archive leaves open is settled by
   // the raw record these tools recompute: not an error of the archive here.
-  walk.ArchiveWell = ForEachSample(
-      folder,
-      [&](const std::string&, archive::SampleValues&& s) {
-        if (unreadable || !(every || (by_number ? s.Number == number : s.LabNumber == lab))) return;
+  const std::optional<NamedWalk> walk = ForEachNamed(
+      folder, word, of,
+      [&](archive::SampleValues&& s) {
+        if (unreadable) return;
         if (!store && !(store = LoadStore(folder))) {
           unreadable = true;
           return;
         }
         std::optional<rawstore::StoredRecord> tie = store->Records->ByArchiveNumber(s.Number);
-        ++walk.Found;
         each({std::move(s), std::move(tie), store});
       },
       false);
-  if (unreadable) return std::nullopt;
-  if (walk.Found == 0) {
-    std::fprintf(stderr, "granulog: %s: no archived sample %s%s\n", folder.c_str(),
-                 every       ? ""
-                 : by_number ? "number "
-                             : "with lab number ",
-                 every ? "" : which.c_str());
-    return std::nullopt;
-  }
-  return walk;
+  if (!walk || unreadable) return std::nullopt;
+  return SavedWalk{walk->Found, walk->ArchiveWell};
 }
 
-std::optional<SavedLookup> LookUpSaved(const std::string& folder, const std::string& which,
-                                       bool all) {
+std::optional<SavedLookup> LookUpSaved(const std::string& folder, const selection::SampleWord& word,
+                                       OfLab of) {
   SavedLookup lookup;
   const std::optional<SavedWalk> walk = ForEachSaved(
-      folder, which, all, [&lookup](const SavedSample& s) { lookup.Samples.push_back(s); });
+      folder, word, of, [&lookup](const SavedSample& s) { lookup.Samples.push_back(s); });
   if (!walk) return std::nullopt;
   lookup.ArchiveWell = walk->ArchiveWell;
   return lookup;
 }
 
 std::optional<std::vector<SavedSample>> FindSaved(const std::string& folder,
-                                                  const std::string& which, bool all) {
-  std::optional<SavedLookup> lookup = LookUpSaved(folder, which, all);
+                                                  const selection::SampleWord& word, OfLab of) {
+  std::optional<SavedLookup> lookup = LookUpSaved(folder, word, of);
   if (!lookup) return std::nullopt;
   if (!lookup->ArchiveWell) {
     std::fprintf(stderr,

@@ -12,6 +12,7 @@
 #include "archive/reader.h"
 #include "batch/capture_analysis.h"
 #include "rawstore/stored_records.h"
+#include "sample_lookup.h"
 #include "trail/disk.h"
 
 namespace commands {
@@ -29,23 +30,19 @@ struct SavedSample {
   std::shared_ptr<const SavedStore> Store;       // where its record is read from
 };
 
-// Whether a command-line word names a saved sample rather than a file: an
-// archive number (1 to 9999) or a lab number (two letters, up to three digits).
-bool NamesSavedSample(const std::string& word);
-
 struct SavedWalk {
   std::size_t Found = 0;    // samples passed on
   bool ArchiveWell = true;  // false when the archive reader found an error (reported)
 };
 
 // Calls each(sample) for every sample of the archive in `folder` that
-// `which` names (an archive number, a lab number, or "all" when `all` is
-// allowed), one at a time as the archive is read, so that the archive's
-// length costs no memory. The manifest is read once, at the first sample
+// `word` names (ForEachNamed), one at a time as the archive is read, so
+// that the archive's length costs no memory. The manifest is read once, at the first sample
 // found. Reports on stderr (the archive's problems, the manifest's
 // unreadable lines, a sample not found) and returns nothing when none is
 // found or the manifest cannot be read.
-std::optional<SavedWalk> ForEachSaved(const std::string& folder, const std::string& which, bool all,
+std::optional<SavedWalk> ForEachSaved(const std::string& folder, const selection::SampleWord& word,
+                                      OfLab of,
                                       const std::function<void(const SavedSample&)>& each);
 
 struct SavedLookup {
@@ -56,20 +53,18 @@ struct SavedLookup {
   bool ArchiveWell = true;
 };
 
-// The samples of the archive in `folder` that `which` names: an archive
-// number, a lab number (every sample archived under it) or, when `all` is
-// allowed, "all". Reports on stderr (the archive's problems, the manifest's
-// unreadable lines, a sample not found) and returns nothing when none is
-// found or the manifest cannot be read; the samples that could be read
-// come back with ArchiveWell false when the archive has errors.
-std::optional<SavedLookup> LookUpSaved(const std::string& folder, const std::string& which,
-                                       bool all);
+// The samples of the archive in `folder` that `word` names (ForEachNamed). Reports on stderr (the
+// archive's problems, the manifest's unreadable lines, a sample not found) and returns nothing when
+// none is found or the manifest cannot be read; the samples that could be read come back with
+// ArchiveWell false when the archive has errors.
+std::optional<SavedLookup> LookUpSaved(const std::string& folder, const selection::SampleWord& word,
+                                       OfLab of);
 
 // LookUpSaved for the tools that take a sample's record as it stands: an
 // archive with errors gives nothing (said on stderr), so that no sample of
 // it is taken as sound.
 std::optional<std::vector<SavedSample>> FindSaved(const std::string& folder,
-                                                  const std::string& which, bool all);
+                                                  const selection::SampleWord& word, OfLab of);
 
 // The record the sample's analysis used (rawstore::StoredRecords::
 // RecordAnalysed: the raw record tied to it, or what a short capture was

@@ -11,6 +11,7 @@
 #include "export/sample_text.h"
 #include "label_texts.h"
 #include "rederive/rederive.h"
+#include "sample_lookup.h"
 #include "saved_samples.h"
 #include "state/run_state.h"
 #include "trail/line_format.h"
@@ -92,12 +93,13 @@ std::string Page(const archive::SampleValues& s) {
   return p;
 }
 
-// The printed page of each sample, recomputed from its raw record: the
-// printer's own bytes, one page (closed by its form feed) per sample.
-int Reprint(const std::string& folder, const std::string& which, const std::string& labels_path) {
+// The printed page of the sample, recomputed from its raw record: the
+// printer's own bytes, one page closed by its form feed.
+int Reprint(const std::string& folder, const selection::SampleWord& which,
+            const std::string& labels_path) {
   state::TextTable labels{};
   if (!ReadLabelTexts(labels_path, folder, labels)) return kProblem;
-  const std::optional<std::vector<SavedSample>> samples = FindSaved(folder, which, false);
+  const std::optional<std::vector<SavedSample>> samples = FindSaved(folder, which, OfLab::Latest);
   if (!samples) return kProblem;
   bool well = true;
   for (const SavedSample& s : *samples) {
@@ -140,33 +142,16 @@ int RunShow(const Args& args) {
                  "with --reprint: the header labels (default MS_LABEL.DAT of the folder)");
   app.add_option("SAMPLE", which, "archive number (1, 2, ...) or lab number (AB123)")->required();
   if (std::optional<int> status = ParseOptions(app, args)) return *status;
-  if (reprint) return Reprint(folder, which, labels_path);
+  const std::optional<selection::SampleWord> taken = TakeWord(which, kOneSample);
+  if (!taken) return kProblem;
+  if (reprint) return Reprint(folder, *taken, labels_path);
 
-  const bool by_number =
-      !which.empty() && which.find_first_not_of("0123456789") == std::string::npos;
-  const std::string lab = console::UpperCase(which);
-  std::vector<archive::SampleValues> found;
-  const long long number = by_number && which.size() <= 9 ? std::stoll(which) : -1;
-  const bool well = ForEachSample(folder, [&](const std::string&, archive::SampleValues&& s) {
-    if (by_number ? s.Number == number : s.LabNumber == lab) found.push_back(std::move(s));
-  });
-  if (found.empty()) {
-    std::fprintf(stderr, "granulog: %s: no archived sample %s%s\n", folder.c_str(),
-                 by_number ? "number " : "with lab number ", which.c_str());
-    return kProblem;
-  }
-  if (found.size() > 1) {
-    std::string numbers;
-    for (const archive::SampleValues& s : found)
-      numbers += (numbers.empty() ? "" : ", ") + std::to_string(s.Number);
-    std::fprintf(stderr, "granulog: lab number %s is archived %zu times (samples %s); all shown\n",
-                 lab.c_str(), found.size(), numbers.c_str());
-  }
-  for (std::size_t i = 0; i < found.size(); ++i) {
-    if (i > 0) std::fputs("\f", stdout);  // one page each, as printed
-    std::fputs(Page(found[i]).c_str(), stdout);
-  }
-  return well ? kAllWell : kProblem;
+  std::optional<archive::SampleValues> found;
+  const std::optional<NamedWalk> walk = ForEachNamed(
+      folder, *taken, OfLab::Latest, [&found](archive::SampleValues&& s) { found = std::move(s); });
+  if (!walk) return kProblem;
+  std::fputs(Page(*found).c_str(), stdout);
+  return walk->ArchiveWell ? kAllWell : kProblem;
 }
 
 }  // namespace commands

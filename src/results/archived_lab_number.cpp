@@ -3,6 +3,7 @@
 
 #include "archive/reader.h"
 #include "results/archive.h"
+#include "selection/sample_word.h"
 
 namespace results {
 
@@ -17,7 +18,7 @@ std::optional<long long> LatestArchivedAs(console::FileSystem& files,
     if (!reader.Problems().empty() || !reader.Check().Agrees()) return std::nullopt;
     if (reader.Count() >= kArchiveLimit) return std::nullopt;
     for (long long n = reader.Count(); n >= 1; --n)
-      if (reader.Entry(n).LabNumber == lab) return n;
+      if (selection::IsLabNumber(reader.Entry(n).LabNumber, lab)) return n;
   } catch (const std::system_error&) {
     // An index that cannot be read: the save meets the same error and says so.
   }

@@ -49,7 +49,7 @@ TEST(SampleArgument, OddWordsAreNotFoundOrRefused) {
   // The empty word without "--", as a script passes an unset variable.
   const tooltest::Ran empty = Granulog({"show", ""}, dir.Path());
   EXPECT_EQ(empty.Status, 1);
-  EXPECT_EQ(empty.Err, "granulog: .: no archived sample with lab number \n");
+  EXPECT_EQ(empty.Err, "granulog: an empty word names no sample\n");
   // Leading zeros still name an archive number.
   const tooltest::Ran zeros = Granulog({"show", "0002"}, dir.Path());
   EXPECT_EQ(zeros.Status, 0) << zeros.Err;

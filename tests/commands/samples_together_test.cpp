@@ -181,7 +181,7 @@ TEST(MergeTool, Refusals) {
        "no class that both tubes report lies inside both usable ranges (0.6 to 3 um and 4 to 20 "
        "um)"},
       {{"merge", "1"}, {}, 2, "give FINE and COARSE"},
-      {{"merge", "1", "9"}, {}, 1, "no archived sample 9"},
+      {{"merge", "1", "9"}, {}, 1, "granulog: .: no archived sample number 9"},
       {{"merge", "1", "2"}, {"GRANULOG_MERGE_RANGE=60-2"}, 1, "GRANULOG_MERGE_RANGE"},
   };
   for (const Case& c : cases) {
