@@ -85,6 +85,10 @@ class Statement {
 void BindText(sqlite3_stmt* st, int i, const std::string& text) {
   sqlite3_bind_text(st, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
+// A text that outlives the statement's next step: bound without a copy.
+void BindKeptText(sqlite3_stmt* st, int i, const std::string& text) {
+  sqlite3_bind_text(st, i, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
 void BindTextOrNull(sqlite3_stmt* st, int i, const std::string& text) {
   if (text.empty()) {
     sqlite3_bind_null(st, i);
@@ -136,6 +140,9 @@ SqliteExport::SqliteExport(const std::string& path) : path_(path) {
     // checking each reference again would only cost a look-up per row: the
     // references stay declared for whoever reads the database.
     Exec("PRAGMA foreign_keys = OFF");
+    // Room for the whole transaction's pages, so that none is written out
+    // and read back before the commit.
+    Exec("PRAGMA cache_size = -65536");
     Exec("BEGIN IMMEDIATE");
     open_transaction_ = true;
     Exec(kSchema);
@@ -185,7 +192,7 @@ bool SqliteExport::Add(const ArchivedSample& a) {
   sqlite3_stmt* st = st_->insert_sample.get();
   sqlite3_reset(st);
   sqlite3_clear_bindings(st);
-  sqlite3_bind_blob(st, 1, s.Raw.data(), static_cast<int>(s.Raw.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_blob(st, 1, s.Raw.data(), static_cast<int>(s.Raw.size()), SQLITE_STATIC);
   BindText(st, 2, a.Folder);
   sqlite3_bind_int64(st, 3, s.Number);
   BindText(st, 4, Utf8Text(s.LabNumber));
@@ -213,28 +220,39 @@ void SqliteExport::AddClassesAndStatistics(long long id, const archive::SampleVa
   sqlite3_stmt* cl = st_->insert_class.get();
   for (std::size_t k = 1; k <= s.ReportedClasses; ++k) {
     const archive::ClassValues& c = s.Classes[k - 1];
+    const std::string lower = Utf8Text(c.Boundary.Text), percent = Utf8Text(c.Percent.Text);
     sqlite3_reset(cl);
-    sqlite3_clear_bindings(cl);
     sqlite3_bind_int64(cl, 1, id);
     sqlite3_bind_int64(cl, 2, static_cast<sqlite3_int64>(k));
-    if (const std::optional<int> number = ClassNumber(s, k)) sqlite3_bind_int(cl, 3, *number);
+    if (const std::optional<int> number = ClassNumber(s, k))
+      sqlite3_bind_int(cl, 3, *number);
+    else
+      sqlite3_bind_null(cl, 3);
     BindNumber(cl, 4, c.Boundary);
-    BindText(cl, 5, Utf8Text(c.Boundary.Text));
+    BindKeptText(cl, 5, lower);
     BindNumber(cl, 6, c.Percent);
-    BindText(cl, 7, Utf8Text(c.Percent.Text));
+    BindKeptText(cl, 7, percent);
     sqlite3_bind_int(cl, 8, c.Recovered ? 1 : 0);
     if (sqlite3_step(cl) != SQLITE_DONE) Fail(sqlite3_errmsg(db_));
   }
 
   sqlite3_stmt* sv = st_->insert_statistic.get();
-  for (const statistics::Column& c : SampleStatistics(s)) {
+  const std::vector<statistics::Column>& names = statistics::NotComputedColumns();
+  const std::vector<statistics::ColumnValue> values = SampleStatisticValues(s);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const statistics::ColumnValue& v = values[i];
     sqlite3_reset(sv);
-    sqlite3_clear_bindings(sv);
     sqlite3_bind_int64(sv, 1, id);
-    BindText(sv, 2, c.Name);
-    BindText(sv, 3, c.Unit);
-    if (const double* x = std::get_if<double>(&c.Value)) sqlite3_bind_double(sv, 4, *x);
-    if (const std::string* t = std::get_if<std::string>(&c.Value)) BindText(sv, 5, *t);
+    BindKeptText(sv, 2, names[i].Name);
+    BindKeptText(sv, 3, names[i].Unit);
+    if (const double* x = std::get_if<double>(&v))
+      sqlite3_bind_double(sv, 4, *x);
+    else
+      sqlite3_bind_null(sv, 4);
+    if (const std::string* t = std::get_if<std::string>(&v))
+      BindKeptText(sv, 5, *t);
+    else
+      sqlite3_bind_null(sv, 5);
     if (sqlite3_step(sv) != SQLITE_DONE) Fail(sqlite3_errmsg(db_));
   }
 }
