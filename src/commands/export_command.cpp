@@ -4,9 +4,9 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "archive_folders.h"
@@ -68,7 +68,7 @@ class OncePerRecord {
   }
 
  private:
-  std::map<std::string, std::string> first_from_;  // record -> the folder it came from
+  std::unordered_map<std::string, std::string> first_from_;  // record -> the folder it came from
   std::vector<long long> skipped_;
   std::set<std::string> from_;
 };
