@@ -169,9 +169,6 @@ SqliteExport::SqliteExport(const std::string& path) : path_(path) {
     // checking each reference again would only cost a look-up per row: the
     // references stay declared for whoever reads the database.
     Exec("PRAGMA foreign_keys = OFF");
-    // Room for the whole transaction's pages, so that none is written out
-    // and read back before the commit.
-    Exec("PRAGMA cache_size = -65536");
     Exec("BEGIN IMMEDIATE");
     open_transaction_ = true;
     Exec(kSchema);
