@@ -23,6 +23,13 @@ constexpr std::size_t kWidth = ClassEntryLayout::Percent.Width;
 
 bool Digit(char c) { return c >= '0' && c <= '9'; }
 
+// Where the exponent letter (E or D) of a text is, npos when it has none.
+std::size_t ExponentLetter(std::string_view s) {
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if (s[i] == 'E' || s[i] == 'D') return i;
+  return std::string_view::npos;
+}
+
 std::size_t Decimals(std::string_view s) {
   const std::size_t point = s.find('.');
   return point == std::string_view::npos ? 0 : s.size() - point - 1;
@@ -54,7 +61,7 @@ Units ValueOf(std::string_view s) {
 
 // What the field may have cut from a text as it stands.
 Units CutOf(std::string_view s) {
-  if (s.find_first_of("ED") != std::string_view::npos) return kTinyCut;
+  if (ExponentLetter(s) != std::string_view::npos) return kTinyCut;
   if (s.size() < kWidth) return 0;
   return TenTo(7 - std::min<std::size_t>(Decimals(s), 7));
 }
@@ -102,21 +109,21 @@ class Readings {
 }  // namespace
 
 bool PlainDecimal(std::string_view s) {
-  const std::size_t point = s.find('.');
-  if (point != s.rfind('.')) return false;
-  std::size_t digits = 0;
+  std::size_t digits = 0, points = 0;
   for (char c : s) {
     if (Digit(c)) {
       ++digits;
-    } else if (c != '.') {
+    } else if (c == '.') {
+      ++points;
+    } else {
       return false;
     }
   }
-  return digits > 0;
+  return digits > 0 && points <= 1;
 }
 
 bool CutExponent(std::string_view s) {
-  const std::size_t e = s.find_first_of("ED");
+  const std::size_t e = ExponentLetter(s);
   if (e == std::string_view::npos || e == 0 || !PlainDecimal(s.substr(0, e))) return false;
   std::string_view rest = s.substr(e + 1);
   if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) rest.remove_prefix(1);
@@ -131,7 +138,7 @@ bool CouldBeCutExponent(std::string_view s) {
 double VolumeSumSlack(const std::vector<std::string>& percent_texts) {
   double slack = 0.001;
   for (const std::string& t : percent_texts) {
-    if (t.find_first_of("ED") != std::string::npos) {
+    if (ExponentLetter(t) != std::string_view::npos) {
       slack += 1e-7;  // an exponent form: a value below .0000001
     } else if (t.size() >= kWidth) {
       slack += std::pow(10.0, -static_cast<double>(Decimals(t)));

@@ -4,9 +4,9 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "archive_folders.h"
@@ -68,7 +68,7 @@ class OncePerRecord {
   }
 
  private:
-  std::map<std::string, std::string> first_from_;  // record -> the folder it came from
+  std::unordered_map<std::string, std::string> first_from_;  // record -> the folder it came from
   std::vector<long long> skipped_;
   std::set<std::string> from_;
 };
@@ -164,6 +164,7 @@ int RunExport(const Args& args) {
         out.Put(tables::CsvRecord(long_form ? exporter::LongHeader() : exporter::WideHeader()));
       // A folder was read when it gave a sample or had no error.
       bool any_read = false;
+      std::string line;  // each sample's text, in one buffer kept from sample to sample
       for (const std::string& folder : folders) {
         bool gave = false;
         const bool ok =
@@ -171,14 +172,17 @@ int RunExport(const Args& args) {
               gave = true;
               if (!first) return;
               const exporter::ArchivedSample a{f, std::move(s)};
+              line.clear();
               if (format == "json") {
-                out.Put(exporter::JsonLine(a) + "\n");
+                exporter::AppendJsonLine(line, a);
+                line += '\n';
               } else if (long_form) {
                 for (const std::vector<tables::Cell>& row : exporter::LongRows(a))
-                  out.Put(tables::CsvRecord(row));
+                  tables::AppendCsvRecord(line, row);
               } else {
-                out.Put(tables::CsvRecord(exporter::WideRow(a)));
+                tables::AppendCsvRecord(line, exporter::WideRow(a));
               }
+              out.Put(line);
             });
         well &= ok;
         any_read |= ok || gave;

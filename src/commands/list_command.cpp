@@ -50,11 +50,10 @@ std::string StatisticsColumns(const archive::SampleValues& s) {
     }
     return at;
   }();
-  const std::vector<statistics::Column> columns = exporter::SampleStatistics(s);
+  const std::vector<statistics::ColumnValue> values = exporter::SampleStatisticValues(s);
   std::string cells;
   for (std::size_t k = 0; k < std::size(kShown); ++k) {
-    const double* x =
-        places[k] < columns.size() ? std::get_if<double>(&columns[places[k]].Value) : nullptr;
+    const double* x = places[k] < values.size() ? std::get_if<double>(&values[places[k]]) : nullptr;
     char text[32] = "-";
     if (x) std::snprintf(text, sizeof text, "%.*f", kShown[k].decimals, *x);
     cells += "  " + RightAligned(text, kShown[k].width);

@@ -1,8 +1,7 @@
 #include "export/sample_rows.h"
 
-#include <nlohmann/json.hpp>
-
 #include "archive/layout.h"
+#include "export/json_text.h"
 #include "export/sample_statistics.h"
 #include "export/sample_text.h"
 
@@ -43,9 +42,11 @@ tables::Cell ClassCell(const ArchivedSample& a, std::size_t k) {
   return tables::NumberCell(c ? std::to_string(*c) : std::string());
 }
 
-nlohmann::json Number(const archive::ArchivedNumber& n) {
-  if (n.Value) return *n.Value;
-  return nullptr;
+void AppendNumber(std::string& out, const archive::ArchivedNumber& n) {
+  if (n.Value)
+    AppendJsonNumber(out, *n.Value);
+  else
+    out += "null";
 }
 
 // A percentage in a table cell: the archived text, or 0 for one recovered
@@ -77,6 +78,8 @@ std::vector<std::string> WideHeader() {
 
 std::vector<tables::Cell> WideRow(const ArchivedSample& a) {
   std::vector<tables::Cell> row = Fields(a);
+  static const std::size_t width = WideHeader().size();
+  row.reserve(width);
   for (std::size_t k = 1; k <= archive::SampleRecordLayout::ClassCount; ++k) {
     if (k <= a.Sample.ReportedClasses) {
       row.push_back(ArchivedCell(a.Sample.Classes[k - 1].Boundary));
@@ -87,8 +90,8 @@ std::vector<tables::Cell> WideRow(const ArchivedSample& a) {
     }
   }
   row.push_back(tables::TextCell(RecoveredRowsText(a.Sample)));
-  for (const statistics::Column& c : SampleStatistics(a.Sample))
-    row.push_back(statistics::CsvCell(c));
+  for (const statistics::ColumnValue& v : SampleStatisticValues(a.Sample))
+    row.push_back(statistics::CsvCell(v));
   return row;
 }
 
@@ -114,40 +117,82 @@ std::vector<std::vector<tables::Cell>> LongRows(const ArchivedSample& a) {
 }
 
 std::string JsonLine(const ArchivedSample& a) {
-  const std::vector<std::string> names = FieldHeader();
+  std::string line;
+  AppendJsonLine(line, a);
+  return line;
+}
+
+void AppendJsonLine(std::string& out, const ArchivedSample& a) {
+  const archive::SampleValues& s = a.Sample;
+  static const std::vector<std::string> names = FieldHeader();
   const std::vector<tables::Cell> values = Fields(a);
-  nlohmann::ordered_json j;
+  out += '{';
   for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += ',';
+    AppendJsonKey(out, names[i]);
     if (names[i] == "archive_number") {
-      j[names[i]] = a.Sample.Number;
-    } else if (names[i] == "tube_um" && a.Sample.TubeDia) {
-      j[names[i]] = *a.Sample.TubeDia;
+      AppendJsonInteger(out, s.Number);
+    } else if (names[i] == "tube_um" && s.TubeDia) {
+      AppendJsonInteger(out, *s.TubeDia);
     } else if ((names[i] == "date" || names[i] == "time") && values[i].Value.empty()) {
-      j[names[i]] = nullptr;
+      out += "null";
     } else {
-      j[names[i]] = values[i].Value;
+      AppendJsonString(out, values[i].Value);
     }
   }
-  if (!a.Sample.Date) j["date_stored"] = Utf8Text(a.Sample.DateText);
-  if (!a.Sample.Time) j["time_stored"] = Utf8Text(a.Sample.TimeText);
-  nlohmann::ordered_json classes = nlohmann::ordered_json::array();
-  for (std::size_t k = 1; k <= a.Sample.ReportedClasses; ++k) {
-    const archive::ClassValues& c = a.Sample.Classes[k - 1];
-    nlohmann::ordered_json e;
-    const std::optional<int> number = ClassNumber(a.Sample, k);
-    e["class"] = number ? nlohmann::ordered_json(*number) : nlohmann::ordered_json(nullptr);
-    e["lower_um"] = Number(c.Boundary);
-    e["lower_um_text"] = Utf8Text(c.Boundary.Text);
-    e["volume_pct"] = Number(c.Percent);
-    e["volume_pct_text"] = Utf8Text(c.Percent.Text);
-    if (c.Recovered) e["recovered"] = true;
-    classes.push_back(std::move(e));
+  if (!s.Date) {
+    out += ',';
+    AppendJsonKey(out, "date_stored");
+    AppendJsonString(out, Utf8Text(s.DateText));
   }
-  j["classes"] = std::move(classes);
-  if (const std::vector<std::size_t> rows = archive::RecoveredClasses(a.Sample); !rows.empty())
-    j["recovered_rows"] = rows;
-  j["statistics"] = statistics::ColumnsJson(SampleStatistics(a.Sample));
-  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (!s.Time) {
+    out += ',';
+    AppendJsonKey(out, "time_stored");
+    AppendJsonString(out, Utf8Text(s.TimeText));
+  }
+  out += ",\"classes\":[";
+  for (std::size_t k = 1; k <= s.ReportedClasses; ++k) {
+    const archive::ClassValues& c = s.Classes[k - 1];
+    if (k > 1) out += ',';
+    out += "{\"class\":";
+    if (const std::optional<int> number = ClassNumber(s, k))
+      AppendJsonInteger(out, *number);
+    else
+      out += "null";
+    out += ",\"lower_um\":";
+    AppendNumber(out, c.Boundary);
+    out += ",\"lower_um_text\":";
+    AppendJsonString(out, Utf8Text(c.Boundary.Text));
+    out += ",\"volume_pct\":";
+    AppendNumber(out, c.Percent);
+    out += ",\"volume_pct_text\":";
+    AppendJsonString(out, Utf8Text(c.Percent.Text));
+    if (c.Recovered) out += ",\"recovered\":true";
+    out += '}';
+  }
+  out += ']';
+  if (const std::vector<std::size_t> rows = archive::RecoveredClasses(s); !rows.empty()) {
+    out += ",\"recovered_rows\":[";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (i > 0) out += ',';
+      AppendJsonInteger(out, static_cast<long long>(rows[i]));
+    }
+    out += ']';
+  }
+  out += ",\"statistics\":{";
+  const std::vector<std::string>& stat_names = StatisticsHeader();
+  const std::vector<statistics::ColumnValue> stats = SampleStatisticValues(s);
+  for (std::size_t i = 0; i < stats.size(); ++i) {
+    if (i > 0) out += ',';
+    AppendJsonKey(out, stat_names[i]);
+    if (const double* x = std::get_if<double>(&stats[i]))
+      AppendJsonNumber(out, *x);
+    else if (const std::string* t = std::get_if<std::string>(&stats[i]))
+      AppendJsonString(out, *t);
+    else
+      out += "null";
+  }
+  out += "}}";
 }
 
 }  // namespace exporter

@@ -35,4 +35,10 @@ std::vector<statistics::Column> SampleStatistics(const archive::SampleValues& s)
   return statistics::ResultTableColumns(t.Rows);
 }
 
+std::vector<statistics::ColumnValue> SampleStatisticValues(const archive::SampleValues& s) {
+  const ClassTable t = ArchivedClassTable(s);
+  if (t.Unreadable != 0) return std::vector<statistics::ColumnValue>(StatisticsHeader().size());
+  return statistics::ResultTableValues(t.Rows);
+}
+
 }  // namespace exporter

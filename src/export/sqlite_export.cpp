@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <map>
+#include <memory>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -85,6 +88,10 @@ class Statement {
 void BindText(sqlite3_stmt* st, int i, const std::string& text) {
   sqlite3_bind_text(st, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
+// A text that outlives the statement's next step: bound without a copy.
+void BindKeptText(sqlite3_stmt* st, int i, const std::string& text) {
+  sqlite3_bind_text(st, i, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
 void BindTextOrNull(sqlite3_stmt* st, int i, const std::string& text) {
   if (text.empty()) {
     sqlite3_bind_null(st, i);
@@ -100,30 +107,56 @@ void BindNumber(sqlite3_stmt* st, int i, const archive::ArchivedNumber& n) {
   }
 }
 
+// "INSERT INTO ... VALUES (?, ?), (?, ?)": `rows` rows of `columns`
+// parameters in one statement, bound in order (row r, column c is
+// parameter r * columns + c + 1), so that a sample's rows are one step.
+std::string ManyRows(const char* insert, std::size_t columns, std::size_t rows) {
+  std::string row = "(?";
+  for (std::size_t c = 1; c < columns; ++c) row += ", ?";
+  row += ')';
+  std::string sql = std::string(insert) + " VALUES ";
+  for (std::size_t r = 0; r < rows; ++r) sql += (r > 0 ? ", " : "") + row;
+  return sql;
+}
+
+constexpr const char* kInsertClasses =
+    "INSERT INTO classes (sample, row, class, lower_um, lower_um_text, volume_pct,"
+    " volume_pct_text, recovered)";
+constexpr int kClassColumns = 8;
+constexpr const char* kInsertStatistics =
+    "INSERT INTO statistics (sample, name, unit, value, term)";
+constexpr int kStatisticColumns = 5;
+
 }  // namespace
 
 struct SqliteExport::Statements {
   Statements(sqlite3* db)
-      : insert_sample(db,
+      : db_(db),
+        insert_sample(db,
                       "INSERT OR IGNORE INTO samples (record, folder, archive_number, lab_number,"
                       " tube_um, sample_id, project_id, cruise_id, requested_by, operator, date,"
                       " time, date_stored, time_stored)"
                       " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)"),
-        insert_class(db,
-                     "INSERT INTO classes (sample, row, class, lower_um, lower_um_text,"
-                     " volume_pct, volume_pct_text, recovered)"
-                     " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
-        insert_statistic(db,
-                         "INSERT INTO statistics (sample, name, unit, value, term)"
-                         " VALUES (?1, ?2, ?3, ?4, ?5)") {}
+        insert_statistics(db, ManyRows(kInsertStatistics, kStatisticColumns,
+                                       statistics::NotComputedColumns().size())
+                                  .c_str()) {}
+  // The statement that inserts that many classes, made when first needed.
+  sqlite3_stmt* InsertClasses(std::size_t rows) {
+    std::unique_ptr<Statement>& st = insert_classes[rows];
+    if (!st)
+      st = std::make_unique<Statement>(db_, ManyRows(kInsertClasses, kClassColumns, rows).c_str());
+    return st->get();
+  }
+  sqlite3* db_;
   Statement insert_sample;
-  Statement insert_class;
-  Statement insert_statistic;
+  std::map<std::size_t, std::unique_ptr<Statement>> insert_classes;
+  Statement insert_statistics;
 };
 
 SqliteExport::SqliteExport(const std::string& path) : path_(path) {
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK) {
+  if (sqlite3_open_v2(path.c_str(), &db_,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK) {
     const std::string what = db_ ? sqlite3_errmsg(db_) : "cannot open";
     sqlite3_close(db_);
     db_ = nullptr;
@@ -185,7 +218,7 @@ bool SqliteExport::Add(const ArchivedSample& a) {
   sqlite3_stmt* st = st_->insert_sample.get();
   sqlite3_reset(st);
   sqlite3_clear_bindings(st);
-  sqlite3_bind_blob(st, 1, s.Raw.data(), static_cast<int>(s.Raw.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_blob(st, 1, s.Raw.data(), static_cast<int>(s.Raw.size()), SQLITE_STATIC);
   BindText(st, 2, a.Folder);
   sqlite3_bind_int64(st, 3, s.Number);
   BindText(st, 4, Utf8Text(s.LabNumber));
@@ -210,33 +243,50 @@ bool SqliteExport::Add(const ArchivedSample& a) {
 }
 
 void SqliteExport::AddClassesAndStatistics(long long id, const archive::SampleValues& s) {
-  sqlite3_stmt* cl = st_->insert_class.get();
-  for (std::size_t k = 1; k <= s.ReportedClasses; ++k) {
-    const archive::ClassValues& c = s.Classes[k - 1];
+  if (s.ReportedClasses > 0) {
+    sqlite3_stmt* cl = st_->InsertClasses(s.ReportedClasses);
     sqlite3_reset(cl);
-    sqlite3_clear_bindings(cl);
-    sqlite3_bind_int64(cl, 1, id);
-    sqlite3_bind_int64(cl, 2, static_cast<sqlite3_int64>(k));
-    if (const std::optional<int> number = ClassNumber(s, k)) sqlite3_bind_int(cl, 3, *number);
-    BindNumber(cl, 4, c.Boundary);
-    BindText(cl, 5, Utf8Text(c.Boundary.Text));
-    BindNumber(cl, 6, c.Percent);
-    BindText(cl, 7, Utf8Text(c.Percent.Text));
-    sqlite3_bind_int(cl, 8, c.Recovered ? 1 : 0);
+    // The texts stay until the step: bound without a copy.
+    std::vector<std::string> texts;
+    texts.reserve(2 * s.ReportedClasses);
+    for (std::size_t k = 1; k <= s.ReportedClasses; ++k) {
+      const archive::ClassValues& c = s.Classes[k - 1];
+      const int at = static_cast<int>((k - 1) * kClassColumns);
+      sqlite3_bind_int64(cl, at + 1, id);
+      sqlite3_bind_int64(cl, at + 2, static_cast<sqlite3_int64>(k));
+      if (const std::optional<int> number = ClassNumber(s, k))
+        sqlite3_bind_int(cl, at + 3, *number);
+      else
+        sqlite3_bind_null(cl, at + 3);
+      BindNumber(cl, at + 4, c.Boundary);
+      BindKeptText(cl, at + 5, texts.emplace_back(Utf8Text(c.Boundary.Text)));
+      BindNumber(cl, at + 6, c.Percent);
+      BindKeptText(cl, at + 7, texts.emplace_back(Utf8Text(c.Percent.Text)));
+      sqlite3_bind_int(cl, at + 8, c.Recovered ? 1 : 0);
+    }
     if (sqlite3_step(cl) != SQLITE_DONE) Fail(sqlite3_errmsg(db_));
   }
 
-  sqlite3_stmt* sv = st_->insert_statistic.get();
-  for (const statistics::Column& c : SampleStatistics(s)) {
-    sqlite3_reset(sv);
-    sqlite3_clear_bindings(sv);
-    sqlite3_bind_int64(sv, 1, id);
-    BindText(sv, 2, c.Name);
-    BindText(sv, 3, c.Unit);
-    if (const double* x = std::get_if<double>(&c.Value)) sqlite3_bind_double(sv, 4, *x);
-    if (const std::string* t = std::get_if<std::string>(&c.Value)) BindText(sv, 5, *t);
-    if (sqlite3_step(sv) != SQLITE_DONE) Fail(sqlite3_errmsg(db_));
+  sqlite3_stmt* sv = st_->insert_statistics.get();
+  sqlite3_reset(sv);
+  const std::vector<statistics::Column>& names = statistics::NotComputedColumns();
+  const std::vector<statistics::ColumnValue> values = SampleStatisticValues(s);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const statistics::ColumnValue& v = values[i];
+    const int at = static_cast<int>(i * kStatisticColumns);
+    sqlite3_bind_int64(sv, at + 1, id);
+    BindKeptText(sv, at + 2, names[i].Name);
+    BindKeptText(sv, at + 3, names[i].Unit);
+    if (const double* x = std::get_if<double>(&v))
+      sqlite3_bind_double(sv, at + 4, *x);
+    else
+      sqlite3_bind_null(sv, at + 4);
+    if (const std::string* t = std::get_if<std::string>(&v))
+      BindKeptText(sv, at + 5, *t);
+    else
+      sqlite3_bind_null(sv, at + 5);
   }
+  if (sqlite3_step(sv) != SQLITE_DONE) Fail(sqlite3_errmsg(db_));
 }
 
 void SqliteExport::ReadRecordsAgain() {

@@ -147,13 +147,17 @@ std::vector<std::string> ReadingDifferences(const archive::SampleValues& archive
     const archive::ClassValues& c = archived.Classes[j - 1];
     if (!c.Percent.Value) continue;  // no reading given: nothing taken wrongly
     const float pct = table[j].VolumePct;
-    const bool exponent = archive::PercentText(pct) != archive::OldRulePercentText(pct);
-    const std::string name = archive::ClassEntryField(j, archive::ClassEntryLayout::Percent).Name();
+    const std::string old = archive::OldRulePercentText(pct);
+    const bool exponent = archive::PercentText(pct) != old;
+    // The field's name only for a difference found.
+    const auto name = [&] {
+      return archive::ClassEntryField(j, archive::ClassEntryLayout::Percent).Name();
+    };
     if (c.Recovered && !exponent)
-      found.push_back(name + ": '" + c.Percent.Text + "' read as below 0.1 %, recomputed " +
+      found.push_back(name() + ": '" + c.Percent.Text + "' read as below 0.1 %, recomputed " +
                       console::NumberText(pct).substr(1));
-    else if (!c.Recovered && exponent && c.Percent.Text == archive::OldRulePercentText(pct))
-      found.push_back(name + ": '" + c.Percent.Text + "' read as its value, recomputed " +
+    else if (!c.Recovered && exponent && c.Percent.Text == old)
+      found.push_back(name() + ": '" + c.Percent.Text + "' read as its value, recomputed " +
                       console::NumberText(pct).substr(1) + " (the front of its exponent form)");
   }
   return found;

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace statistics {
 namespace {
@@ -12,6 +15,43 @@ std::string ToChars(double v, Format... format) {
   const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, format...);
   if (ec != std::errc()) return "?";
   return std::string(buf, end);
+}
+
+// The value of a shortest decimal text ("-12.5", "3.1e-05") when its digits
+// make an integer exact in a double and its power of ten is exact too: one
+// multiplication or division of two exact doubles, correctly rounded as a
+// full decimal reading would be. Empty for a text it cannot do so.
+std::optional<double> ExactDecimal(std::string_view text) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::size_t i = 0;
+  const bool negative = i < text.size() && text[i] == '-';
+  if (negative) ++i;
+  std::uint64_t digits = 0;
+  int count = 0, power = 0;
+  bool point = false;
+  for (; i < text.size() && text[i] != 'e'; ++i) {
+    if (text[i] == '.') {
+      point = true;
+      continue;
+    }
+    if (text[i] < '0' || text[i] > '9' || ++count > 15) return std::nullopt;
+    digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    if (point) --power;
+  }
+  if (i < text.size()) {
+    int e = 0;
+    if (i + 1 < text.size() && text[i + 1] == '+') ++i;
+    if (std::from_chars(text.data() + i + 1, text.data() + text.size(), e).ptr !=
+        text.data() + text.size())
+      return std::nullopt;
+    power += e;
+  }
+  if (power < -22 || power > 22) return std::nullopt;
+  const double m = static_cast<double>(digits);
+  const double exact = power < 0 ? m / kPowers[-power] : m * kPowers[power];
+  return negative ? -exact : exact;
 }
 
 }  // namespace
@@ -46,6 +86,12 @@ std::string SingleText(double v) {
 }
 
 double SingleValue(double v) {
+  const float f = static_cast<float>(v);
+  char buf[64];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+  if (std::isfinite(f) && ec == std::errc())
+    if (const std::optional<double> exact = ExactDecimal(std::string_view(buf, end - buf)))
+      return *exact;
   const std::string text = SingleText(v);
   double back = v;
   std::from_chars(text.data(), text.data() + text.size(), back);

@@ -8,43 +8,55 @@
 namespace statistics {
 namespace {
 
+// Gathers the columns in order: with their names and units (named), or the
+// values alone, for the many samples whose names are those of every other.
 class Columns {
  public:
-  Columns() { out_.reserve(64); }
+  explicit Columns(bool named) : named_(named) {
+    if (named_) out_.reserve(64);
+    values_.reserve(64);
+  }
+  bool Named() const { return named_; }
   // Every measure is computed from single-precision class data and carries
   // its digits: the value kept is that of its shortest single-precision text.
-  void Add(std::string name, std::string unit, std::optional<double> v) {
-    Column c{std::move(name), std::move(unit), {}};
-    if (v) c.Value = SingleValue(*v);
-    out_.push_back(std::move(c));
+  void Add(std::string_view name, std::string_view unit, std::optional<double> v) {
+    ColumnValue value;
+    if (v) value = SingleValue(*v);
+    Put(name, unit, std::move(value));
   }
-  void Add(std::string name, std::string unit, bool computed, double v) {
-    Add(std::move(name), std::move(unit), computed ? std::optional<double>(v) : std::nullopt);
+  void Add(std::string_view name, std::string_view unit, bool computed, double v) {
+    Add(name, unit, computed ? std::optional<double>(v) : std::nullopt);
   }
-  void Text(std::string name, bool computed, const std::string& v) {
-    Column c{std::move(name), "", {}};
-    if (computed) c.Value = v;
-    out_.push_back(std::move(c));
+  void Text(std::string_view name, bool computed, const std::string& v) {
+    ColumnValue value;
+    if (computed) value = v;
+    Put(name, "", std::move(value));
   }
-  std::vector<Column> Take() { return std::move(out_); }
+  std::vector<Column> TakeColumns() { return std::move(out_); }
+  std::vector<ColumnValue> TakeValues() { return std::move(values_); }
 
  private:
+  void Put(std::string_view name, std::string_view unit, ColumnValue value) {
+    if (named_)
+      out_.push_back(Column{std::string(name), std::string(unit), std::move(value)});
+    else
+      values_.push_back(std::move(value));
+  }
+  bool named_;
   std::vector<Column> out_;
+  std::vector<ColumnValue> values_;
 };
 
-}  // namespace
-
-std::vector<Column> StatisticsColumns(const GrainStatistics& s) {
-  Columns c;
+void Gather(const GrainStatistics& s, Columns& c) {
   c.Text("basis", true, BasisName(s.Kind));
   c.Add("range_from_um", "um", s.RangeFromUm);
   c.Add("range_to_um", "um", s.RangeToUm);
   c.Add("finer_than_range_pct", "%", s.BelowRangePct);
   c.Add("coarser_than_range_pct", "%", s.AboveRangePct);
   for (const Percentile& p : s.Percentiles) {
-    const std::string n = "d" + std::to_string(p.Percent);
-    c.Add(n + "_um", "um", p.Um);
-    c.Add(n + "_phi", "phi", p.Phi);
+    const std::string n = c.Named() ? "d" + std::to_string(p.Percent) : std::string();
+    c.Add(c.Named() ? n + "_um" : n, "um", p.Um);
+    c.Add(c.Named() ? n + "_phi" : n, "phi", p.Phi);
   }
   c.Add("d90_d10", "", s.D90OverD10);
   c.Add("d75_d25", "", s.D75OverD25);
@@ -78,8 +90,22 @@ std::vector<Column> StatisticsColumns(const GrainStatistics& s) {
   c.Add("mode_upper_um", "um", s.Mode.Found, s.Mode.UpperUm);
   c.Add("mode_pct", "%", s.Mode.Found, s.Mode.Percent);
 
-  for (const Fraction& f : s.Fractions) c.Add(f.Name + "_pct", "%", f.Percent);
-  return c.Take();
+  for (const Fraction& f : s.Fractions)
+    c.Add(c.Named() ? f.Name + "_pct" : std::string(), "%", f.Percent);
+}
+
+}  // namespace
+
+std::vector<Column> StatisticsColumns(const GrainStatistics& s) {
+  Columns c(true);
+  Gather(s, c);
+  return c.TakeColumns();
+}
+
+std::vector<ColumnValue> StatisticsValues(const GrainStatistics& s) {
+  Columns c(false);
+  Gather(s, c);
+  return c.TakeValues();
 }
 
 const std::vector<Column>& NotComputedColumns() {
@@ -116,6 +142,14 @@ std::vector<Column> ResultTableColumns(const state::ResultTable& table, const st
   return ColumnsOf([&] { return FromResultTable(table, tube); });
 }
 
+std::vector<ColumnValue> ResultTableValues(const state::ResultTable& table) {
+  try {
+    return StatisticsValues(ComputeStatistics(FromResultTable(table)));
+  } catch (const std::invalid_argument&) {
+    return std::vector<ColumnValue>(NotComputedColumns().size());
+  }
+}
+
 nlohmann::ordered_json ColumnsJson(const std::vector<Column>& columns) {
   nlohmann::ordered_json j = nlohmann::ordered_json::object();
   for (const Column& c : columns) {
@@ -130,19 +164,23 @@ nlohmann::ordered_json ColumnsJson(const std::vector<Column>& columns) {
   return j;
 }
 
-std::string CellText(const Column& c) {
-  if (const double* x = std::get_if<double>(&c.Value)) {
+std::string CellText(const Column& c) { return CellText(c.Value); }
+
+std::string CellText(const ColumnValue& v) {
+  if (const double* x = std::get_if<double>(&v)) {
     char buf[64];
     const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, *x);
     return std::string(buf, r.ptr);
   }
-  if (const std::string* t = std::get_if<std::string>(&c.Value)) return *t;
+  if (const std::string* t = std::get_if<std::string>(&v)) return *t;
   return {};
 }
 
-tables::Cell CsvCell(const Column& c) {
-  return {CellText(c), std::holds_alternative<double>(c.Value) ? tables::CellKind::Number
-                                                               : tables::CellKind::Text};
+tables::Cell CsvCell(const Column& c) { return CsvCell(c.Value); }
+
+tables::Cell CsvCell(const ColumnValue& v) {
+  return {CellText(v),
+          std::holds_alternative<double>(v) ? tables::CellKind::Number : tables::CellKind::Text};
 }
 
 }  // namespace statistics

@@ -17,33 +17,37 @@ bool LooksLikeFormula(std::string_view text) {
   }
 }
 
-std::string CsvField(std::string_view value, CellKind kind) {
+void AppendCsvField(std::string& out, std::string_view value, CellKind kind) {
   const bool guarded = kind == CellKind::Text && LooksLikeFormula(value);
-  // One pass: the quotes are doubled on the way, and the field is put in
-  // quotes at the end when anything in it needs them.
-  std::string field;
-  field.reserve(value.size() + 3);
-  if (guarded) field += '\'';
+  // One pass to find whether the field needs quotes; most do not, and are
+  // put on whole.
   bool quoted = false;
   for (char c : value) {
-    switch (c) {
-      case '"':
-        field += '"';
-        quoted = true;
-        break;
-      case ',':
-      case '\r':
-      case '\n':
-        quoted = true;
-        break;
-      default:
-        break;
+    if (c == '"' || c == ',' || c == '\r' || c == '\n') {
+      quoted = true;
+      break;
     }
-    field += c;
   }
-  if (!quoted) return field;
-  field.insert(field.begin(), '"');
-  field += '"';
+  if (quoted) out += '"';
+  if (guarded) out += '\'';
+  if (!quoted) {
+    out += value;
+    return;
+  }
+  std::size_t plain = 0;  // the start of the run not yet written
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != '"') continue;
+    out.append(value.data() + plain, i + 1 - plain);
+    out += '"';
+    plain = i + 1;
+  }
+  out.append(value.data() + plain, value.size() - plain);
+  out += '"';
+}
+
+std::string CsvField(std::string_view value, CellKind kind) {
+  std::string field;
+  AppendCsvField(field, value, kind);
   return field;
 }
 
@@ -51,20 +55,32 @@ std::string CsvField(const Cell& cell) { return CsvField(cell.Value, cell.Kind);
 
 namespace {
 
+void AppendField(std::string& out, const std::string& text) {
+  AppendCsvField(out, text, CellKind::Text);
+}
+void AppendField(std::string& out, const Cell& cell) { AppendCsvField(out, cell.Value, cell.Kind); }
+
 template <typename Fields>
-std::string Record(const Fields& fields) {
-  std::string line;
+void AppendRecord(std::string& out, const Fields& fields) {
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) line += ',';
-    line += CsvField(fields[i]);
+    if (i > 0) out += ',';
+    AppendField(out, fields[i]);
   }
-  line += "\r\n";
-  return line;
+  out += "\r\n";
 }
 
 }  // namespace
 
-std::string CsvRecord(const std::vector<std::string>& texts) { return Record(texts); }
-std::string CsvRecord(const std::vector<Cell>& cells) { return Record(cells); }
+std::string CsvRecord(const std::vector<std::string>& texts) {
+  std::string line;
+  AppendRecord(line, texts);
+  return line;
+}
+std::string CsvRecord(const std::vector<Cell>& cells) {
+  std::string line;
+  AppendRecord(line, cells);
+  return line;
+}
+void AppendCsvRecord(std::string& out, const std::vector<Cell>& cells) { AppendRecord(out, cells); }
 
 }  // namespace tables

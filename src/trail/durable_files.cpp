@@ -141,17 +141,27 @@ std::optional<std::string> ReadBounded(Disk& disk, const std::string& path, std:
   std::unique_ptr<DiskFile> file = disk.OpenReading(path);
   if (!file) return std::nullopt;
   auto too_large = [&] { return TooLarge(path, "more than " + std::to_string(limit) + " bytes"); };
-  if (file->Size() > limit) throw too_large();
+  const std::int64_t size = file->Size();
+  if (size > limit) throw too_large();
   std::string out;
   constexpr std::size_t kBlock = 64 * 1024;
+  // The first read asks for the size the file has and one byte more, so that
+  // a small file costs one read of its own size; one that grows meanwhile is
+  // read on in blocks.
+  std::size_t ask = static_cast<std::size_t>(std::max<std::int64_t>(size, 0)) + 1;
   for (;;) {
     // Never more than the limit allows, even from a file that grows meanwhile.
     const auto room = static_cast<std::size_t>(limit) - out.size();
-    std::string part =
-        file->ReadAt(static_cast<std::int64_t>(out.size()), std::min(kBlock, room + 1));
+    ask = std::min(ask, room + 1);
+    std::string part = file->ReadAt(static_cast<std::int64_t>(out.size()), ask);
     if (part.size() > room) throw too_large();
-    out += part;
-    if (part.size() < std::min(kBlock, room + 1)) return out;
+    const bool last = part.size() < ask;
+    if (out.empty())
+      out = std::move(part);
+    else
+      out += part;
+    if (last) return out;
+    ask = kBlock;
   }
 }
 

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <set>
 
 #include "state/ta_classes.h"
@@ -70,6 +73,56 @@ TEST(StatisticsColumns, MeasuresCarryTheDigitsOfSinglePrecision) {
   }
   EXPECT_NE(statistics::ColumnsJson(columns).dump().find("\"mode_lower_um\":20.2,"),
             std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The value of a measure is that of its single-precision text read back in
+// full, whatever its size: tiny, huge, negative, whole or with many digits.
+TEST(StatisticsColumns, SingleValueIsItsTextReadBack) {
+  const auto read_back = [](double v) {
+    const std::string text = statistics::SingleText(v);
+    double back = v;
+    std::from_chars(text.data(), text.data() + text.size(), back);
+    return back;
+  };
+  std::uint32_t bits = 12345;
+  std::vector<double> values = {0.0,         -0.0,   1.0,        0.1,   20.2,
+                                1e-5,        3.4e38, 1.4e-45,    1e22f, 1e-22f,
+                                123456789.0, -7.25,  0.33333334, 65.5,  1e10};
+  for (int i = 0; i < 200000; ++i) {
+    bits = bits * 1664525u + 1013904223u;  // every exponent of a float in turn
+    float f = 0;
+    std::memcpy(&f, &bits, sizeof f);
+    if (std::isfinite(f)) values.push_back(f);
+    values.push_back(static_cast<double>(i) * 0.0137 - 900.0);  // values between floats
+  }
+  for (double v : values) {
+    const double got = statistics::SingleValue(v), want = read_back(v);
+    ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << v << " " << statistics::SingleText(v);
+  }
+}
+
+// The values alone are those of the named columns, in their order.
+TEST(StatisticsColumns, ValuesAloneMatchTheColumns) {
+  const state::ResultTable full = [] {
+    state::ResultTable t{};
+    const float pct[] = {10.0f, 50.0f, 30.0f, 10.0f};
+    for (std::size_t k = 1; k <= 4; ++k) t[k] = {state::TaBounds[10 + k], pct[k - 1]};
+    return t;
+  }();
+  for (const state::ResultTable& table : {full, state::ResultTable{}}) {
+    const std::vector<statistics::Column> columns = statistics::ResultTableColumns(table);
+    const std::vector<statistics::ColumnValue> values = statistics::ResultTableValues(table);
+    ASSERT_EQ(values.size(), columns.size());
+    ASSERT_EQ(values.size(), statistics::NotComputedColumns().size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      EXPECT_EQ(values[i], columns[i].Value) << columns[i].Name;
+      EXPECT_EQ(statistics::NotComputedColumns()[i].Name, columns[i].Name);
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,52 @@ TEST(AppendLine, AFailedWriteOrSyncIsCutBack) {
     EXPECT_THROW(Append(disk, "two"), std::system_error);
     EXPECT_EQ(disk.files.at("RAW/M"), "one\n") << "call " << at;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A disk whose files have grown since their size was taken: each tells the
+// size it had before.
+class GrownDisk : public MemoryDisk {
+ public:
+  std::int64_t told = 0;
+  std::unique_ptr<trail::DiskFile> OpenReading(const std::string& path) override {
+    std::unique_ptr<trail::DiskFile> file = MemoryDisk::OpenReading(path);
+    if (!file) return file;
+    return std::make_unique<Told>(std::move(file), told);
+  }
+
+ private:
+  class Told : public trail::DiskFile {
+   public:
+    Told(std::unique_ptr<trail::DiskFile> file, std::int64_t size)
+        : file_(std::move(file)), size_(size) {}
+    void Write(std::string_view bytes) override { file_->Write(bytes); }
+    void Sync() override { file_->Sync(); }
+    std::int64_t Size() override { return size_; }
+    std::string ReadAt(std::int64_t offset, std::size_t count) override {
+      return file_->ReadAt(offset, count);
+    }
+    void Truncate(std::int64_t length) override { file_->Truncate(length); }
+
+   private:
+    std::unique_ptr<trail::DiskFile> file_;
+    std::int64_t size_;
+  };
+};
+
+TEST(ReadBounded, AFileThatGrewIsReadOnToItsEndAndStillBounded) {
+  GrownDisk disk;
+  const std::string grown = std::string(100, 'a') + std::string(150000, 'b');
+  disk.files["RAW/grown"] = grown;
+  disk.told = 100;
+  EXPECT_EQ(trail::ReadBounded(disk, "RAW/grown", 200000), grown);
+  disk.told = 0;
+  EXPECT_EQ(trail::ReadBounded(disk, "RAW/grown", 150100), grown);
+  EXPECT_THROW(trail::ReadBounded(disk, "RAW/grown", 150099), std::system_error);
+  EXPECT_THROW(trail::ReadBounded(disk, "RAW/grown", 100), std::system_error);
 }
 
 }  // namespace

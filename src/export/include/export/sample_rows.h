@@ -40,5 +40,7 @@ std::vector<std::vector<tables::Cell>> LongRows(const ArchivedSample& s);
 // decimal) and as the archived text itself, so that nothing is lost
 // ("3.50" stays "3.50").
 std::string JsonLine(const ArchivedSample& s);
+// The same written onto the end of `out`.
+void AppendJsonLine(std::string& out, const ArchivedSample& s);
 
 }  // namespace exporter

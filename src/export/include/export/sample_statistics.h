@@ -30,5 +30,8 @@ ClassTable ArchivedClassTable(const archive::SampleValues& s);
 // all empty when its class table does not read whole (ArchivedClassTable)
 // or is not a distribution.
 std::vector<statistics::Column> SampleStatistics(const archive::SampleValues& s);
+// The same values alone, for many samples: their names and units are those
+// of statistics::NotComputedColumns().
+std::vector<statistics::ColumnValue> SampleStatisticValues(const archive::SampleValues& s);
 
 }  // namespace exporter

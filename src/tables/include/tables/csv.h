@@ -31,9 +31,13 @@ inline bool operator==(const Cell& cell, std::string_view text) { return cell.Va
 bool LooksLikeFormula(std::string_view text);
 
 std::string CsvField(std::string_view value, CellKind kind = CellKind::Text);
+// The same written onto the end of `out`.
+void AppendCsvField(std::string& out, std::string_view value, CellKind kind = CellKind::Text);
 std::string CsvField(const Cell& cell);
 // A record of text cells (a header row).
 std::string CsvRecord(const std::vector<std::string>& texts);
 std::string CsvRecord(const std::vector<Cell>& cells);
+// The record, line end and all, written onto the end of `out`.
+void AppendCsvRecord(std::string& out, const std::vector<Cell>& cells);
 
 }  // namespace tables
