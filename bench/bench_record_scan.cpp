@@ -18,7 +18,7 @@ class StringSource : public rawdata::CharSource {
   explicit StringSource(const std::string& bytes) : bytes_(bytes) {}
   int Take() override { return static_cast<unsigned char>(bytes_[pos_++]); }
   bool AtEnd() override {
-    if (pos_ < bytes_.size() && bytes_[pos_] == rawdata::kCtrlZ) {
+    if (pos_ < bytes_.size() && bytes_[pos_] == state::kCtrlZ) {
       ++pos_;
       ended_ = true;
     }
