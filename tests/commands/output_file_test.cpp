@@ -7,6 +7,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -196,6 +197,15 @@ std::vector<std::string> DurabilitySteps(const std::string& trace, const std::st
   return steps;
 }
 
+// The traced program's command line begins so: a sanitized program's leak
+// check cannot run under the tracer, and is left out there.
+std::vector<std::string> Traced(const std::string& strace) {
+  const char* given = std::getenv("ASAN_OPTIONS");
+  return {"/usr/bin/env",
+          "ASAN_OPTIONS=" + std::string(given ? std::string(given) + ":" : "") + "detect_leaks=0",
+          strace};
+}
+
 TEST_F(OutputFolder, AWrittenFileIsSyncedThenRenamedThenItsFolderSynced) {
   const std::string strace = tooltest::FindOnPath("strace");
   if (strace.empty() || tooltest::RunProgram({strace, "-o", "/dev/null", "true"}).Status != 0)
@@ -217,14 +227,9 @@ TEST_F(OutputFolder, AWrittenFileIsSyncedThenRenamedThenItsFolderSynced) {
     // Twice: a new file, then one that is replaced.
     for (int run = 0; run < 2; ++run) {
       const std::string trace = dir_.File("trace");
-      std::vector<std::string> argv = {strace,
-                                       "-f",
-                                       "-y",
-                                       "-e",
-                                       "trace=rename,renameat,renameat2,fsync,fdatasync",
-                                       "-o",
-                                       trace,
-                                       support::ProgramPath()};
+      std::vector<std::string> argv = Traced(strace);
+      argv.insert(argv.end(), {"-f", "-y", "-e", "trace=rename,renameat,renameat2,fsync,fdatasync",
+                               "-o", trace, support::ProgramPath()});
       argv.insert(argv.end(), c.args.begin(), c.args.end());
       const tooltest::Ran r = tooltest::RunProgram(argv, dir_.Path());
       ASSERT_EQ(r.Status, 0) << r.Err;
@@ -242,10 +247,10 @@ TEST_F(OutputFolder, AFolderMadeForTheOutputIsSyncedIntoItsParent) {
     GTEST_SKIP() << "strace cannot trace here";
   const std::string folder = std::filesystem::canonical(dir_.Path()).string();
   const std::string trace = dir_.File("trace");
-  const tooltest::Ran r =
-      tooltest::RunProgram({strace, "-y", "-e", "trace=mkdir,mkdirat,fsync", "-o", trace,
-                            support::ProgramPath(), "report", "-o", "made/report"},
-                           dir_.Path());
+  std::vector<std::string> argv = Traced(strace);
+  argv.insert(argv.end(), {"-y", "-e", "trace=mkdir,mkdirat,fsync", "-o", trace,
+                           support::ProgramPath(), "report", "-o", "made/report"});
+  const tooltest::Ran r = tooltest::RunProgram(argv, dir_.Path());
   ASSERT_EQ(r.Status, 0) << r.Err;
   // Each folder made, then the one that holds it synced, before anything
   // else (a first try at made/report finds no made).
