@@ -8,9 +8,8 @@
 
 #include "cli_options.h"
 #include "command_functions.h"
-#include "export/sample_text.h"
 #include "output_files.h"
-#include "rederive/rederive.h"
+#include "replicate_groups.h"
 #include "sample_sets.h"
 #include "samplesets/replicates.h"
 #include "saved_samples.h"
@@ -29,16 +28,6 @@ struct Group {
   std::vector<samplesets::ReplicateRun> Runs;
   samplesets::GroupResult Result;
 };
-
-// The total count of the raw record kept of the sample; none when none is.
-std::optional<double> KeptCount(const std::string& folder, const SavedSample& s) {
-  std::string problem;
-  const std::optional<std::string> bytes = StoredRecordBytes(folder, s, problem);
-  if (!bytes) return std::nullopt;
-  const batch::FileResult r = rederive::Recompute(s.Archived, *bytes, {});
-  if (!r.Analysed()) return std::nullopt;
-  return r.Sample.Sizes.Volumes.TotCount;
-}
 
 std::string Numbers(const Group& g) {
   std::string t;
@@ -75,9 +64,9 @@ std::string Text(const Group& g, const std::string& by) {
     t += line;
   }
   for (const samplesets::CountPair& p : r.CountsFlagged)
-    t += "  counts of samples " + std::to_string(g.Samples[p.First]->Archived.Number) + " and " +
-         std::to_string(g.Samples[p.Second]->Archived.Number) + " differ by " +
-         ExactText(p.Difference) + ", more than 3 x sqrt(N1 + N2) = " + FixedText(p.Limit, 1) +
+    t += "  " +
+         CountPairText(p, std::to_string(g.Samples[p.First]->Archived.Number),
+                       std::to_string(g.Samples[p.Second]->Archived.Number)) +
          " - flagged\n";
   return t;
 }
@@ -186,8 +175,7 @@ int RunReplicates(const Args& args) {
 
   std::map<std::string, Group> groups;
   for (const SavedSample& s : samples) {
-    std::string key = exporter::Utf8Text(by == "lab" ? s.Archived.LabNumber : s.Archived.SampleId);
-    key.erase(0, key.find_first_not_of(' '));
+    const std::string key = GroupKey(s.Archived, by == "lab");
     if (key.empty()) continue;
     std::string problem;
     std::optional<statistics::Distribution> d = ArchivedDistribution(s.Archived, problem);

@@ -12,7 +12,9 @@
 #include "export_files.h"
 #include "output_files.h"
 #include "report/report.h"
+#include "report_checks.h"
 #include "sample_selection.h"
+#include "sample_sets.h"
 
 namespace commands {
 namespace {
@@ -73,6 +75,14 @@ int RunReport(const Args& args) {
     std::fputs("granulog: report: no archived sample is selected; nothing written\n", stderr);
     return kProblem;
   }
+  // Without the settings there is no reference material or replicate limit
+  // to judge by: the report is still written, and the status says so.
+  const std::optional<settings::Settings> config = ToolSettings();
+  if (config)
+    CheckSamplesTogether(samples, *config);
+  else
+    std::fputs("granulog: report: no QC or replicate warnings: the settings cannot be read\n",
+               stderr);
   if (!MakeOutputFolder(dir)) return kProblem;
   const fs::path to(dir);
   const report::Pictures pictures = report::DrawPictures(samples);
@@ -98,7 +108,7 @@ int RunReport(const Args& args) {
                    r.Warnings.empty() ? "" : r.Warnings.back().c_str());
   std::fprintf(stderr, "granulog: %s: report of %zu samples written\n", dir.c_str(),
                samples.size());
-  return well && written ? kAllWell : kProblem;
+  return well && written && config ? kAllWell : kProblem;
 }
 
 }  // namespace commands

@@ -16,10 +16,6 @@ std::string SampleName(const archive::SampleValues& s) {
   return "sample " + std::to_string(s.Number) + " (" + exporter::Utf8Text(s.LabNumber) + ")";
 }
 
-namespace {
-
-// The raw store of the folder, its unreadable lines reported; nullptr when
-// the manifest cannot be read (reported).
 std::shared_ptr<const SavedStore> LoadStore(const std::string& folder) {
   auto store = std::make_shared<SavedStore>();
   try {
@@ -36,8 +32,6 @@ std::shared_ptr<const SavedStore> LoadStore(const std::string& folder) {
                  rawstore::ManifestPath(folder).c_str(), more, more == 1 ? "" : "s");
   return store;
 }
-
-}  // namespace
 
 std::optional<SavedWalk> ForEachSaved(const std::string& folder, const selection::SampleWord& word,
                                       OfLab of,

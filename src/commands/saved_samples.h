@@ -24,6 +24,10 @@ struct SavedStore {
   std::optional<rawstore::StoredRecords> Records;
 };
 
+// The raw store of the folder, its unreadable lines reported on stderr;
+// nullptr when the manifest cannot be read (reported).
+std::shared_ptr<const SavedStore> LoadStore(const std::string& folder);
+
 struct SavedSample {
   archive::SampleValues Archived;
   std::optional<rawstore::StoredRecord> Stored;  // its tie in the manifest; none when absent

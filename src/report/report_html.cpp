@@ -157,6 +157,15 @@ std::string Conventions() {
          "<li>Warnings name what was not as expected in a sample: a damaged field of its record, a "
          "class table that cannot be read (the sample is then listed but not drawn), measures "
          "that cannot be computed.</li>\n"
+         "<li>QC: a sample that the settings' <code>reference</code> entries recognise as a run of "
+         "a reference material gives its certified statistic, its deviation from the certified "
+         "value and the verdict against the material's tolerance, as the bench shows them (with "
+         "the factor that would correct Kd when it lies outside).</li>\n"
+         "<li>Replicates: the samples of the selection that share a lab number are one group, as "
+         "<code>granulog replicates --by lab</code> forms them; when the group's D10, D50 or D90 "
+         "varies more than its CV limit, or two runs' total counts (from their kept raw records) "
+         "differ by more than 3 x sqrt(N1 + N2), each of its samples names the group and what "
+         "failed.</li>\n"
          "</ul>\n";
 }
 

@@ -285,6 +285,84 @@ TEST_F(QcTool, OutsideTheToleranceItNamesTheCorrection) {
   EXPECT_EQ(Qc({"NOSUCH"}, "20").Status, 1);
 }
 
+// The report judges its samples together: a reference material's run
+// against its certified size, a lab number's runs against the replicate
+// limits; the warnings stand in the sample's summary row and on its page.
+TEST(ReportTool, QcAndReplicateWarningsInTheSummaryAndOnTheSamplesPage) {
+  support::TempDir dir;
+  WriteArchive(dir, {{"LX", "1", "LATEX", 200.0f, 1},
+                     {"AB", "5", "C5", 200.0f, 1},
+                     {"AB", "5", "C5", 200.0f, 2},
+                     {"AB", "6", "C6", 200.0f, 1},
+                     {"AB", "6", "C6", 200.0f, 2, 1.0},
+                     {"AB", "7", "C7", 200.0f, 3}});
+  // Every unshifted sample has the D50 that qc measures of the first.
+  const double d50 =
+      Json(Tool(dir, {"qc", "--format", "json"}, {"GRANULOG_REFERENCE=LATEX lab=LX* d50=20"})
+               .Out)["runs"][0]["measured_um"];
+  const tooltest::Ran r = Tool(dir, {"report", "-o", "out"},
+                               {"GRANULOG_REFERENCE=LATEX lab=LX* d50=" + Exact(d50 / 1.045) +
+                                "; CHECK sample=C7 d50=" + Exact(d50 * 1.01)});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  std::ifstream in(dir.File("out/report.html"));
+  const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto row = [&](int k) {
+    const std::size_t at = html.find("<tr><td><a href=\"#sample-" + std::to_string(k) + "\">");
+    return at == std::string::npos ? std::string() : html.substr(at, html.find("</tr>", at) - at);
+  };
+  auto page = [&](int k) {
+    const std::size_t at = html.find("<section class=\"sample\" id=\"sample-" + std::to_string(k));
+    return at == std::string::npos ? std::string()
+                                   : html.substr(at, html.find("</section>", at) - at);
+  };
+  const std::string failed = "replicates of lab number AB6 (samples 4, 5) fail: ";
+  // Each warning begins a note of its own on the sample's page.
+  struct Case {
+    int sample;
+    std::string note;
+    std::vector<std::string> has, lacks;
+  } cases[] = {
+      {1,
+       "QC LATEX: D50 ",
+       {"um, +4.5 % from ", " um - OUTSIDE 4 %; Kd x 0.956938"},
+       {"replicates"}},
+      {2, "", {}, {"replicates", "QC"}},
+      {3, "", {}, {"replicates", "QC"}},
+      {4, failed, {"D50 CV ", " % over 3 %"}, {"QC"}},
+      {5, failed, {}, {"QC"}},
+      {6, "QC CHECK: D50 ", {"um, -1.0 % from ", " um - within 4 %"}, {"replicates"}},
+  };
+  for (const Case& c : cases) {
+    const std::string summary = row(c.sample), own = page(c.sample);
+    ASSERT_FALSE(summary.empty() || own.empty()) << c.sample;
+    if (!c.note.empty()) {
+      EXPECT_NE(own.find("<p class=\"note\">" + c.note), std::string::npos) << c.sample << own;
+      EXPECT_NE(summary.find(c.note), std::string::npos) << c.sample << ": " << summary;
+    }
+    for (const std::string& text : c.has) {
+      EXPECT_NE(summary.find(text), std::string::npos) << c.sample << ": " << summary;
+      EXPECT_NE(own.find(text), std::string::npos) << c.sample << ": " << text;
+    }
+    for (const std::string& text : c.lacks) {
+      EXPECT_EQ(summary.find(text), std::string::npos) << c.sample << ": " << summary;
+      EXPECT_EQ(own.find(text), std::string::npos) << c.sample << ": " << text;
+    }
+  }
+  const std::size_t conventions = html.find("id=\"conventions\"");
+  ASSERT_NE(conventions, std::string::npos);
+  for (const char* told : {"<li>QC: ", "<li>Replicates: ", "granulog replicates --by lab"})
+    EXPECT_NE(html.find(told, conventions), std::string::npos) << told;
+
+  // The same archive without reference materials: no QC word anywhere.
+  const tooltest::Ran plain = Tool(dir, {"report", "-o", "plain"});
+  ASSERT_EQ(plain.Status, 0) << plain.Err;
+  std::ifstream again(dir.File("plain/report.html"));
+  const std::string other((std::istreambuf_iterator<char>(again)),
+                          std::istreambuf_iterator<char>());
+  EXPECT_EQ(other.find("<p class=\"note\">QC"), std::string::npos);
+  EXPECT_NE(other.find(failed), std::string::npos);
+}
+
 // Headless chromium on the control chart and on the merged distribution's page.
 class SamplesInChromium : public ::testing::Test {
  protected:
