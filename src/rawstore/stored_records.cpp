@@ -30,14 +30,6 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
   return text;
 }
 
-std::optional<long> WholeNumber(const std::string* text) {
-  if (text == nullptr) return std::nullopt;
-  long n = 0;
-  const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), n);
-  if (ec != std::errc() || end != text->data() + text->size() || n < 1) return std::nullopt;
-  return n;
-}
-
 // Scans a stored record's values over `values`; the number taken (0 for
 // what is not a record).
 int ScanOver(std::string_view bytes, state::RawRecord& values) {
@@ -97,7 +89,7 @@ StoredRecords StoredRecords::Load(trail::Disk& disk, const std::string& folder) 
       last_kept = *digest;
       out.kept_lines_.push_back({*digest, line.Time, out.kept_[*digest].Source});
     } else if (line.Event == kTied) {
-      const std::optional<long> n = WholeNumber(line.Find("archive"));
+      const std::optional<long> n = line.WholeNumber("archive");
       if (!n) {
         problem("no archive number");
         continue;

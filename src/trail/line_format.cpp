@@ -1,6 +1,7 @@
 // Writing the key=value lines, with the escapes that keep a line one line.
 #include "trail/line_format.h"
 
+#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
@@ -35,6 +36,15 @@ const std::string* Line::Find(std::string_view key) const {
   for (const Field& f : Fields)
     if (f.Key == key) return &f.Value;
   return nullptr;
+}
+
+std::optional<long> Line::WholeNumber(std::string_view key) const {
+  const std::string* text = Find(key);
+  if (text == nullptr) return std::nullopt;
+  long n = 0;
+  const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), n);
+  if (ec != std::errc() || end != text->data() + text->size() || n < 1) return std::nullopt;
+  return n;
 }
 
 namespace {

@@ -23,14 +23,6 @@ const std::string kManifestName =
     std::string(rawstore::kFolderName) + "/" + std::string(rawstore::kManifestName);
 const std::string kLogName(eventlog::kLogName);
 
-std::optional<long> WholeNumber(const std::string* text) {
-  if (text == nullptr) return std::nullopt;
-  long n = 0;
-  const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), n);
-  if (ec != std::errc() || end != text->data() + text->size() || n < 1) return std::nullopt;
-  return n;
-}
-
 // Calls each(line number, line) for every line of `path` that reads as a
 // trail line; false when there is no such file. Lines that do not read are
 // left to the chain's check, which names them.
@@ -58,7 +50,7 @@ bool EachLine(trail::Disk& disk, const std::string& path,
 void Note(std::vector<std::optional<Mention>>& latest, long line_number, const trail::Line& line,
           const std::string& where, Problems& problems) {
   const std::string* archive = line.Find("archive");
-  const std::optional<long> n = WholeNumber(archive);
+  const std::optional<long> n = line.WholeNumber("archive");
   const std::string named = where + " line " + std::to_string(line_number) + ": " + line.Event;
   if (!n) {
     problems.Add(named + " without an archive number");
@@ -127,7 +119,7 @@ ManifestScan ScanManifest(trail::Disk& disk, const std::string& folder, long cou
         }
         if (line.Event != rawstore::kTied) return;
         ++scan.Ties;
-        scan.LastTiedNumber = WholeNumber(line.Find("archive")).value_or(0);
+        scan.LastTiedNumber = line.WholeNumber("archive").value_or(0);
         Note(scan.Latest, number, line, kManifestName, problems);
         if (!check_records) return;
         const std::string problem = RecordProblem(disk, folder, digest ? *digest : "");

@@ -12,6 +12,7 @@
 // end, a control character or a byte that is not UTF-8 of its own.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,9 @@ struct Line {
 
   // The value of the first field named `key`; nullptr when there is none.
   const std::string* Find(std::string_view key) const;
+  // That value as a whole number of 1 or more (an archive number, a
+  // sequence number); nullopt when there is none or it is anything else.
+  std::optional<long> WholeNumber(std::string_view key) const;
 };
 
 // The value as the line writes it (bare or quoted).
