@@ -17,6 +17,7 @@
 #include "export/sample_rows.h"
 #include "export/sqlite_export.h"
 #include "export_files.h"
+#include "merged_samples.h"
 #include "output_files.h"
 #include "sample_export.h"
 #include "sample_selection.h"
@@ -97,12 +98,22 @@ int RunExport(const Args& args) {
   // with the blank taken off.
   FullRecordOptions full;
   AddFullRecordOptions(app, full, false);
+  std::vector<std::string> merged_files;
+  AddMergedOption(app, merged_files, "json or csv --long");
   if (std::optional<int> status = ParseOptions(app, args)) return *status;
   if (std::optional<std::string> why = selection.Resolve()) return UsageError(app, *why);
   const std::vector<std::string>& folders = selection.Folders;
   if (std::optional<std::string> why = FullRecordUsage(full)) return UsageError(app, *why);
   if (full.Any() && full.Blank.empty()) return UsageError(app, "--volume-ml goes with --blank");
   if (!full.Blank.empty() && long_form) return UsageError(app, "--long does not go with --blank");
+  // A merged sample holds the classes of two tubes (20 for the 30 and the
+  // 200 um tube): more than the wide form's and the archive's 16.
+  if (!merged_files.empty() && format != "json" && !(format == "csv" && long_form))
+    return UsageError(app, "--merged goes with --format json or --format csv --long");
+  if (!merged_files.empty() && !full.Blank.empty())
+    return UsageError(app, "--merged does not go with --blank");
+  const std::optional<std::vector<MergedSample>> merged = ReadMergedSamples(merged_files);
+  if (!merged) return kProblem;
 
   OncePerRecord once;
   // The samples of the folder that the selection keeps; `first` is false
@@ -186,6 +197,16 @@ int RunExport(const Args& args) {
             });
         well &= ok;
         any_read |= ok || gave;
+      }
+      for (const MergedSample& m : *merged) {
+        line.clear();
+        if (format == "json")
+          line = MergedJsonLine(m) + '\n';
+        else
+          for (const std::vector<tables::Cell>& row : MergedLongRows(m))
+            tables::AppendCsvRecord(line, row);
+        out.Put(line);
+        any_read = true;
       }
       // Nothing could be read at all (a mistyped --folder): the last good
       // export stays.
