@@ -3,6 +3,7 @@
 // and the merged distribution in headless chromium.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -365,6 +366,107 @@ TEST(MergeTool, VolumeAndChannelUsage) {
     EXPECT_EQ(r.Status, 2) << c.says;
     EXPECT_NE(r.Err.find(c.says), std::string::npos) << r.Err;
   }
+}
+
+// A merged sample, as merge writes it, given to export and report beside
+// the archive's samples.
+class MergedSampleTools : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteArchive(dir_, {{"AB", "1", "CORE 1", 30.0f, 1}, {"AB", "2", "CORE 1", 200.0f, 1}});
+    ASSERT_EQ(Tool(dir_, {"merge", "1", "2", "--format", "csv", "-o", "merged.csv"}).Status, 0);
+    const tooltest::Ran stats = Tool(dir_, {"stats", "--format", "json", "merged.csv"});
+    ASSERT_EQ(stats.Status, 0) << stats.Err;
+    stats_ = Json(stats.Out)["statistics"];
+  }
+  static constexpr const char* kName = "merge of AB1 (sample 1) and AB2 (sample 2)";
+  support::TempDir dir_;
+  nlohmann::json stats_;  // as stats reads the merged file
+};
+
+TEST_F(MergedSampleTools, ExportWritesItAfterTheArchivesSamples) {
+  const tooltest::Ran r = Tool(dir_, {"export", "--format", "json", "--merged", "merged.csv"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  std::vector<nlohmann::json> lines;
+  std::istringstream in(r.Out);
+  for (std::string line; std::getline(in, line);) lines.push_back(Json(line));
+  ASSERT_EQ(lines.size(), 3u);
+  const nlohmann::json& m = lines[2];
+  EXPECT_EQ(m["kind"], "merge");
+  EXPECT_EQ(m["lab_number"], kName);
+  EXPECT_EQ(m["folder"], "merged.csv");
+  EXPECT_TRUE(m["archive_number"].is_null());
+  EXPECT_TRUE(m["tube_um"].is_null());
+  ASSERT_EQ(m["classes"].size(), 20u);
+  EXPECT_EQ(m["classes"][0]["lower_um_text"], "0.63");
+  EXPECT_EQ(m["classes"][19]["lower_um_text"], "50.8");
+  EXPECT_EQ(m["statistics"], stats_);
+  // Every field an archived sample's line has, in the same order.
+  std::vector<std::string> keys, archived;
+  for (const auto& [k, v] : m.items()) keys.push_back(k);
+  for (const auto& [k, v] : lines[0].items()) archived.push_back(k);
+  keys.erase(std::find(keys.begin(), keys.end(), "kind"));
+  EXPECT_EQ(keys, archived);
+
+  // The long form: one row per class, named by its lab number column.
+  const tooltest::Ran lng =
+      Tool(dir_, {"export", "--format", "csv", "--long", "--merged", "merged.csv"});
+  ASSERT_EQ(lng.Status, 0) << lng.Err;
+  const std::string prefix = std::string("merged.csv,,") + kName + ",,,,,,,,,";
+  std::vector<std::string> rows;
+  std::istringstream csv(lng.Out);
+  for (std::string line; std::getline(csv, line);)
+    if (line.starts_with(prefix)) rows.push_back(line.substr(prefix.size()));
+  ASSERT_EQ(rows.size(), 20u) << lng.Out;
+  EXPECT_EQ(rows[0].substr(0, rows[0].find(',', 3)), "1,,0.63");
+  EXPECT_EQ(rows[19].substr(0, rows[19].find(',', 4)), "20,,50.8");
+}
+
+TEST_F(MergedSampleTools, ExportRefusals) {
+  dir_.Write("classes.csv", "lower_um,upper_um,amount\r\n4,8,50\r\n8,16,50\r\n");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--format", "csv"}, 2, "--merged goes with --format json or --format csv --long"},
+      {{"--format", "sqlite", "-o", "a.db"}, 2, "--merged goes with --format json"},
+      {{"--format", "json", "--blank", "auto"}, 2, "--merged does not go with --blank"},
+      {{"--format", "json", "--merged", "classes.csv"},
+       1,
+       "granulog: classes.csv: not a merged sample: its sample column does not name a merge"},
+      {{"--format", "json", "--merged", "none.csv"}, 1, "granulog: none.csv: "},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"export", "--merged", "merged.csv"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const tooltest::Ran r = Tool(dir_, args);
+    EXPECT_EQ(r.Status, c.status) << c.says;
+    EXPECT_NE(r.Err.find(c.says), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Out, "");
+  }
+  EXPECT_FALSE(dir_.Read("a.db").has_value());
+}
+
+TEST_F(MergedSampleTools, ReportGivesItItsPage) {
+  const tooltest::Ran r = Tool(dir_, {"report", "-o", "rep", "--merged", "merged.csv"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_NE(r.Err.find("report of 3 samples written"), std::string::npos) << r.Err;
+  const std::string html = dir_.Read("rep/report.html").value_or("");
+  EXPECT_NE(html.find("<tr><td><a href=\"#sample-3\">merge</a></td><td>merge of AB1 (sample 1) "
+                      "and AB2 (sample 2)</td>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<section class=\"sample\" id=\"sample-3\">\n<h2>merge of AB1 (sample 1) "
+                      "and AB2 (sample 2)</h2>\n<p class=\"identifiers\">Page 3 of 3 samples; two "
+                      "tubes&#39; runs merged into one distribution, read from merged.csv</p>"),
+            std::string::npos)
+      << html;
+  EXPECT_NE(html.find("<li>A merged sample is the runs of one suspension"), std::string::npos);
+  EXPECT_TRUE(dir_.Read("rep/sample-003-merge.svg").has_value());
+  // Without a merged sample the page says nothing of them.
+  ASSERT_EQ(Tool(dir_, {"report", "-o", "plain"}).Status, 0);
+  EXPECT_EQ(dir_.Read("plain/report.html").value_or("").find("merged sample"), std::string::npos);
 }
 
 TEST(ReplicatesTool, GroupsByLabNumberPassAndFail) {
