@@ -14,9 +14,9 @@
 #include "command_functions.h"
 #include "export/sample_text.h"
 #include "output_files.h"
-#include "sample_sets.h"
 #include "sample_lookup.h"
 #include "sample_preparation.h"
+#include "sample_sets.h"
 #include "sample_source.h"
 #include "samplesets/channel_merge.h"
 #include "samplesets/merge.h"
@@ -135,7 +135,8 @@ std::string Text(const Outcome& o, const samplesets::MergeLimits& limits) {
     const OverlapConcentration& c = *o.Concentration;
     t += "Concentration in the overlap: fine " + statistics::SignificantText(c.FinePpm, 4) +
          " ppm, coarse " + statistics::SignificantText(c.CoarsePpm, 4) +
-         " ppm; ratio (coarse / fine) " + FixedText(c.Ratio, 4) + ", 1 when both tubes' volumes "
+         " ppm; ratio (coarse / fine) " + FixedText(c.Ratio, 4) +
+         ", 1 when both tubes' volumes "
          "and dilutions are right\n";
   }
   return t;
@@ -215,15 +216,14 @@ std::string Json(const Outcome& o, const samplesets::MergeLimits& limits, bool v
                       {"upper_um", r.Class.UpperUm},
                       {"volume_pct", r.Class.Amount},
                       {"from", OriginName(r.From)}});
-    j["channels"] = {
-        {"fine_overlap_pct", c.FineOverlapPct},
-        {"coarse_overlap_pct", c.CoarseOverlapPct},
-        {"scale_factor", c.ScaleFactor},
-        {"finer_pct", c.Data.BelowRange},
-        {"coarser_pct", c.Data.AboveRange},
-        {"rows", std::move(rows)},
-        {"statistics", statistics::ColumnsJson(statistics::StatisticsColumns(
-                           statistics::ComputeStatistics(c.Data)))}};
+    j["channels"] = {{"fine_overlap_pct", c.FineOverlapPct},
+                     {"coarse_overlap_pct", c.CoarseOverlapPct},
+                     {"scale_factor", c.ScaleFactor},
+                     {"finer_pct", c.Data.BelowRange},
+                     {"coarser_pct", c.Data.AboveRange},
+                     {"rows", std::move(rows)},
+                     {"statistics", statistics::ColumnsJson(statistics::StatisticsColumns(
+                                        statistics::ComputeStatistics(c.Data)))}};
   } else {
     j["channels"] = nullptr;
     j["channels_not_merged"] = o.NoChannels;
@@ -267,8 +267,12 @@ std::optional<Side> CaptureSide(const std::string& source, std::string bytes, fl
   if (!p) return std::nullopt;
   const std::string stem = std::filesystem::path(source).stem().string();
   try {
-    Side side{stem.empty() ? source : stem, record.Tube->Diameter,
-              statistics::FromResultTable(p->Result.Sample.Sizes.TaResTable, *record.Tube), {}, {}, {}};
+    Side side{stem.empty() ? source : stem,
+              record.Tube->Diameter,
+              statistics::FromResultTable(p->Result.Sample.Sizes.TaResTable, *record.Tube),
+              {},
+              {},
+              {}};
     TakeRecord(side, *p);
     return side;
   } catch (const statistics::DistributionError& e) {
@@ -287,7 +291,11 @@ std::optional<Side> SavedSide(archive::SampleValues s, double tube,
   std::optional<statistics::Distribution> d = ArchivedDistribution(s, problem);
   if (!d) return std::nullopt;
   Side side{exporter::Utf8Text(s.LabNumber) + " (sample " + std::to_string(s.Number) + ")",
-            s.TubeDia ? static_cast<double>(*s.TubeDia) : tube, std::move(*d), {}, {}, {}};
+            s.TubeDia ? static_cast<double>(*s.TubeDia) : tube,
+            std::move(*d),
+            {},
+            {},
+            {}};
   if (!store) {
     side.NoChannels = side.Name + ": the raw store cannot be read";
     return side;

@@ -34,8 +34,8 @@ std::vector<std::pair<std::string, std::string>> Fields(const MergedSample& m) {
 
 void AddMergedOption(CLI::App& app, std::vector<std::string>& files, const std::string& formats) {
   app.add_option("--merged", files,
-                 "a merged sample, the CSV file that granulog merge --format csv wrote, after the "
-                 "archive's samples (" +
+                 "a merged sample, the CSV file that granulog merge wrote, after the archive's "
+                 "samples (" +
                      formats + "; may be repeated)");
 }
 

@@ -90,7 +90,8 @@ int RunReport(const Args& args) {
     std::fputs("granulog: report: no QC or replicate warnings: the settings cannot be read\n",
                stderr);
   // A merged sample is judged by none of the archived samples' rules.
-  for (const MergedSample& m : *merged) samples.push_back(report::MergedReportSample(m.File, m.Sample));
+  for (const MergedSample& m : *merged)
+    samples.push_back(report::MergedReportSample(m.File, m.Sample));
   if (!MakeOutputFolder(dir)) return kProblem;
   const fs::path to(dir);
   const report::Pictures pictures = report::DrawPictures(samples);

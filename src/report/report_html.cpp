@@ -75,21 +75,19 @@ std::string SummaryTable(const std::vector<ReportSample>& samples) {
     const bool merged = !r.MergedFrom.empty();
     o += "<tr><td><a href=\"#sample-" + std::to_string(k + 1) + "\">" +
          (merged ? std::string("merge") : std::to_string(s.Number)) + "</a></td>" +
-         (merged ? Cell(r.Drawn->Title.Name) + Cell("") + Cell("") + Cell("") + Cell("") + Cell("")
-                 : Cell(exporter::Utf8Text(s.LabNumber)) + Cell(exporter::Utf8Text(s.SampleId)) +
-                       Cell(exporter::Utf8Text(s.ProjectId)) +
-                       Cell(exporter::Utf8Text(s.CruiseId)) +
-                       Cell(exporter::IsoDate(s).empty() ? exporter::Utf8Text(s.DateText)
-                                                         : exporter::IsoDate(s)) +
-                       Cell(s.TubeDia ? std::to_string(*s.TubeDia)
-                                      : exporter::Utf8Text(s.TubeText)));
-    o +=
-        Cell(Um(st, 10)) + Cell(Um(st, 50)) + Cell(Um(st, 90)) + Cell(Graphic(st, &G::MeanPhi)) +
-        Cell(Graphic(st, &G::SortingPhi, &G::SortingTerm)) +
-        Cell(Graphic(st, &G::Skewness, &G::SkewnessTerm)) +
-        Cell(Graphic(st, &G::Kurtosis, &G::KurtosisTerm)) + Cell(FractionText(st, "sand")) +
-        Cell(FractionText(st, "silt")) + Cell(FractionText(st, "clay")) + Cell(warn, "warning") +
-        "</tr>\n";
+         (merged
+              ? Cell(r.Drawn->Title.Name) + Cell("") + Cell("") + Cell("") + Cell("") + Cell("")
+              : Cell(exporter::Utf8Text(s.LabNumber)) + Cell(exporter::Utf8Text(s.SampleId)) +
+                    Cell(exporter::Utf8Text(s.ProjectId)) + Cell(exporter::Utf8Text(s.CruiseId)) +
+                    Cell(exporter::IsoDate(s).empty() ? exporter::Utf8Text(s.DateText)
+                                                      : exporter::IsoDate(s)) +
+                    Cell(s.TubeDia ? std::to_string(*s.TubeDia) : exporter::Utf8Text(s.TubeText)));
+    o += Cell(Um(st, 10)) + Cell(Um(st, 50)) + Cell(Um(st, 90)) + Cell(Graphic(st, &G::MeanPhi)) +
+         Cell(Graphic(st, &G::SortingPhi, &G::SortingTerm)) +
+         Cell(Graphic(st, &G::Skewness, &G::SkewnessTerm)) +
+         Cell(Graphic(st, &G::Kurtosis, &G::KurtosisTerm)) + Cell(FractionText(st, "sand")) +
+         Cell(FractionText(st, "silt")) + Cell(FractionText(st, "clay")) + Cell(warn, "warning") +
+         "</tr>\n";
   }
   return o + "</tbody>\n</table>\n";
 }

@@ -26,7 +26,8 @@ double ShareBetween(const statistics::SizeClass& c, double from, double to) {
 
 double AmountBetween(const statistics::Distribution& d, double from_um, double to_um) {
   double sum = 0.0;
-  for (const statistics::SizeClass& c : d.Classes) sum += c.Amount * ShareBetween(c, from_um, to_um);
+  for (const statistics::SizeClass& c : d.Classes)
+    sum += c.Amount * ShareBetween(c, from_um, to_um);
   return sum;
 }
 

@@ -235,8 +235,8 @@ TEST(MergeTool, APairWithRawRecordsIsMergedOnChannelsToo) {
   const tooltest::Ran by = Tool(dir, {"merge", "--by", "sample-id", "--format", "json"});
   EXPECT_EQ(Json(by.Out)["channels"], c);
   const tooltest::Ran text = Tool(dir, {"merge", "AB1", "AB2"});
-  EXPECT_NE(text.Out.find("\nMerged on channels: 0.0729 to 119 um, " +
-                          std::to_string(rows.size()) + " channels of the two records"),
+  EXPECT_NE(text.Out.find("\nMerged on channels: 0.0729 to 119 um, " + std::to_string(rows.size()) +
+                          " channels of the two records"),
             std::string::npos)
       << text.Out;
 
@@ -308,8 +308,8 @@ TEST(MergeTool, TheConcentrationRatioOfTwoRunsOfOneSuspension) {
                                              "demo/MSII_30.DAT"));
   dir.Write("C.DAT", fullrecordtest::Capture({{78 + c["channel"].get<int>(), Exact(nc)}}, true,
                                              "demo/MSII.DAT"));
-  const std::vector<std::string> merge = {"merge", "F.DAT", "C.DAT", "--fine-volume-ml", "0.05",
-                                          "--coarse-volume-ml", "2"};
+  const std::vector<std::string> merge = {
+      "merge", "F.DAT", "C.DAT", "--fine-volume-ml", "0.05", "--coarse-volume-ml", "2"};
   // ppm = N x pi/6 d^3 x 1e-12 mL / V x 1e6, each run wholly in the overlap
   const double ppm_f = nf * M_PI / 6 * df * df * df / 0.05 * 1e-6;
   const double ppm_c = nc * M_PI / 6 * dc * dc * dc / 2.0 * 1e-6;

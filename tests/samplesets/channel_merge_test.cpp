@@ -88,8 +88,9 @@ TEST(MergeChannels, ATubeWithNoVolumeInTheOverlapIsRefused) {
     samplesets::MergeChannels(Tube(18.0 / 256, 256), coarse, Classes());
     ADD_FAILURE() << "merged";
   } catch (const samplesets::MergeError& e) {
-    EXPECT_NE(std::string(e.what()).find("the coarse tube's channels hold no volume in the overlap"),
-              std::string::npos)
+    EXPECT_NE(
+        std::string(e.what()).find("the coarse tube's channels hold no volume in the overlap"),
+        std::string::npos)
         << e.what();
   }
 }

@@ -26,9 +26,9 @@ struct ChannelMerge {
   // Each tube's channel volume between FromUm and ToUm, in % of all its
   // channels (inside and outside the measured range).
   double FineOverlapPct = 0.0, CoarseOverlapPct = 0.0;
-  double ScaleFactor = 0.0;            // CoarseOverlapPct / FineOverlapPct
-  std::vector<MergedClass> Channels;   // Amount in volume %
-  statistics::Distribution Data;       // the channels, volume % summing to 100
+  double ScaleFactor = 0.0;           // CoarseOverlapPct / FineOverlapPct
+  std::vector<MergedClass> Channels;  // Amount in volume %
+  statistics::Distribution Data;      // the channels, volume % summing to 100
 };
 
 // The amount of the classes between from_um and to_um, a class cut by
