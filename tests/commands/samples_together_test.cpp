@@ -420,6 +420,22 @@ TEST_F(MergedSampleTools, ExportWritesItAfterTheArchivesSamples) {
   ASSERT_EQ(rows.size(), 20u) << lng.Out;
   EXPECT_EQ(rows[0].substr(0, rows[0].find(',', 3)), "1,,0.63");
   EXPECT_EQ(rows[19].substr(0, rows[19].find(',', 4)), "20,,50.8");
+
+  // Read back from either export, the merged sample is named once and the
+  // archived ones are read.
+  dir_.Write("export.jsonl", r.Out);
+  dir_.Write("export.csv", lng.Out);
+  for (const char* file : {"export.jsonl", "export.csv"}) {
+    const tooltest::Ran back = Tool(dir_, {"stats", "--format", "csv", file});
+    EXPECT_EQ(back.Status, 1) << file;
+    const std::string said = std::string(kName) +
+                             ": a merged sample is not read back from an export: give the file "
+                             "that granulog merge wrote\n";
+    EXPECT_NE(back.Err.find(said), std::string::npos) << back.Err;
+    EXPECT_EQ(back.Err.find(said), back.Err.rfind(said)) << back.Err;
+    EXPECT_NE(back.Out.find("AB1 (sample 1)"), std::string::npos) << file;
+    EXPECT_NE(back.Out.find("AB2 (sample 2)"), std::string::npos) << file;
+  }
 }
 
 TEST_F(MergedSampleTools, ExportRefusals) {
