@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "export/sample_rows.h"
+#include "export/sample_statistics.h"
 #include "sample_sets.h"
 #include "sample_source.h"
 #include "statistics/number_format.h"
@@ -104,6 +105,24 @@ std::vector<std::vector<tables::Cell>> MergedLongRows(const MergedSample& m) {
     rows.push_back(std::move(row));
   }
   return rows;
+}
+
+void AddToWorkbook(exporter::Workbook& book, const MergedSample& m) {
+  std::vector<std::string> names, values;
+  for (const auto& [name, value] : Fields(m)) {
+    names.push_back(name);
+    values.push_back(value);
+  }
+  for (const statistics::Column& c : statistics::StatisticsColumns(m.Sample.Stats)) {
+    names.push_back(c.Name);
+    values.push_back(statistics::CellText(c));
+  }
+  std::vector<std::vector<std::string>> rows;
+  for (const std::vector<tables::Cell>& row : MergedLongRows(m)) {
+    std::vector<std::string>& texts = rows.emplace_back();
+    for (const tables::Cell& c : row) texts.push_back(c.Value);
+  }
+  book.Add(names, values, rows);
 }
 
 }  // namespace commands

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "export/workbook.h"
 #include "plot/plot.h"
 #include "tables/csv.h"
 
@@ -35,5 +36,7 @@ std::optional<std::vector<MergedSample>> ReadMergedSamples(const std::vector<std
 // statistics; or the long form's rows (LongHeader), one per class.
 std::string MergedJsonLine(const MergedSample& m);
 std::vector<std::vector<tables::Cell>> MergedLongRows(const MergedSample& m);
+// The same into the workbook's sheets.
+void AddToWorkbook(exporter::Workbook& book, const MergedSample& m);
 
 }  // namespace commands

@@ -108,6 +108,7 @@ int RunReport(const Args& args) {
   written &= WriteWorkbook((to / "report.xlsx").string(), [&](exporter::Workbook& book) {
     for (const report::ReportSample& r : samples)
       if (r.MergedFrom.empty()) book.Add(r.Archived);
+    for (const MergedSample& m : *merged) AddToWorkbook(book, m);
   });
   written &= WriteFileWhole((to / "report.html").string(),
                             report::ReportHtml(samples, pictures, SelectionText(selection)));

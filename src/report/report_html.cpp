@@ -163,8 +163,7 @@ const char* kMergedConvention =
     "tube as one distribution, as <code>granulog merge</code> made it: the fine tube's classes "
     "scaled below the middle of the classes both tubes measure reliably, the coarse tube's "
     "above, renormalised to 100 %. It is named as the merge of its two sources and has no "
-    "archive number, tube, description or date of its own; it is not in report.xlsx, which "
-    "holds the archived samples.</li>\n";
+    "archive number, tube, description or date of its own.</li>\n";
 
 std::string Conventions(bool merged) {
   return "<h2 id=\"conventions\">Conventions</h2>\n" + plot::ConventionsHtml() +

@@ -438,6 +438,53 @@ TEST_F(MergedSampleTools, ExportWritesItAfterTheArchivesSamples) {
   }
 }
 
+TEST_F(MergedSampleTools, TheWorkbookReadByOpenpyxlHoldsIt) {
+  const std::string python = "/usr/bin/python3";
+  if (tooltest::RunProgram({python, "-c", "import openpyxl"}).Status != 0)
+    GTEST_SKIP() << "openpyxl is not installed (Debian package python3-openpyxl)";
+  ASSERT_EQ(
+      Tool(dir_, {"export", "--format", "xlsx", "-o", "m.xlsx", "--merged", "merged.csv"}).Status,
+      0);
+  ASSERT_EQ(Tool(dir_, {"report", "-o", "rep", "--merged", "merged.csv"}).Status, 0);
+  // Each sheet's merged rows: the samples and statistics sheets one, with its
+  // D50; the classes sheet one per class, with their lower edges.
+  const std::string script = R"(
+import json, sys, openpyxl
+out = {}
+for name in sys.argv[1:]:
+    book = openpyxl.load_workbook(name)
+    sheets = {}
+    for ws in book.worksheets:
+        rows = list(ws.iter_rows(values_only=True))
+        head = rows[0]
+        mine = [dict(zip(head, r)) for r in rows[1:] if r[head.index('lab_number')].startswith('merge of ')]
+        sheets[ws.title] = {'rows': len(rows) - 1, 'merged': mine}
+    out[name] = sheets
+print(json.dumps(out, default=str))
+)";
+  const tooltest::Ran read = tooltest::RunProgram(
+      {python, "-c", script, dir_.File("m.xlsx"), dir_.File("rep/report.xlsx")});
+  ASSERT_EQ(read.Status, 0) << read.Err;
+  const nlohmann::json books = Json(read.Out);
+  for (const auto& [file, sheets] : books.items()) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(sheets["samples"]["rows"], 3);
+    ASSERT_EQ(sheets["samples"]["merged"].size(), 1u);
+    const nlohmann::json& row = sheets["samples"]["merged"][0];
+    EXPECT_EQ(row["lab_number"], kName);
+    EXPECT_EQ(row["folder"], "merged.csv");
+    EXPECT_TRUE(row["archive_number"].is_null());
+    EXPECT_EQ(row["d50_um"], stats_["d50_um"]);
+    ASSERT_EQ(sheets["statistics"]["merged"].size(), 1u);
+    EXPECT_EQ(sheets["statistics"]["merged"][0]["d90_um"], stats_["d90_um"]);
+    const nlohmann::json& classes = sheets["classes"]["merged"];
+    ASSERT_EQ(classes.size(), 20u);
+    EXPECT_EQ(classes[0]["lower_um"], 0.63);
+    EXPECT_EQ(classes[19]["lower_um"], 50.8);
+    EXPECT_TRUE(classes[0]["class"].is_null());
+  }
+}
+
 TEST_F(MergedSampleTools, ExportRefusals) {
   dir_.Write("classes.csv", "lower_um,upper_um,amount\r\n4,8,50\r\n8,16,50\r\n");
   struct Case {
@@ -446,8 +493,11 @@ TEST_F(MergedSampleTools, ExportRefusals) {
     const char* says;
   };
   const Case cases[] = {
-      {{"--format", "csv"}, 2, "--merged goes with --format json or --format csv --long"},
+      {{"--format", "csv"},
+       2,
+       "--merged goes with --format json, --format csv --long or --format xlsx"},
       {{"--format", "sqlite", "-o", "a.db"}, 2, "--merged goes with --format json"},
+      {{"--format", "lims", "-o", "drop"}, 2, "--merged goes with --format json"},
       {{"--format", "json", "--blank", "auto"}, 2, "--merged does not go with --blank"},
       {{"--format", "json", "--merged", "classes.csv"},
        1,
