@@ -17,6 +17,7 @@
 #include "export/sample_rows.h"
 #include "export/sqlite_export.h"
 #include "export_files.h"
+#include "merged_samples.h"
 #include "output_files.h"
 #include "sample_export.h"
 #include "sample_selection.h"
@@ -97,12 +98,25 @@ int RunExport(const Args& args) {
   // with the blank taken off.
   FullRecordOptions full;
   AddFullRecordOptions(app, full, false);
+  std::vector<std::string> merged_files;
+  AddMergedOption(app, merged_files, "json, csv --long or xlsx");
   if (std::optional<int> status = ParseOptions(app, args)) return *status;
   if (std::optional<std::string> why = selection.Resolve()) return UsageError(app, *why);
   const std::vector<std::string>& folders = selection.Folders;
   if (std::optional<std::string> why = FullRecordUsage(full)) return UsageError(app, *why);
   if (full.Any() && full.Blank.empty()) return UsageError(app, "--volume-ml goes with --blank");
   if (!full.Blank.empty() && long_form) return UsageError(app, "--long does not go with --blank");
+  // A merged sample holds the classes of two tubes (20 for the 30 and the
+  // 200 um tube): more than the wide form's 16 columns. The database and the
+  // LIMS files are of archived samples: each kept by its archive record, each
+  // named by its lab and archive number.
+  if (!merged_files.empty() && format != "json" && format != "xlsx" &&
+      !(format == "csv" && long_form))
+    return UsageError(app,
+                      "--merged goes with --format json, --format csv --long or --format xlsx");
+  if (!merged_files.empty() && !full.Blank.empty())
+    return UsageError(app, "--merged does not go with --blank");
+  std::optional<std::vector<MergedSample>> merged;  // read once the command line is known good
 
   OncePerRecord once;
   // The samples of the folder that the selection keeps; `first` is false
@@ -128,11 +142,15 @@ int RunExport(const Args& args) {
   if (format == "xlsx") {
     if (output.empty() || output == "-") return UsageError(app, "--format xlsx needs -o FILE.xlsx");
     if (std::optional<std::string> why = RefusedOutput(output)) return UsageError(app, *why);
-    return ExportWorkbook(output, folders, for_each);
+    if (!(merged = ReadMergedSamples(merged_files))) return kProblem;
+    return ExportWorkbook(output, folders, for_each, [&](exporter::Workbook& book) {
+      for (const MergedSample& m : *merged) AddToWorkbook(book, m);
+    });
   }
   if (format == "sqlite" && output.empty()) return UsageError(app, "--format sqlite needs -o FILE");
   if (long_form && format != "csv") return UsageError(app, "--long goes with --format csv");
   if (std::optional<std::string> why = RefusedOutput(output)) return UsageError(app, *why);
+  if (!(merged = ReadMergedSamples(merged_files))) return kProblem;
 
   if (!full.Blank.empty()) {
     bool well = true;
@@ -186,6 +204,16 @@ int RunExport(const Args& args) {
             });
         well &= ok;
         any_read |= ok || gave;
+      }
+      for (const MergedSample& m : *merged) {
+        line.clear();
+        if (format == "json")
+          line = MergedJsonLine(m) + '\n';
+        else
+          for (const std::vector<tables::Cell>& row : MergedLongRows(m))
+            tables::AppendCsvRecord(line, row);
+        out.Put(line);
+        any_read = true;
       }
       // Nothing could be read at all (a mistyped --folder): the last good
       // export stays.

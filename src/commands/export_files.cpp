@@ -38,13 +38,14 @@ bool WriteWorkbook(const std::string& path, const std::function<void(exporter::W
 }
 
 int ExportWorkbook(const std::string& path, const std::vector<std::string>& folders,
-                   const SampleWalk& walk) {
+                   const SampleWalk& walk, const std::function<void(exporter::Workbook&)>& after) {
   bool well = true;
   const bool written = WriteWorkbook(path, [&](exporter::Workbook& book) {
     for (const std::string& folder : folders)
       well &= walk(folder, [&](const std::string& f, archive::SampleValues&& s) {
         book.Add({f, std::move(s)});
       });
+    if (after) after(book);
   });
   return written && well ? kAllWell : kProblem;
 }

@@ -23,9 +23,11 @@ using SampleWalk = std::function<bool(
 // what it held before. Failures are reported on stderr; false then.
 bool WriteWorkbook(const std::string& path, const std::function<void(exporter::Workbook&)>& fill);
 
-// export --format xlsx -o FILE: the exit status.
+// export --format xlsx -o FILE: the exit status. `after` adds what comes
+// after the archives' samples.
 int ExportWorkbook(const std::string& path, const std::vector<std::string>& folders,
-                   const SampleWalk& walk);
+                   const SampleWalk& walk,
+                   const std::function<void(exporter::Workbook&)>& after = {});
 
 // export --format lims [-o DIR]: a LIMS file per sample into DIR (made when
 // missing), or into the folder of the lims_folder setting. The exit status.

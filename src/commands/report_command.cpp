@@ -10,6 +10,7 @@
 #include "cli_options.h"
 #include "command_functions.h"
 #include "export_files.h"
+#include "merged_samples.h"
 #include "output_files.h"
 #include "report/report.h"
 #include "report_checks.h"
@@ -43,6 +44,7 @@ std::string PictureName(std::size_t k, const report::ReportSample& r) {
   char number[40];
   std::snprintf(number, sizeof number, "sample-%03zu-", k + 1);
   std::string name = number;
+  if (!r.MergedFrom.empty()) return name + "merge.svg";
   for (unsigned char c : r.Archived.Sample.LabNumber)
     name += std::isalnum(c) && c < 0x80 ? static_cast<char>(c) : '_';
   return name + ".svg";
@@ -61,6 +63,8 @@ int RunReport(const Args& args) {
   selection.AddOptions(app);
   app.add_option("-o,--output", dir, "the folder to write the report into (made if missing)")
       ->required();
+  std::vector<std::string> merged_files;
+  AddMergedOption(app, merged_files, "each gets its page");
   if (std::optional<int> status = ParseOptions(app, args)) return *status;
   if (std::optional<std::string> why = selection.Resolve()) return UsageError(app, *why);
   if (std::optional<std::string> why = RefusedOutput(dir)) return UsageError(app, *why);
@@ -71,7 +75,9 @@ int RunReport(const Args& args) {
     well &= ForEachSample(folder, [&](const std::string& f, archive::SampleValues&& s) {
       if (selection.Holds(s)) samples.push_back(report::MakeReportSample({f, std::move(s)}));
     });
-  if (samples.empty()) {
+  const std::optional<std::vector<MergedSample>> merged = ReadMergedSamples(merged_files);
+  if (!merged) return kProblem;
+  if (samples.empty() && merged->empty()) {
     std::fputs("granulog: report: no archived sample is selected; nothing written\n", stderr);
     return kProblem;
   }
@@ -83,6 +89,9 @@ int RunReport(const Args& args) {
   else
     std::fputs("granulog: report: no QC or replicate warnings: the settings cannot be read\n",
                stderr);
+  // A merged sample is judged by none of the archived samples' rules.
+  for (const MergedSample& m : *merged)
+    samples.push_back(report::MergedReportSample(m.File, m.Sample));
   if (!MakeOutputFolder(dir)) return kProblem;
   const fs::path to(dir);
   const report::Pictures pictures = report::DrawPictures(samples);
@@ -97,7 +106,9 @@ int RunReport(const Args& args) {
       written &= WriteFileWhole((to / PictureName(k, samples[k])).string(),
                                 plot::DistributionSvg(*samples[k].Drawn));
   written &= WriteWorkbook((to / "report.xlsx").string(), [&](exporter::Workbook& book) {
-    for (const report::ReportSample& r : samples) book.Add(r.Archived);
+    for (const report::ReportSample& r : samples)
+      if (r.MergedFrom.empty()) book.Add(r.Archived);
+    for (const MergedSample& m : *merged) AddToWorkbook(book, m);
   });
   written &= WriteFileWhole((to / "report.html").string(),
                             report::ReportHtml(samples, pictures, SelectionText(selection)));

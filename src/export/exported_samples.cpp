@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <tuple>
 
 #include "archive/layout.h"
@@ -39,6 +40,19 @@ std::optional<float> Single(std::optional<double> v) {
 std::optional<long long> ArchiveNumber(std::optional<double> v) {
   if (!v || !(*v >= 1 && *v <= 1e9) || *v != std::floor(*v)) return std::nullopt;
   return static_cast<long long>(*v);
+}
+
+// A merged sample that export wrote beside the archived ones has no
+// archive number and its name, "merge of ...", for its lab number. Its
+// classes are of two tubes, more than an archived sample's, and it is not
+// read back: its own file (what granulog merge wrote) is.
+bool MergedSample(const std::string& archive_number, const std::string& lab_number) {
+  return archive_number.empty() && lab_number.starts_with("merge of ");
+}
+std::string MergedProblem(const std::string& lab_number) {
+  return lab_number +
+         ": a merged sample is not read back from an export: give the file that "
+         "granulog merge wrote";
 }
 
 std::string Name(const ExportedSample& s) {
@@ -88,6 +102,12 @@ class CsvReader {
     s.Folder = Unguarded(columns_.Field(r, "folder"));
     s.LabNumber = Unguarded(columns_.Field(r, "lab_number"));
     const std::string number = columns_.Field(r, "archive_number");
+    if (MergedSample(number, s.LabNumber)) {
+      // Said once, at its first row.
+      if (merged_.insert(s.Folder + '\n' + s.LabNumber).second)
+        Problem(r.Line, MergedProblem(s.LabNumber));
+      return false;
+    }
     const std::optional<long long> n = ArchiveNumber(tables::CsvNumber(number, separator_));
     if (!n) {
       Problem(r.Line, "archive_number '" + number + "' is not an archive number");
@@ -198,6 +218,7 @@ class CsvReader {
   const Columns& columns_;
   char separator_;
   ExportedSamples& out_;
+  std::set<std::string> merged_;  // the merged samples said
 };
 
 // A JSON number of the object, or nullopt.
@@ -234,6 +255,10 @@ void ReadJsonLines(std::string_view text, ExportedSamples& out) {
     s.Folder = JsonText(j, "folder");
     s.LabNumber = JsonText(j, "lab_number");
     const std::optional<long long> n = ArchiveNumber(JsonNumber(j, "archive_number"));
+    if (!n && JsonText(j, "kind") == "merge" && MergedSample("", s.LabNumber)) {
+      out.Problems.push_back({line, MergedProblem(s.LabNumber)});
+      continue;
+    }
     if (!n) {
       out.Problems.push_back({line, "archive_number is not an archive number"});
       continue;

@@ -157,6 +157,14 @@ void Workbook::Add(const ArchivedSample& s) {
   Put(sheets_[2], wide_names, wide);
 }
 
+void Workbook::Add(const std::vector<std::string>& names, const std::vector<std::string>& values,
+                   const std::vector<std::vector<std::string>>& class_rows) {
+  Put(sheets_[0], names, values);
+  const std::vector<std::string> long_names = LongHeader();
+  for (const std::vector<std::string>& row : class_rows) Put(sheets_[1], long_names, row);
+  Put(sheets_[2], names, values);
+}
+
 void Workbook::Close() {
   lxw_workbook* book = book_;
   book_ = nullptr;

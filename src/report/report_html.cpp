@@ -70,18 +70,24 @@ std::string SummaryTable(const std::vector<ReportSample>& samples) {
     std::string warn;
     for (const std::string& w : r.Warnings) warn += (warn.empty() ? "" : "; ") + w;
     using G = statistics::GraphicMeasures;
-    o +=
-        "<tr><td><a href=\"#sample-" + std::to_string(k + 1) + "\">" + std::to_string(s.Number) +
-        "</a></td>" + Cell(exporter::Utf8Text(s.LabNumber)) + Cell(exporter::Utf8Text(s.SampleId)) +
-        Cell(exporter::Utf8Text(s.ProjectId)) + Cell(exporter::Utf8Text(s.CruiseId)) +
-        Cell(exporter::IsoDate(s).empty() ? exporter::Utf8Text(s.DateText) : exporter::IsoDate(s)) +
-        Cell(s.TubeDia ? std::to_string(*s.TubeDia) : exporter::Utf8Text(s.TubeText)) +
-        Cell(Um(st, 10)) + Cell(Um(st, 50)) + Cell(Um(st, 90)) + Cell(Graphic(st, &G::MeanPhi)) +
-        Cell(Graphic(st, &G::SortingPhi, &G::SortingTerm)) +
-        Cell(Graphic(st, &G::Skewness, &G::SkewnessTerm)) +
-        Cell(Graphic(st, &G::Kurtosis, &G::KurtosisTerm)) + Cell(FractionText(st, "sand")) +
-        Cell(FractionText(st, "silt")) + Cell(FractionText(st, "clay")) + Cell(warn, "warning") +
-        "</tr>\n";
+    // A merged sample has no number, description, date or one tube: its name
+    // stands for them.
+    const bool merged = !r.MergedFrom.empty();
+    o += "<tr><td><a href=\"#sample-" + std::to_string(k + 1) + "\">" +
+         (merged ? std::string("merge") : std::to_string(s.Number)) + "</a></td>" +
+         (merged
+              ? Cell(r.Drawn->Title.Name) + Cell("") + Cell("") + Cell("") + Cell("") + Cell("")
+              : Cell(exporter::Utf8Text(s.LabNumber)) + Cell(exporter::Utf8Text(s.SampleId)) +
+                    Cell(exporter::Utf8Text(s.ProjectId)) + Cell(exporter::Utf8Text(s.CruiseId)) +
+                    Cell(exporter::IsoDate(s).empty() ? exporter::Utf8Text(s.DateText)
+                                                      : exporter::IsoDate(s)) +
+                    Cell(s.TubeDia ? std::to_string(*s.TubeDia) : exporter::Utf8Text(s.TubeText)));
+    o += Cell(Um(st, 10)) + Cell(Um(st, 50)) + Cell(Um(st, 90)) + Cell(Graphic(st, &G::MeanPhi)) +
+         Cell(Graphic(st, &G::SortingPhi, &G::SortingTerm)) +
+         Cell(Graphic(st, &G::Skewness, &G::SkewnessTerm)) +
+         Cell(Graphic(st, &G::Kurtosis, &G::KurtosisTerm)) + Cell(FractionText(st, "sand")) +
+         Cell(FractionText(st, "silt")) + Cell(FractionText(st, "clay")) + Cell(warn, "warning") +
+         "</tr>\n";
   }
   return o + "</tbody>\n</table>\n";
 }
@@ -109,6 +115,18 @@ std::string MeasuresTable(const statistics::GrainStatistics& st) {
   return o + "</tbody>\n</table>\n";
 }
 
+// A sample page's warnings, picture, class table and measures.
+std::string SampleBody(const ReportSample& r) {
+  std::string o;
+  for (const std::string& w : r.Warnings) o += "<p class=\"note\">" + EscapeMarkup(w) + "</p>\n";
+  if (r.Drawn) {
+    o += "<figure>\n" + plot::DistributionSvg(*r.Drawn) + "</figure>\n";
+    o += "<div class=\"columns\">\n" + plot::ClassTableHtml(*r.Drawn) +
+         MeasuresTable(r.Drawn->Stats) + "</div>\n";
+  }
+  return o;
+}
+
 std::string SamplePage(const ReportSample& r, std::size_t k, std::size_t of) {
   const archive::SampleValues& s = r.Archived.Sample;
   std::string o = "<section class=\"sample\" id=\"sample-" + std::to_string(k + 1) + "\">\n";
@@ -117,6 +135,11 @@ std::string SamplePage(const ReportSample& r, std::size_t k, std::size_t of) {
               : exporter::Utf8Text(s.LabNumber) + " (sample " + std::to_string(s.Number) + ")";
   o += "<h2>" + EscapeMarkup(title) + "</h2>\n";
   std::string ids = "Page " + std::to_string(k + 1) + " of " + std::to_string(of) + " samples";
+  if (!r.MergedFrom.empty()) {
+    ids += "; two tubes' runs merged into one distribution, read from " + r.MergedFrom;
+    o += "<p class=\"identifiers\">" + EscapeMarkup(ids) + "</p>\n";
+    return o + SampleBody(r) + "</section>\n";
+  }
   auto add = [&](const std::string& label, const std::string& cp437) {
     if (!cp437.empty()) ids += "; " + label + " " + exporter::Utf8Text(cp437);
   };
@@ -131,16 +154,18 @@ std::string SamplePage(const ReportSample& r, std::size_t k, std::size_t of) {
          (exporter::IsoTime(s).empty() ? exporter::Utf8Text(s.TimeText) : exporter::IsoTime(s));
   ids += "; folder " + r.Archived.Folder;
   o += "<p class=\"identifiers\">" + EscapeMarkup(ids) + "</p>\n";
-  for (const std::string& w : r.Warnings) o += "<p class=\"note\">" + EscapeMarkup(w) + "</p>\n";
-  if (r.Drawn) {
-    o += "<figure>\n" + plot::DistributionSvg(*r.Drawn) + "</figure>\n";
-    o += "<div class=\"columns\">\n" + plot::ClassTableHtml(*r.Drawn) +
-         MeasuresTable(r.Drawn->Stats) + "</div>\n";
-  }
-  return o + "</section>\n";
+  return o + SampleBody(r) + "</section>\n";
 }
 
-std::string Conventions() {
+// Said only when the report holds a merged sample.
+const char* kMergedConvention =
+    "<li>A merged sample is the runs of one suspension on the fine and on the coarse aperture "
+    "tube as one distribution, as <code>granulog merge</code> made it: the fine tube's classes "
+    "scaled below the middle of the classes both tubes measure reliably, the coarse tube's "
+    "above, renormalised to 100 %. It is named as the merge of its two sources and has no "
+    "archive number, tube, description or date of its own.</li>\n";
+
+std::string Conventions(bool merged) {
   return "<h2 id=\"conventions\">Conventions</h2>\n" + plot::ConventionsHtml() +
          "<ul class=\"conventions\">\n"
          "<li>Each sample is its class table as archived: the TA II classes of its tube, each "
@@ -165,8 +190,8 @@ std::string Conventions() {
          "<code>granulog replicates --by lab</code> forms them; when the group's D10, D50 or D90 "
          "varies more than its CV limit, or two runs' total counts (from their kept raw records) "
          "differ by more than 3 x sqrt(N1 + N2), each of its samples names the group and what "
-         "failed.</li>\n"
-         "</ul>\n";
+         "failed.</li>\n" +
+         std::string(merged ? kMergedConvention : "") + "</ul>\n";
 }
 
 }  // namespace
@@ -189,7 +214,9 @@ std::string ReportHtml(const std::vector<ReportSample>& samples, const Pictures&
   figure("D50 and sorting down the selection", pictures.Trend);
   figure("Cumulative curves on a probability scale", pictures.Probability);
   figure("Sand, silt and clay", pictures.Ternary);
-  o += Conventions();
+  bool merged = false;
+  for (const ReportSample& r : samples) merged |= !r.MergedFrom.empty();
+  o += Conventions(merged);
   for (std::size_t k = 0; k < samples.size(); ++k) o += SamplePage(samples[k], k, samples.size());
   return o + "</body>\n</html>\n";
 }

@@ -6,7 +6,7 @@
 namespace report {
 
 ReportSample MakeReportSample(exporter::ArchivedSample archived) {
-  ReportSample r{std::move(archived), std::nullopt, {}};
+  ReportSample r{std::move(archived), std::nullopt, {}, {}};
   const archive::SampleValues& s = r.Archived.Sample;
   for (const archive::Problem& p : s.Problems) r.Warnings.push_back(exporter::Utf8Text(p.Text()));
   const exporter::ClassTable table = exporter::ArchivedClassTable(s);
@@ -34,7 +34,15 @@ ReportSample MakeReportSample(exporter::ArchivedSample archived) {
   return r;
 }
 
+ReportSample MergedReportSample(const std::string& file, plot::Sample drawn) {
+  ReportSample r{{file, {}}, std::move(drawn), {}, file};
+  const statistics::GrainStatistics& st = r.Drawn->Stats;
+  if (!st.Graphic.Computed) r.Warnings.push_back("graphic measures: " + st.Graphic.Reason);
+  return r;
+}
+
 std::string ShortName(const ReportSample& r) {
+  if (!r.MergedFrom.empty()) return r.Drawn->Title.Name;
   const archive::SampleValues& s = r.Archived.Sample;
   std::string name = exporter::Utf8Text(s.LabNumber);
   if (!s.SampleId.empty()) name += " " + exporter::Utf8Text(s.SampleId);

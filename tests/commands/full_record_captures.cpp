@@ -20,8 +20,9 @@ std::string SourceFile(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string Capture(const std::map<int, std::string>& values, bool only_these_counts) {
-  const std::string demo = SourceFile("demo/MSII.DAT");
+std::string Capture(const std::map<int, std::string>& values, bool only_these_counts,
+                    const std::string& demo_file) {
+  const std::string demo = SourceFile(demo_file);
   std::vector<std::string> lines;
   std::size_t at = 1;  // after the start character
   while (at <= demo.size()) {
@@ -44,7 +45,8 @@ std::map<int, std::string> Blank(std::map<int, std::string> values) {
   return values;
 }
 
-void KeepInStore(const std::string& folder, const std::string& capture, const std::string& lab) {
+void KeepInStore(const std::string& folder, const std::string& capture, const std::string& lab,
+                 float tube, const std::string& sample_id) {
   trail::PosixDisk disk(false);
   rawstore::RawStore store(disk, folder, true);
   const std::string record = support::RecordPart(capture);
@@ -54,9 +56,10 @@ void KeepInStore(const std::string& folder, const std::string& capture, const st
     return;
   }
   const batch::FileResult result =
-      batch::AnalyseCapture("MSII.DAT", record, *state::FindTube(200.0f), {});
+      batch::AnalyseCapture("MSII.DAT", record, *state::FindTube(tube), {});
   state::RunState run = batch::ShownRun(result);
   run.Sample.Operator = "bench tech";
+  run.Sample.SampleId = sample_id;
   run.Sample.LabLetters = lab.substr(0, 2);
   run.Sample.LabDigits = lab.substr(2);
   platform::Files files(folder);

@@ -94,9 +94,12 @@ class ReportInChromium : public ::testing::Test {
 
   // Reports the archive in `folder`, then checks the page in chromium:
   // clean, every picture laid out, and the print one page per sample.
-  void CheckReport(const std::string& folder, std::size_t samples) {
+  void CheckReport(const std::string& folder, std::size_t samples,
+                   const std::vector<std::string>& more = {}) {
     const fs::path out = artefacts_ / "report";
-    const tooltest::Ran r = tooltest::Granulog({"report", "--folder", folder, "-o", out.string()});
+    std::vector<std::string> args = {"report", "--folder", folder, "-o", out.string()};
+    args.insert(args.end(), more.begin(), more.end());
+    const tooltest::Ran r = tooltest::Granulog(args);
     ASSERT_EQ(r.Status, 0) << r.Err;
     for (const char* f : {"report.html", "overlay.svg", "trend.svg", "probability.svg",
                           "ternary.svg", "report.xlsx"})
@@ -173,8 +176,9 @@ class ReportInChromium : public ::testing::Test {
   support::TempDir profile_;
 };
 
-TEST_F(ReportInChromium, TheDemoArchive) {
-  support::TempDir dir;
+// The demo captures as three archived samples: the 200 um tube's, the 30 um
+// tube's, the 200 um tube's.
+void WriteDemoArchive(const support::TempDir& dir) {
   std::vector<std::string> records;
   std::vector<state::SampleInfo> infos;
   const state::DateStamp stamp{"14", "05", "09", 3.0f, "07", "2001"};
@@ -186,7 +190,22 @@ TEST_F(ReportInChromium, TheDemoArchive) {
     records.push_back(record);
   }
   WriteArchive(dir, records, infos);
+}
+
+TEST_F(ReportInChromium, TheDemoArchive) {
+  support::TempDir dir;
+  WriteDemoArchive(dir);
   CheckReport(dir.Path(), 3);
+}
+
+TEST_F(ReportInChromium, TheDemoArchiveWithAMergedSample) {
+  support::TempDir dir;
+  WriteDemoArchive(dir);
+  // The demo tubes disagree: the merge is written, with exit status 1.
+  const tooltest::Ran merge = tooltest::Granulog(
+      {"merge", "--folder", dir.Path(), "--format", "csv", "-o", dir.File("merged.csv"), "2", "1"});
+  ASSERT_EQ(merge.Status, 1) << merge.Err;
+  CheckReport(dir.Path(), 4, {"--merged", dir.File("merged.csv")});
 }
 
 TEST_F(ReportInChromium, TwoHundredAndFiftySamples) {

@@ -3,6 +3,7 @@
 // and the merged distribution in headless chromium.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <regex>
 #include <sstream>
 
+#include "full_record_captures.h"
 #include "results/archive.h"
 #include "state/ta_classes.h"
 #include "support/tmux_session.h"
@@ -190,6 +192,347 @@ TEST(MergeTool, Refusals) {
     EXPECT_NE(r.Err.find(c.says), std::string::npos) << r.Err;
     EXPECT_EQ(r.Out, "");
   }
+}
+
+// The demo captures of both tubes, saved with one sample identifier and
+// their raw records kept, as the bench leaves them.
+void SaveDemoPair(const support::TempDir& dir) {
+  fullrecordtest::KeepInStore(dir.Path(), fullrecordtest::SourceFile("demo/MSII_30.DAT"), "AB1",
+                              30.0f, "CORE 9");
+  fullrecordtest::KeepInStore(dir.Path(), fullrecordtest::SourceFile("demo/MSII.DAT"), "AB2",
+                              200.0f, "CORE 9");
+}
+
+TEST(MergeTool, APairWithRawRecordsIsMergedOnChannelsToo) {
+  support::TempDir dir;
+  SaveDemoPair(dir);
+  const tooltest::Ran r = Tool(dir, {"merge", "1", "2", "--format", "json"});
+  EXPECT_EQ(r.Status, 1) << r.Err;  // the demo tubes disagree
+  const nlohmann::json j = Json(r.Out);
+  ASSERT_TRUE(j["channels"].is_object()) << r.Out;
+  const nlohmann::json& c = j["channels"];
+  const nlohmann::json& rows = c["rows"];
+  ASSERT_GT(rows.size(), 300u);
+  // The channels follow each other without a gap; the fine tube's end and
+  // the coarse tube's begin at the overlap's middle, 8 um.
+  double sum = c["finer_pct"].get<double>() + c["coarser_pct"].get<double>(), middle = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    sum += rows[i]["volume_pct"].get<double>();
+    if (i == 0) continue;
+    EXPECT_EQ(rows[i]["lower_um"], rows[i - 1]["upper_um"]) << i;
+    if (rows[i]["from"] != rows[i - 1]["from"]) middle = rows[i]["lower_um"];
+  }
+  EXPECT_NEAR(sum, 100.0, 1e-9);
+  EXPECT_EQ(middle, 8.0);
+  EXPECT_EQ(rows.front()["from"], "fine");
+  EXPECT_EQ(rows.back()["from"], "coarse");
+  EXPECT_NEAR(c["scale_factor"].get<double>(),
+              c["coarse_overlap_pct"].get<double>() / c["fine_overlap_pct"].get<double>(), 1e-12);
+  EXPECT_TRUE(c["statistics"].contains("d50_um")) << c["statistics"];
+  EXPECT_FALSE(j.contains("concentration"));
+
+  // The same pair by its sample identifier; as text, one line more.
+  const tooltest::Ran by = Tool(dir, {"merge", "--by", "sample-id", "--format", "json"});
+  EXPECT_EQ(Json(by.Out)["channels"], c);
+  const tooltest::Ran text = Tool(dir, {"merge", "AB1", "AB2"});
+  EXPECT_NE(text.Out.find("\nMerged on channels: 0.0729 to 119 um, " + std::to_string(rows.size()) +
+                          " channels of the two records"),
+            std::string::npos)
+      << text.Out;
+
+  // On channels as a distribution file that stats reads.
+  ASSERT_EQ(Tool(dir, {"merge", "1", "2", "--format", "csv", "--channels", "-o", "ch.csv"}).Status,
+            1);
+  const std::string csv = dir.Read("ch.csv").value_or("");
+  EXPECT_EQ(csv.substr(0, csv.find('\n') + 1), "sample,lower_um,upper_um,amount,from\r\n");
+  const tooltest::Ran stats = Tool(dir, {"stats", "--format", "json", "ch.csv"});
+  ASSERT_EQ(stats.Status, 0) << stats.Err;
+  const nlohmann::json st = Json(stats.Out)["statistics"];
+  EXPECT_EQ(st["d50_um"], c["statistics"]["d50_um"]);
+}
+
+TEST(MergeTool, WithoutRawRecordsThereIsNoMergeOnChannels) {
+  support::TempDir dir;
+  WriteArchive(dir, {{"AB", "1", "C", 30.0f, 1}, {"AB", "2", "C", 200.0f, 1}});
+  const tooltest::Ran r = Tool(dir, {"merge", "1", "2", "--format", "json"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_TRUE(Json(r.Out)["channels"].is_null());
+  EXPECT_EQ(Json(r.Out)["channels_not_merged"], "AB1 (sample 1): no raw record of it is kept");
+  // Asked for, they are missed: said, nothing written, exit status 1.
+  const tooltest::Ran csv =
+      Tool(dir, {"merge", "1", "2", "--format", "csv", "--channels", "-o", "ch.csv"});
+  EXPECT_EQ(csv.Status, 1);
+  EXPECT_NE(csv.Err.find("granulog: merge: merge of AB1 (sample 1) and AB2 (sample 2): not merged "
+                         "on channels: AB1 (sample 1): no raw record of it is kept"),
+            std::string::npos)
+      << csv.Err;
+  EXPECT_FALSE(dir.Read("ch.csv").has_value());
+  const tooltest::Ran ratio =
+      Tool(dir, {"merge", "1", "2", "--fine-volume-ml", "0.05", "--coarse-volume-ml", "2"});
+  EXPECT_EQ(ratio.Status, 1);
+  EXPECT_NE(ratio.Err.find(": no concentration ratio: AB1 (sample 1): no raw record of it is kept"),
+            std::string::npos)
+      << ratio.Err;
+}
+
+// The channels of a capture as the channels tool gives them.
+nlohmann::json ChannelsOf(const support::TempDir& dir, const std::string& file, const char* tube) {
+  const tooltest::Ran r = Tool(dir, {"channels", file, "--tube", tube, "--format", "json"});
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  return Json(r.Out)["rows"];
+}
+
+// The first channel that lies wholly between the two sizes.
+nlohmann::json ChannelBetween(const nlohmann::json& rows, double from, double to) {
+  for (const nlohmann::json& row : rows)
+    if (row["lower_um"].get<double>() >= from && row["upper_um"].get<double>() <= to) return row;
+  ADD_FAILURE() << "no channel from " << from << " to " << to;
+  return {};
+}
+
+TEST(MergeTool, TheConcentrationRatioOfTwoRunsOfOneSuspension) {
+  support::TempDir dir;
+  // The margins of each tube's record, from its settings.
+  dir.Write("MS_LABEL.DAT", fullrecordtest::SourceFile("demo/MS_LABEL.DAT"));
+  dir.Write("F0.DAT", fullrecordtest::SourceFile("demo/MSII_30.DAT"));
+  dir.Write("C0.DAT", fullrecordtest::SourceFile("demo/MSII.DAT"));
+  const nlohmann::json f = ChannelBetween(ChannelsOf(dir, "F0.DAT", "30"), 10.3, 12.4);
+  const nlohmann::json c = ChannelBetween(ChannelsOf(dir, "C0.DAT", "200"), 10.3, 12.4);
+  // One suspension: 200000 particles of about 11 um in the fine tube's
+  // 0.05 mL; in the coarse tube's 2 mL forty times the volume, at its own
+  // channel's mid-diameter.
+  // (the mid-diameters are single-precision figures, written as their shortest text)
+  const double df = f["mid_um"].get<float>(), dc = c["mid_um"].get<float>();
+  const double nf = 200000, nc = std::round(nf * 40.0 * std::pow(df / dc, 3));
+  dir.Write("F.DAT", fullrecordtest::Capture({{78 + f["channel"].get<int>(), Exact(nf)}}, true,
+                                             "demo/MSII_30.DAT"));
+  dir.Write("C.DAT", fullrecordtest::Capture({{78 + c["channel"].get<int>(), Exact(nc)}}, true,
+                                             "demo/MSII.DAT"));
+  const std::vector<std::string> merge = {
+      "merge", "F.DAT", "C.DAT", "--fine-volume-ml", "0.05", "--coarse-volume-ml", "2"};
+  // ppm = N x pi/6 d^3 x 1e-12 mL / V x 1e6, each run wholly in the overlap
+  const double ppm_f = nf * M_PI / 6 * df * df * df / 0.05 * 1e-6;
+  const double ppm_c = nc * M_PI / 6 * dc * dc * dc / 2.0 * 1e-6;
+  std::vector<std::string> json = merge;
+  json.insert(json.end(), {"--format", "json"});
+  const tooltest::Ran r = Tool(dir, json);
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  const nlohmann::json k = Json(r.Out)["concentration"];
+  EXPECT_NEAR(k["fine"]["overlap_volume_ppm"].get<double>(), ppm_f, 1e-9 * ppm_f);
+  EXPECT_NEAR(k["coarse"]["overlap_volume_ppm"].get<double>(), ppm_c, 1e-9 * ppm_c);
+  EXPECT_NEAR(k["ratio"].get<double>(), ppm_c / ppm_f, 1e-9);
+  EXPECT_NEAR(k["ratio"].get<double>(), 1.0, 1e-5);  // but for the count's whole number
+  EXPECT_EQ(k["coarse"]["dilution"], 1.0);
+
+  // Twice the coarse run's dilution: twice the ratio, said in text and CSV.
+  std::vector<std::string> diluted = merge;
+  diluted.insert(diluted.end(), {"--coarse-dilution", "2"});
+  const tooltest::Ran text = Tool(dir, diluted);
+  EXPECT_NE(text.Out.find("; ratio (coarse / fine) 2.0000, 1 when both tubes' volumes and "
+                          "dilutions are right\n"),
+            std::string::npos)
+      << text.Out;
+  diluted.insert(diluted.end(), {"--format", "csv"});
+  const tooltest::Ran csv = Tool(dir, diluted);
+  ASSERT_EQ(csv.Status, 0) << csv.Err;
+  EXPECT_EQ(csv.Out.substr(0, csv.Out.find('\n') + 1),
+            "sample,lower_um,upper_um,amount,from,concentration_ratio\r\n");
+  const std::string first = csv.Out.substr(csv.Out.find('\n') + 1);
+  const std::string cell = first.substr(first.rfind(',', first.find('\r')) + 1);
+  EXPECT_NEAR(std::stod(cell), 2 * ppm_c / ppm_f, 1e-9);
+}
+
+TEST(MergeTool, VolumeAndChannelUsage) {
+  support::TempDir dir;
+  const std::string demo = support::SourceDir() + "/demo/";
+  const std::vector<std::string> pair = {"merge", demo + "MSII_30.DAT", demo + "MSII.DAT"};
+  struct Case {
+    std::vector<std::string> more;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--fine-volume-ml", "0.05"}, "needs both --fine-volume-ml and --coarse-volume-ml"},
+      {{"--coarse-dilution", "2"}, "--coarse-dilution needs --coarse-volume-ml"},
+      {{"--fine-volume-ml", "0", "--coarse-volume-ml", "1"},
+       "--fine-volume-ml: the analysed volume must be a positive number of mL"},
+      {{"--fine-volume-ml", "1", "--fine-dilution", "0.5", "--coarse-volume-ml", "1"},
+       "--fine-volume-ml: the dilution is the factor"},
+      {{"--channels"}, "--channels goes with --format csv"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = pair;
+    args.insert(args.end(), c.more.begin(), c.more.end());
+    const tooltest::Ran r = Tool(dir, args);
+    EXPECT_EQ(r.Status, 2) << c.says;
+    EXPECT_NE(r.Err.find(c.says), std::string::npos) << r.Err;
+  }
+}
+
+// A merged sample, as merge writes it, given to export and report beside
+// the archive's samples.
+class MergedSampleTools : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteArchive(dir_, {{"AB", "1", "CORE 1", 30.0f, 1}, {"AB", "2", "CORE 1", 200.0f, 1}});
+    ASSERT_EQ(Tool(dir_, {"merge", "1", "2", "--format", "csv", "-o", "merged.csv"}).Status, 0);
+    const tooltest::Ran stats = Tool(dir_, {"stats", "--format", "json", "merged.csv"});
+    ASSERT_EQ(stats.Status, 0) << stats.Err;
+    stats_ = Json(stats.Out)["statistics"];
+  }
+  static constexpr const char* kName = "merge of AB1 (sample 1) and AB2 (sample 2)";
+  support::TempDir dir_;
+  nlohmann::json stats_;  // as stats reads the merged file
+};
+
+TEST_F(MergedSampleTools, ExportWritesItAfterTheArchivesSamples) {
+  const tooltest::Ran r = Tool(dir_, {"export", "--format", "json", "--merged", "merged.csv"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  std::vector<nlohmann::json> lines;
+  std::istringstream in(r.Out);
+  for (std::string line; std::getline(in, line);) lines.push_back(Json(line));
+  ASSERT_EQ(lines.size(), 3u);
+  const nlohmann::json& m = lines[2];
+  EXPECT_EQ(m["kind"], "merge");
+  EXPECT_EQ(m["lab_number"], kName);
+  EXPECT_EQ(m["folder"], "merged.csv");
+  EXPECT_TRUE(m["archive_number"].is_null());
+  EXPECT_TRUE(m["tube_um"].is_null());
+  ASSERT_EQ(m["classes"].size(), 20u);
+  EXPECT_EQ(m["classes"][0]["lower_um_text"], "0.63");
+  EXPECT_EQ(m["classes"][19]["lower_um_text"], "50.8");
+  EXPECT_EQ(m["statistics"], stats_);
+  // Every field an archived sample's line has, in the same order.
+  std::vector<std::string> keys, archived;
+  for (const auto& [k, v] : m.items()) keys.push_back(k);
+  for (const auto& [k, v] : lines[0].items()) archived.push_back(k);
+  keys.erase(std::find(keys.begin(), keys.end(), "kind"));
+  EXPECT_EQ(keys, archived);
+
+  // The long form: one row per class, named by its lab number column.
+  const tooltest::Ran lng =
+      Tool(dir_, {"export", "--format", "csv", "--long", "--merged", "merged.csv"});
+  ASSERT_EQ(lng.Status, 0) << lng.Err;
+  const std::string prefix = std::string("merged.csv,,") + kName + ",,,,,,,,,";
+  std::vector<std::string> rows;
+  std::istringstream csv(lng.Out);
+  for (std::string line; std::getline(csv, line);)
+    if (line.starts_with(prefix)) rows.push_back(line.substr(prefix.size()));
+  ASSERT_EQ(rows.size(), 20u) << lng.Out;
+  EXPECT_EQ(rows[0].substr(0, rows[0].find(',', 3)), "1,,0.63");
+  EXPECT_EQ(rows[19].substr(0, rows[19].find(',', 4)), "20,,50.8");
+
+  // Read back from either export, the merged sample is named once and the
+  // archived ones are read.
+  dir_.Write("export.jsonl", r.Out);
+  dir_.Write("export.csv", lng.Out);
+  for (const char* file : {"export.jsonl", "export.csv"}) {
+    const tooltest::Ran back = Tool(dir_, {"stats", "--format", "csv", file});
+    EXPECT_EQ(back.Status, 1) << file;
+    const std::string said = std::string(kName) +
+                             ": a merged sample is not read back from an export: give the file "
+                             "that granulog merge wrote\n";
+    EXPECT_NE(back.Err.find(said), std::string::npos) << back.Err;
+    EXPECT_EQ(back.Err.find(said), back.Err.rfind(said)) << back.Err;
+    EXPECT_NE(back.Out.find("AB1 (sample 1)"), std::string::npos) << file;
+    EXPECT_NE(back.Out.find("AB2 (sample 2)"), std::string::npos) << file;
+  }
+}
+
+TEST_F(MergedSampleTools, TheWorkbookReadByOpenpyxlHoldsIt) {
+  const std::string python = "/usr/bin/python3";
+  if (tooltest::RunProgram({python, "-c", "import openpyxl"}).Status != 0)
+    GTEST_SKIP() << "openpyxl is not installed (Debian package python3-openpyxl)";
+  ASSERT_EQ(
+      Tool(dir_, {"export", "--format", "xlsx", "-o", "m.xlsx", "--merged", "merged.csv"}).Status,
+      0);
+  ASSERT_EQ(Tool(dir_, {"report", "-o", "rep", "--merged", "merged.csv"}).Status, 0);
+  // Each sheet's merged rows: the samples and statistics sheets one, with its
+  // D50; the classes sheet one per class, with their lower edges.
+  const std::string script = R"(
+import json, sys, openpyxl
+out = {}
+for name in sys.argv[1:]:
+    book = openpyxl.load_workbook(name)
+    sheets = {}
+    for ws in book.worksheets:
+        rows = list(ws.iter_rows(values_only=True))
+        head = rows[0]
+        mine = [dict(zip(head, r)) for r in rows[1:] if r[head.index('lab_number')].startswith('merge of ')]
+        sheets[ws.title] = {'rows': len(rows) - 1, 'merged': mine}
+    out[name] = sheets
+print(json.dumps(out, default=str))
+)";
+  const tooltest::Ran read = tooltest::RunProgram(
+      {python, "-c", script, dir_.File("m.xlsx"), dir_.File("rep/report.xlsx")});
+  ASSERT_EQ(read.Status, 0) << read.Err;
+  const nlohmann::json books = Json(read.Out);
+  for (const auto& [file, sheets] : books.items()) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(sheets["samples"]["rows"], 3);
+    ASSERT_EQ(sheets["samples"]["merged"].size(), 1u);
+    const nlohmann::json& row = sheets["samples"]["merged"][0];
+    EXPECT_EQ(row["lab_number"], kName);
+    EXPECT_EQ(row["folder"], "merged.csv");
+    EXPECT_TRUE(row["archive_number"].is_null());
+    EXPECT_EQ(row["d50_um"], stats_["d50_um"]);
+    ASSERT_EQ(sheets["statistics"]["merged"].size(), 1u);
+    EXPECT_EQ(sheets["statistics"]["merged"][0]["d90_um"], stats_["d90_um"]);
+    const nlohmann::json& classes = sheets["classes"]["merged"];
+    ASSERT_EQ(classes.size(), 20u);
+    EXPECT_EQ(classes[0]["lower_um"], 0.63);
+    EXPECT_EQ(classes[19]["lower_um"], 50.8);
+    EXPECT_TRUE(classes[0]["class"].is_null());
+  }
+}
+
+TEST_F(MergedSampleTools, ExportRefusals) {
+  dir_.Write("classes.csv", "lower_um,upper_um,amount\r\n4,8,50\r\n8,16,50\r\n");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--format", "csv"},
+       2,
+       "--merged goes with --format json, --format csv --long or --format xlsx"},
+      {{"--format", "sqlite", "-o", "a.db"}, 2, "--merged goes with --format json"},
+      {{"--format", "lims", "-o", "drop"}, 2, "--merged goes with --format json"},
+      {{"--format", "json", "--blank", "auto"}, 2, "--merged does not go with --blank"},
+      {{"--format", "json", "--merged", "classes.csv"},
+       1,
+       "granulog: classes.csv: not a merged sample: its sample column does not name a merge"},
+      {{"--format", "json", "--merged", "none.csv"}, 1, "granulog: none.csv: "},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"export", "--merged", "merged.csv"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const tooltest::Ran r = Tool(dir_, args);
+    EXPECT_EQ(r.Status, c.status) << c.says;
+    EXPECT_NE(r.Err.find(c.says), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Out, "");
+  }
+  EXPECT_FALSE(dir_.Read("a.db").has_value());
+}
+
+TEST_F(MergedSampleTools, ReportGivesItItsPage) {
+  const tooltest::Ran r = Tool(dir_, {"report", "-o", "rep", "--merged", "merged.csv"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_NE(r.Err.find("report of 3 samples written"), std::string::npos) << r.Err;
+  const std::string html = dir_.Read("rep/report.html").value_or("");
+  EXPECT_NE(html.find("<tr><td><a href=\"#sample-3\">merge</a></td><td>merge of AB1 (sample 1) "
+                      "and AB2 (sample 2)</td>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<section class=\"sample\" id=\"sample-3\">\n<h2>merge of AB1 (sample 1) "
+                      "and AB2 (sample 2)</h2>\n<p class=\"identifiers\">Page 3 of 3 samples; two "
+                      "tubes&#39; runs merged into one distribution, read from merged.csv</p>"),
+            std::string::npos)
+      << html;
+  EXPECT_NE(html.find("<li>A merged sample is the runs of one suspension"), std::string::npos);
+  EXPECT_TRUE(dir_.Read("rep/sample-003-merge.svg").has_value());
+  // Without a merged sample the page says nothing of them.
+  ASSERT_EQ(Tool(dir_, {"report", "-o", "plain"}).Status, 0);
+  EXPECT_EQ(dir_.Read("plain/report.html").value_or("").find("merged sample"), std::string::npos);
 }
 
 TEST(ReplicatesTool, GroupsByLabNumberPassAndFail) {

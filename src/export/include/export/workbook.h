@@ -35,6 +35,13 @@ class Workbook {
   Workbook& operator=(const Workbook&) = delete;
 
   void Add(const ArchivedSample& s);
+  // A sample that is no archived one (a merged sample), as texts under the
+  // export's column names: `names` and `values` its fields and statistics
+  // for the samples and the statistics sheet, `class_rows` its rows of the
+  // long form (LongHeader) for the classes sheet. A column not named stays
+  // empty.
+  void Add(const std::vector<std::string>& names, const std::vector<std::string>& values,
+           const std::vector<std::vector<std::string>>& class_rows);
   // Writes the file; throws std::runtime_error naming it and the failure.
   void Close();
 

@@ -19,14 +19,21 @@ struct ReportSample {
   exporter::ArchivedSample Archived;
   std::optional<plot::Sample> Drawn;
   std::vector<std::string> Warnings;  // for the summary's warning column
+  // A merged sample (two tubes' runs as one distribution) is no archived
+  // one: the file it was read from; empty for an archived sample.
+  std::string MergedFrom = {};
 };
 
 // The sample with its distribution, statistics and warnings (a class table
 // that cannot be read, a damaged record, measures that cannot be computed).
 ReportSample MakeReportSample(exporter::ArchivedSample archived);
 
+// A merged sample read from `file`, named as the merge of its two sources;
+// it has no archived fields.
+ReportSample MergedReportSample(const std::string& file, plot::Sample drawn);
+
 // "AB123" or, when the sample has an identifier, "AB123 CORE 1": how a
-// picture of the selection names the sample.
+// picture of the selection names the sample; a merged sample by its name.
 std::string ShortName(const ReportSample& s);
 
 // The pictures of the selection, each a standalone SVG document.
