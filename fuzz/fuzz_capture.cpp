@@ -22,17 +22,17 @@
 #include <vector>
 
 #include "acquisition/acquire.h"
-#include "analysis/screens.h"
 #include "analysis/size_analysis.h"
-#include "console/text_rules.h"
 #include "fuzzing/check.h"
-#include "rawdata/header_review.h"
+#include "rawdata/header.h"
 #include "rawdata/record_scan.h"
 #include "results/archive.h"
 #include "results/results.h"
 #include "runcontrol/run_control.h"
+#include "screens/size_analysis.h"
 #include "support/fakes.h"
 #include "support/memory_folder.h"
+#include "text/text_rules.h"
 
 namespace {
 

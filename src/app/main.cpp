@@ -18,6 +18,7 @@
 #include "state/program_end.h"
 #include "state/run_state.h"
 #include "trail/trail_key.h"
+#include "trailcheck/save_gap.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ state::ProgramEnd Run(runcontrol::RunPorts ports, runcontrol::RunTrail& trail, b
   try {
     runcontrol::StartUp(ports, run);
     trail.Started(run.Options, GRANULOG_VERSION);
-    trail.RecoverUntiedSave(ports.files);
+    trail.RecoverUntiedSave(ports.files, trailcheck::FindUntiedSave);
     started = true;
     runcontrol::SampleCycle(ports, run);
   } catch (const state::ProgramEnd& end) {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "console/text_rules.h"
 #include "platform/platform.h"
 #include "results/archive.h"
 #include "samples.h"
 #include "support/tmux_session.h"
+#include "text/text_rules.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "console/text_rules.h"
 #include "decimal.h"
 #include "fuzzing/reference_number_text.h"
 #include "reference_decimal.h"
+#include "text/text_rules.h"
 
 namespace console {
 namespace {

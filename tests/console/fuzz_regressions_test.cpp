@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-#include "console/text_rules.h"
+#include "text/text_rules.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "console/text_rules.h"
+#include "text/text_rules.h"
 
 namespace console {
 namespace {

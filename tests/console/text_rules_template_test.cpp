@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "console/text_rules.h"
+#include "text/text_rules.h"
 
 namespace console {
 namespace {

@@ -1,5 +1,5 @@
 // Number texts, print forms, rounding to integers, upper case.
-#include "console/text_rules.h"
+#include "text/text_rules.h"
 
 #include <gtest/gtest.h>
 

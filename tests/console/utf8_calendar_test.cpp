@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/calendar.h"
-#include "console/utf8.h"
+#include "text/calendar.h"
+#include "text/utf8.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "archive/layout.h"
-#include "console/text_rules.h"
 #include "fixture.h"
 #include "results/archive.h"
+#include "text/text_rules.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/text_rules.h"
+#include "text/text_rules.h"
 
 namespace console {
 

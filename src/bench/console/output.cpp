@@ -1,6 +1,6 @@
 #include "console/output.h"
 
-#include "console/text_rules.h"
+#include "text/text_rules.h"
 
 namespace console {
 

@@ -1,5 +1,5 @@
-#include "console/text_rules.h"
 #include "results/results.h"
+#include "text/text_rules.h"
 
 namespace results {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "archive/count_check.h"
-#include "console/text_rules.h"
 #include "results/archive.h"
+#include "text/text_rules.h"
 
 namespace results {
 namespace {

@@ -2,8 +2,8 @@
 // class's number and population, and the total.
 #include <string_view>
 
-#include "console/text_rules.h"
 #include "results/results.h"
+#include "text/text_rules.h"
 
 namespace results {
 namespace {

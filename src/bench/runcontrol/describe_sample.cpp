@@ -2,8 +2,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/text_rules.h"
 #include "runcontrol/run_control.h"
+#include "text/text_rules.h"
 
 namespace runcontrol {
 namespace {

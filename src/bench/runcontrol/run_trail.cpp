@@ -5,7 +5,6 @@
 
 #include "archive/reader.h"
 #include "eventlog/events.h"
-#include "trailcheck/save_gap.h"
 
 namespace runcontrol {
 namespace {
@@ -58,12 +57,13 @@ void RunTrail::Ended(int exit_status, std::string_view how) {
   Log(eventlog::RunEnded(exit_status, how));
 }
 
-void RunTrail::RecoverUntiedSave(console::FileSystem& files) {
+void RunTrail::RecoverUntiedSave(console::FileSystem& files,
+                                 const rawstore::UntiedSaveFinder& find) {
   if (!store_.Enabled()) return;
-  std::optional<trailcheck::UntiedSave> untied;
+  std::optional<rawstore::UntiedSave> untied;
   try {
     archive::ArchiveReader archive(files);
-    untied = trailcheck::FindUntiedSave(disk_, archive, folder_);
+    untied = find(disk_, archive, folder_);
   } catch (const std::exception&) {
     return;  // nothing to go on: granulog verify --trail names the sample
   }

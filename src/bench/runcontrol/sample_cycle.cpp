@@ -1,15 +1,15 @@
 // The per-sample loop: description, confirmation, acquisition, header
 // review, analysis, results, and on to the next sample.
 #include "acquisition/acquire.h"
-#include "analysis/size_analysis.h"
-#include "console/cp437.h"
 #include "pipeline/pipeline.h"
-#include "rawdata/header_review.h"
 #include "results/archive.h"
 #include "results/results.h"
 #include "runcontrol/run_control.h"
 #include "samplesets/reference_material.h"
+#include "screens/header_review.h"
+#include "screens/size_analysis.h"
 #include "statistics/result_table_input.h"
+#include "text/cp437.h"
 
 namespace runcontrol {
 namespace {

@@ -1,8 +1,8 @@
 // The start-up screens and the run options.
 #include <string>
 
-#include "console/text_rules.h"
 #include "runcontrol/run_control.h"
+#include "text/text_rules.h"
 #include "texts.h"
 
 namespace runcontrol {

@@ -1,7 +1,7 @@
 // The size analysis of one record as data: every figure the step, the
 // results and the tools show, computed in the step's order.
 #include "analysis/size_analysis.h"
-#include "console/text_rules.h"
+#include "text/text_rules.h"
 
 namespace analysis {
 

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "analysis/size_analysis.h"
-#include "console/text_rules.h"
+#include "text/text_rules.h"
 
 namespace analysis {
 

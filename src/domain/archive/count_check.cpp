@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "archive/layout.h"
-#include "console/text_rules.h"
+#include "text/text_rules.h"
 
 namespace archive {
 namespace {

@@ -5,9 +5,9 @@
 #include "archive/layout.h"
 #include "archive/reader.h"
 #include "archive/verify.h"
-#include "console/calendar.h"
-#include "console/text_rules.h"
 #include "state/ta_classes.h"
+#include "text/calendar.h"
+#include "text/text_rules.h"
 
 namespace archive {
 namespace {

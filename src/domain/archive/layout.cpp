@@ -1,6 +1,6 @@
 #include "archive/layout.h"
 
-#include "console/text_rules.h"
+#include "text/text_rules.h"
 
 namespace archive {
 

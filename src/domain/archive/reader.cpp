@@ -8,7 +8,7 @@
 
 namespace archive {
 
-ArchiveReader::ArchiveReader(console::FileSystem& files) {
+ArchiveReader::ArchiveReader(ports::FileSystem& files) {
   index_ = OpenOne(files, kIndexFileName, IndexEntryLayout::Length, index_present_);
   records_ = OpenOne(files, kRecordFileName, SampleRecordLayout::Length, records_present_);
   if (index_) lengths_.IndexBytes = index_->SizeInBytes();
@@ -33,11 +33,11 @@ ArchiveReader::ArchiveReader(console::FileSystem& files) {
 
 ArchiveReader::~ArchiveReader() = default;
 
-std::unique_ptr<console::RecordFile> ArchiveReader::OpenOne(console::FileSystem& files,
-                                                            std::string_view name,
-                                                            std::size_t length, bool& present) {
+std::unique_ptr<ports::RecordFile> ArchiveReader::OpenOne(ports::FileSystem& files,
+                                                          std::string_view name, std::size_t length,
+                                                          bool& present) {
   try {
-    std::unique_ptr<console::RecordFile> file = files.OpenRecordFileForReading(name, length);
+    std::unique_ptr<ports::RecordFile> file = files.OpenRecordFileForReading(name, length);
     present = file != nullptr;
     return file;
   } catch (const std::system_error& e) {
@@ -51,7 +51,7 @@ std::unique_ptr<console::RecordFile> ArchiveReader::OpenOne(console::FileSystem&
   }
 }
 
-std::string_view RecordWindow::Get(console::RecordFile& file, std::size_t length, long long n,
+std::string_view RecordWindow::Get(ports::RecordFile& file, std::size_t length, long long n,
                                    long long last) {
   const bool backwards = n < previous_;
   previous_ = n;

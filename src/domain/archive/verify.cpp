@@ -6,8 +6,8 @@
 
 #include "archive/layout.h"
 #include "archive/reader.h"
-#include "console/text_rules.h"
 #include "state/ta_classes.h"
+#include "text/text_rules.h"
 
 namespace archive {
 namespace {
@@ -98,7 +98,7 @@ std::size_t VerifyReport::Errors() const {
 
 std::size_t VerifyReport::Warnings() const { return Problems.size() - Errors(); }
 
-VerifyReport VerifyArchive(console::FileSystem& files) {
+VerifyReport VerifyArchive(ports::FileSystem& files) {
   VerifyReport report;
   ArchiveReader reader(files);
   report.Exists = reader.Exists();

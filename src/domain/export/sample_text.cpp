@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "console/cp437.h"
 #include "state/ta_classes.h"
+#include "text/cp437.h"
 
 namespace exporter {
 

@@ -1,6 +1,6 @@
 #include "pipeline/pipeline.h"
 
-#include "rawdata/header_review.h"
+#include "rawdata/header.h"
 
 namespace pipeline {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/text_rules.h"
-#include "rawdata/header_review.h"
+#include "rawdata/header.h"
+#include "text/text_rules.h"
 
 namespace rawdata {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "rawdata/header_review.h"
+#include "rawdata/header.h"
 #include "state/program_end.h"
 #include "state/record_layout.h"
 
@@ -22,7 +22,7 @@ constexpr int kNul = 0;
 // line feed that may follow a carriage return.
 class LabelLines {
  public:
-  explicit LabelLines(console::ByteReader& reader) : reader_(reader) {}
+  explicit LabelLines(ports::ByteReader& reader) : reader_(reader) {}
 
   // Reads the next line into `line`; false when the file was already at its
   // end, so that there is no further line.
@@ -56,7 +56,7 @@ class LabelLines {
     return peeked_;
   }
 
-  console::ByteReader& reader_;
+  ports::ByteReader& reader_;
   int peeked_ = 0;
   bool has_peeked_ = false;
   bool ended_ = false;
@@ -64,8 +64,8 @@ class LabelLines {
 
 }  // namespace
 
-void ReadLabels(console::FileSystem& files, state::TextTable& MsLabel) {
-  std::unique_ptr<console::ByteReader> reader = files.OpenForReading(kLabelFile);
+void ReadLabels(ports::FileSystem& files, state::TextTable& MsLabel) {
+  std::unique_ptr<ports::ByteReader> reader = files.OpenForReading(kLabelFile);
   if (!reader) throw state::ProgramEnd::Error("File not found: " + std::string(kLabelFile));
   LabelLines lines(*reader);
   state::TextTable read{};

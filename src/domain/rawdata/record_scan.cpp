@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "console/text_rules.h"
+#include "text/text_rules.h"
 
 namespace rawdata {
 

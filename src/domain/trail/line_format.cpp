@@ -6,8 +6,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "console/utf8.h"
 #include "line_chars.h"
+#include "text/utf8.h"
 
 namespace trail {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "console/cp437.h"
-#include "console/utf8.h"
 #include "line_chars.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 #include "trail/line_format.h"
 
 namespace trail {

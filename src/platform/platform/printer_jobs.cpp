@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/cp437.h"
 #include "platform/platform.h"
 #include "posix_util.h"
+#include "text/cp437.h"
 
 extern char** environ;
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "console/cp437.h"
-#include "console/utf8.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace platform {
 namespace {

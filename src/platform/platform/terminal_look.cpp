@@ -1,6 +1,6 @@
 #include "terminal_look.h"
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 namespace platform {
 

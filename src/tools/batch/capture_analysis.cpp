@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "analysis/screens.h"
 #include "batch/text_output.h"
 #include "rawdata/record_scan.h"
 #include "results/results.h"
+#include "screens/size_analysis.h"
 
 namespace batch {
 

@@ -7,9 +7,9 @@
 
 #include "batch/header_date.h"
 #include "batch/value_texts.h"
-#include "console/cp437.h"
 #include "statistics/statistics_columns.h"
 #include "tables/csv.h"
+#include "text/cp437.h"
 
 namespace batch {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-#include "console/calendar.h"
+#include "text/calendar.h"
 
 namespace batch {
 

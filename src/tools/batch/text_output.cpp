@@ -1,6 +1,6 @@
 #include "batch/text_output.h"
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 namespace batch {
 

@@ -4,8 +4,8 @@
 #include <exception>
 #include <optional>
 
-#include "console/cp437.h"
 #include "platform/platform.h"
+#include "text/cp437.h"
 
 namespace commands {
 

@@ -10,11 +10,11 @@
 #include "channel_rows.h"
 #include "cli_options.h"
 #include "command_functions.h"
-#include "console/cp437.h"
 #include "label_texts.h"
 #include "record_selection.h"
 #include "sample_preparation.h"
 #include "tables/csv.h"
+#include "text/cp437.h"
 
 namespace commands {
 namespace {

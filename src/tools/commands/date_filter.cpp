@@ -2,7 +2,7 @@
 
 #include <tuple>
 
-#include "console/calendar.h"
+#include "text/calendar.h"
 
 namespace commands {
 namespace {

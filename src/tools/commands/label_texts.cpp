@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "platform/platform.h"
-#include "rawdata/header_review.h"
+#include "rawdata/header.h"
 #include "state/program_end.h"
 
 namespace commands {

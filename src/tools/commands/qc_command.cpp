@@ -10,7 +10,6 @@
 #include "archive_folders.h"
 #include "cli_options.h"
 #include "command_functions.h"
-#include "console/text_rules.h"
 #include "date_filter.h"
 #include "export/sample_text.h"
 #include "output_files.h"
@@ -21,6 +20,7 @@
 #include "saved_samples.h"
 #include "statistics/number_format.h"
 #include "tables/csv.h"
+#include "text/text_rules.h"
 
 namespace commands {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "analysed_record.h"
 #include "analysis/size_analysis.h"
-#include "rawdata/header_review.h"
+#include "rawdata/header.h"
 #include "rawstore/raw_store.h"
 #include "trail/digest.h"
 #include "trail/line_format.h"

@@ -8,7 +8,6 @@
 
 #include "archive_folders.h"
 #include "batch/capture_analysis.h"
-#include "console/cp437.h"
 #include "export/exported_samples.h"
 #include "export/sample_statistics.h"
 #include "export/sample_text.h"
@@ -18,6 +17,7 @@
 #include "state/ta_classes.h"
 #include "statistics/distribution_csv.h"
 #include "statistics/result_table_input.h"
+#include "text/cp437.h"
 #include "trail/line_format.h"
 
 namespace commands {

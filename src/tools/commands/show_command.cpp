@@ -7,13 +7,13 @@
 #include "archive_folders.h"
 #include "cli_options.h"
 #include "command_functions.h"
-#include "console/text_rules.h"
 #include "export/sample_text.h"
 #include "label_texts.h"
 #include "rederive/rederive.h"
 #include "sample_lookup.h"
 #include "saved_samples.h"
 #include "state/run_state.h"
+#include "text/text_rules.h"
 #include "trail/line_format.h"
 
 namespace commands {

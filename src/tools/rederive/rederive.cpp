@@ -6,9 +6,9 @@
 
 #include "archive/layout.h"
 #include "console/console.h"
-#include "console/text_rules.h"
 #include "results/archive.h"
 #include "results/results.h"
+#include "text/text_rules.h"
 
 namespace rederive {
 namespace {

@@ -6,8 +6,9 @@
 
 namespace trailcheck {
 
-std::optional<UntiedSave> FindUntiedSave(trail::Disk& disk, archive::ArchiveReader& archive,
-                                         const std::string& folder) {
+std::optional<rawstore::UntiedSave> FindUntiedSave(trail::Disk& disk,
+                                                   archive::ArchiveReader& archive,
+                                                   const std::string& folder) {
   const long count = static_cast<long>(archive.Count());
   if (count < 1 || !archive.Problems().empty()) return std::nullopt;
   Problems ignored;  // the gap is looked for, not the rest of the trail
@@ -31,7 +32,7 @@ std::optional<UntiedSave> FindUntiedSave(trail::Disk& disk, archive::ArchiveRead
       rederive::Recompute(archived, record.Bytes, state::TextTable{});
   if (!recomputed.Analysed() || !rederive::Differences(archived, recomputed).empty())
     return std::nullopt;
-  return UntiedSave{count, archived.LabNumber, ties.LastKept};
+  return rawstore::UntiedSave{count, archived.LabNumber, ties.LastKept};
 }
 
 }  // namespace trailcheck

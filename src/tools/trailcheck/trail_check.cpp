@@ -1,9 +1,9 @@
 #include "trailcheck/trail_check.h"
 
-#include "console/cp437.h"
 #include "eventlog/chain.h"
 #include "eventlog/event_log.h"
 #include "rawstore/raw_store.h"
+#include "text/cp437.h"
 #include "trail/line_format.h"
 #include "trail_scans.h"
 

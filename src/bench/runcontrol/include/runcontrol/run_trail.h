@@ -13,6 +13,7 @@
 #include "eventlog/event_log.h"
 #include "ports/trail.h"
 #include "rawstore/raw_store.h"
+#include "rawstore/untied_save.h"
 #include "runcontrol/lims_drop.h"
 #include "state/run_state.h"
 #include "trail/disk.h"
@@ -33,11 +34,11 @@ class RunTrail : public ports::TrailPort {
   // run-start, once the options are known; run-end with the exit status.
   void Started(const state::RunOptions& options, std::string_view version);
   void Ended(int exit_status, std::string_view how);
-  // The tie a run killed between a save and its tie could not write
-  // (trailcheck::FindUntiedSave): written now, with a recovered line in
-  // the log. Nothing is written where the files leave a doubt; a failure
-  // to write is shown as the store's failures are.
-  void RecoverUntiedSave(console::FileSystem& files);
+  // The tie a run killed between a save and its tie could not write, as
+  // `find` finds it (the trail check's FindUntiedSave): written now, with a
+  // recovered line in the log. Nothing is written where the files leave a
+  // doubt; a failure to write is shown as the store's failures are.
+  void RecoverUntiedSave(console::FileSystem& files, const rawstore::UntiedSaveFinder& find);
   // Each sample saved from now on is also dropped for the LIMS (nullptr: not).
   void DropForLims(LimsDrop* drop) { lims_ = drop; }
 

@@ -18,7 +18,6 @@
 #include <optional>
 #include <string_view>
 
-#include "console/console.h"
 #include "state/run_state.h"
 
 namespace analysis {
@@ -221,20 +220,5 @@ SizeResult AnalyseSizes(const state::RawRecord& MsRaw, const state::TextTable& M
 // Copies the shared tables of a result into the run: MsSize, MsDiffVol, the
 // TA arrays, TaResTable and TotPop.
 void KeepSizes(const SizeResult& result, state::RunState& run);
-
-enum class AnalysisOutcome {
-  Done,       // the results are ready to show
-  Abandoned,  // no defined result; the operator was told; nothing to save
-};
-
-// The screens of the size analysis step for a computed result, in the
-// order the step takes them: the stages, the summary, the optional channel
-// listing (from run.MsRaw), the notice, the 2-second pause and with
-// diagnostics MakeTaData's lines. Abandoned after a message, a beep and a
-// key (and a form feed closing the printed page when printed output is
-// on). An aperture diameter of no tube halts the program: throws
-// state::ProgramEnd::Ordinary().
-AnalysisOutcome SizeAnalysis(console::Console& con, const state::RunState& run,
-                             const SizeResult& result);
 
 }  // namespace analysis

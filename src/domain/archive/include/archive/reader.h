@@ -4,7 +4,7 @@
 // (the exact name, else one differing only in case); a file that is not a
 // regular file is refused unopened.
 //
-//   console::FileSystem& files = ...;   // platform::Files(folder)
+//   ports::FileSystem& files = ...;   // platform::Files(folder)
 //   archive::ArchiveReader reader(files);
 //   for (long long n = 1; n <= reader.Count(); ++n) {
 //     archive::SampleValues s = reader.Sample(n);
@@ -24,7 +24,7 @@
 #include "archive/class_table.h"
 #include "archive/count_check.h"
 #include "archive/problem.h"
-#include "console/ports.h"
+#include "ports/files.h"
 
 namespace archive {
 
@@ -99,7 +99,7 @@ SampleValues ReadSample(long long n, std::string_view bytes);
 class RecordWindow {
  public:
   static constexpr long long kRun = 256;
-  std::string_view Get(console::RecordFile& file, std::size_t length, long long n, long long last);
+  std::string_view Get(ports::RecordFile& file, std::size_t length, long long n, long long last);
 
  private:
   std::string bytes_;
@@ -113,7 +113,7 @@ class ArchiveReader {
   // permission) is a problem, as is every disagreement; both are in
   // Problems(). Throws std::system_error only when reading the header or a
   // file's length fails (EIO).
-  explicit ArchiveReader(console::FileSystem& files);
+  explicit ArchiveReader(ports::FileSystem& files);
   ~ArchiveReader();
   ArchiveReader(const ArchiveReader&) = delete;
   ArchiveReader& operator=(const ArchiveReader&) = delete;
@@ -145,11 +145,11 @@ class ArchiveReader {
   const std::vector<Problem>& Problems() const { return problems_; }
 
  private:
-  std::unique_ptr<console::RecordFile> OpenOne(console::FileSystem& files, std::string_view name,
-                                               std::size_t length, bool& present);
+  std::unique_ptr<ports::RecordFile> OpenOne(ports::FileSystem& files, std::string_view name,
+                                             std::size_t length, bool& present);
 
-  std::unique_ptr<console::RecordFile> index_;
-  std::unique_ptr<console::RecordFile> records_;
+  std::unique_ptr<ports::RecordFile> index_;
+  std::unique_ptr<ports::RecordFile> records_;
   bool index_present_ = false;
   bool records_present_ = false;
   std::string header_;

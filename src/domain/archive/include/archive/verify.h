@@ -7,7 +7,7 @@
 
 #include "archive/class_table.h"
 #include "archive/problem.h"
-#include "console/ports.h"
+#include "ports/files.h"
 
 namespace archive {
 
@@ -31,7 +31,7 @@ struct VerifyReport {
 // record's own problems). A lab number given
 // to more than one sample is a warning. Throws std::system_error only when
 // a file cannot be read (EIO).
-VerifyReport VerifyArchive(console::FileSystem& files);
+VerifyReport VerifyArchive(ports::FileSystem& files);
 
 // The lower boundaries, in micrometres, of the classes a tube reports, from
 // the TA II boundary table: classes 3 to 14 for the 200 micron tube, 3 to

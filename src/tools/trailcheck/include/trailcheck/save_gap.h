@@ -13,20 +13,16 @@
 #include <string>
 
 #include "archive/reader.h"
+#include "rawstore/untied_save.h"
 #include "trail/disk.h"
 
 namespace trailcheck {
 
-struct UntiedSave {
-  long ArchiveNumber = 0;
-  std::string LabNumber;  // code page 437, as the archive holds it
-  std::string Digest;     // the record received for it
-};
-
 // The untied save of the archive folder `folder`, whose archive `archive`
 // has read; nullopt when there is none or any of the above does not hold.
 // Throws std::system_error when a file of the trail cannot be read.
-std::optional<UntiedSave> FindUntiedSave(trail::Disk& disk, archive::ArchiveReader& archive,
-                                         const std::string& folder);
+std::optional<rawstore::UntiedSave> FindUntiedSave(trail::Disk& disk,
+                                                   archive::ArchiveReader& archive,
+                                                   const std::string& folder);
 
 }  // namespace trailcheck

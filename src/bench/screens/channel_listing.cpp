@@ -1,6 +1,6 @@
 // The paged listing of every channel position with its size, count and
 // volume percentage.
-#include "analysis/screens.h"
+#include "screens/size_analysis.h"
 
 namespace analysis {
 

@@ -1,6 +1,6 @@
 // The summary of the settings and totals, and the notice before the TA II
 // conversion.
-#include "analysis/screens.h"
+#include "screens/size_analysis.h"
 
 namespace analysis {
 

@@ -9,6 +9,21 @@
 
 namespace analysis {
 
+enum class AnalysisOutcome {
+  Done,       // the results are ready to show
+  Abandoned,  // no defined result; the operator was told; nothing to save
+};
+
+// The screens of the size analysis step for a computed result, in the
+// order the step takes them: the stages, the summary, the optional channel
+// listing (from run.MsRaw), the notice, the 2-second pause and with
+// diagnostics MakeTaData's lines. Abandoned after a message, a beep and a
+// key (and a form feed closing the printed page when printed output is
+// on). An aperture diameter of no tube halts the program: throws
+// state::ProgramEnd::Ordinary().
+AnalysisOutcome SizeAnalysis(console::Console& con, const state::RunState& run,
+                             const SizeResult& result);
+
 // The summary of settings and totals, shown whatever the options.
 void ShowSummary(console::Output& out, const HeaderSettings& settings, const Totals& totals);
 

@@ -1,7 +1,4 @@
-// Samples without a defined result: the operator is told why, and the
-// sample is dropped so that nothing doubtful reaches the results or the
-// archive.
-#include "analysis/screens.h"
+// Why a sample has no defined result, in the words the operator reads.
 #include "analysis/size_analysis.h"
 
 namespace analysis {
@@ -34,19 +31,6 @@ std::string_view AbandonMessage(AbandonCause cause) {
       return "No volume in the reported TA II classes (sum 0) - sample abandoned.";
   }
   return "";
-}
-
-AnalysisOutcome Abandon(console::Console& con, const state::RunOptions& options,
-                        AbandonCause cause) {
-  con.Beep();
-  console::Output& out = con.Out();
-  if (out.Column() != 1) out.LineEnd();
-  out.Line(AbandonMessage(cause));
-  con.DiscardTypeAhead();  // only a key pressed with the message on the screen
-  con.PressAnyKey();
-  // The report header is already on the printed page; close it.
-  if (options.PrintedOutput) con.Printer().Raw("\f");
-  return AnalysisOutcome::Abandoned;
 }
 
 }  // namespace analysis

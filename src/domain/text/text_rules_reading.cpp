@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/text_rules.h"
+#include "text/text_rules.h"
 
 namespace console {
 namespace {

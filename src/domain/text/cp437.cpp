@@ -1,8 +1,8 @@
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 #include <array>
 
-#include "console/utf8.h"
+#include "text/utf8.h"
 
 namespace console {
 

@@ -1,4 +1,4 @@
-#include "console/calendar.h"
+#include "text/calendar.h"
 
 namespace console {
 namespace {

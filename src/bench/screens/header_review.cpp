@@ -1,6 +1,6 @@
 // HeaderReview: the optional raw and decoded listings, and the outcome of
 // the check that the instrument measured with the tube the operator entered.
-#include "rawdata/header_review.h"
+#include "screens/header_review.h"
 
 #include <string_view>
 
@@ -76,11 +76,6 @@ void ShowMismatch(console::Console& con, float reported) {
 }
 
 }  // namespace
-
-bool ApertureMatches(float TubeDia, const state::RawRecord& MsRaw) {
-  // The reported orifice diameter must equal the tube entered exactly: no tolerance.
-  return TubeDia == MsRaw[4];
-}
 
 ReviewOutcome HeaderReview(console::Console& con, state::RunState& run, bool tube_matches) {
   if (run.Options.DiagListings) ShowRawRecord(con, run.MsRaw);

@@ -1,6 +1,6 @@
 // Number texts, print forms, rounding to integers and upper case.
 // Values that are not finite have no digits: " INF", "-INF", " NAN".
-#include "console/text_rules.h"
+#include "text/text_rules.h"
 
 #include <cmath>
 #include <limits>

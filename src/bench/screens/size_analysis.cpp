@@ -2,9 +2,8 @@
 // summary, the optional channel listing and the TA II conversion's lines,
 // written from the figures AnalyseSizes computed. Nothing here computes, so
 // a sample without a result is told before any figure of it is shown.
-#include "analysis/size_analysis.h"
+#include "screens/size_analysis.h"
 
-#include "analysis/screens.h"
 #include "state/program_end.h"
 
 namespace analysis {

@@ -1,6 +1,6 @@
 // The diagnostics lines of the TA II conversion, printed from the working
 // values that the conversion recorded.
-#include "analysis/screens.h"
+#include "screens/size_analysis.h"
 
 namespace analysis {
 

@@ -1,8 +1,7 @@
-// Header decoding, the label file and the header review with the aperture check.
+// Header decoding, the label file and the aperture check.
 #pragma once
 
-#include "console/console.h"
-#include "console/ports.h"
+#include "ports/files.h"
 #include "state/run_state.h"
 
 namespace rawdata {
@@ -22,26 +21,10 @@ void DecodeHeader(const state::RawRecord& MsRaw, state::TextTable& MsHdr);
 // line 48 throws state::ProgramEnd::Error("File not found: MS_LABEL.DAT" or
 // "Input past end of file: MS_LABEL.DAT"); MsLabel is then unchanged. A
 // std::system_error of the file layer passes through.
-void ReadLabels(console::FileSystem& files, state::TextTable& MsLabel);
-
-enum class ReviewOutcome {
-  Accepted,  // on to the size analysis
-  Mismatch,  // back to the description: EntryPass 1, TubeDia 0
-};
+void ReadLabels(ports::FileSystem& files, state::TextTable& MsLabel);
 
 // The aperture check: the orifice diameter the instrument reports, MsRaw(4),
 // equals the tube diameter entered exactly (single precision, no tolerance).
 bool ApertureMatches(float TubeDia, const state::RawRecord& MsRaw);
-
-// The header review screens of one sample whose labels were read
-// (ReadLabels) and header decoded into run.MsLabel and run.MsHdr: with
-// diagnostic listings the raw record (header and counts screens), then
-// "   Reading header file  - Please Wait", with diagnostic listings the
-// decoded entries 1..40 on two screens, then the outcome of the aperture
-// check. On a mismatch (tube_matches false): beep, the error box, the line
-// "The instrument reports a 30 um tube." (MsRaw(4) in print form),
-// EntryPass 1, TubeDia 0, Mismatch. Throws what the console's waits throw
-// (the break key).
-ReviewOutcome HeaderReview(console::Console& con, state::RunState& run, bool tube_matches);
 
 }  // namespace rawdata
