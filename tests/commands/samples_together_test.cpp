@@ -10,7 +10,7 @@
 #include <regex>
 #include <sstream>
 
-#include "results/archive.h"
+#include "archive/writer.h"
 #include "state/ta_classes.h"
 #include "support/tmux_session.h"
 #include "tool_run.h"
@@ -38,7 +38,7 @@ struct Saved {
 
 // An archive of the samples, each tube seeing its part of Known(shift).
 void WriteArchive(const support::TempDir& dir, const std::vector<Saved>& samples) {
-  std::string index = results::IndexHeader(static_cast<long long>(samples.size()), "");
+  std::string index = archive::IndexHeader(static_cast<long long>(samples.size()), "");
   std::string records;
   for (const Saved& s : samples) {
     state::SampleInfo info;
@@ -60,8 +60,8 @@ void WriteArchive(const support::TempDir& dir, const std::vector<Saved>& samples
       table[static_cast<std::size_t>(i - first + 1)] = {
           state::TaBounds[static_cast<std::size_t>(i)], static_cast<float>(pct)};
     }
-    index += results::IndexEntry(info);
-    records += results::SampleRecord(info, stamp, table);
+    index += archive::IndexEntry(info);
+    records += archive::SampleRecord(info, stamp, table);
   }
   dir.Write("CLTR.NDX", index);
   dir.Write("CLTR.DAT", records);

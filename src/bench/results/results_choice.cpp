@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "results/archive.h"
+#include "archive/writer.h"
 #include "results/results.h"
 
 namespace results {
@@ -29,7 +29,7 @@ bool MaySave(console::Console& con, console::FileSystem& files, state::RunState&
 }  // namespace
 
 Decision ResultsChoice(console::Console& con, console::FileSystem& files, state::RunState& run,
-                       const std::function<void(const SaveResult&)>& not_saved) {
+                       const std::function<void(const archive::SaveResult&)>& not_saved) {
   for (;;) {
     con.Out().LineEnd();
     con.Out().Text(kChoicePrompt);
@@ -41,8 +41,8 @@ Decision ResultsChoice(console::Console& con, console::FileSystem& files, state:
     if (a.empty() || a == "s" || a == "S") {
       if (!MaySave(con, files, run)) continue;
       // A refused or failed save leaves the archive as it was; ask again.
-      const SaveResult saved = SaveSample(con, files, run);
-      if (saved.Outcome == SaveOutcome::Saved) return {true, saved.ArchiveNumber};
+      const archive::SaveResult saved = SaveSample(con, files, run);
+      if (saved.Outcome == archive::SaveOutcome::Saved) return {true, saved.ArchiveNumber};
       if (not_saved) not_saved(saved);
     } else if (a == "R" || a == "r") {
       PrintReportHeader(con, run);

@@ -1,8 +1,8 @@
 // The per-sample loop: description, confirmation, acquisition, header
 // review, analysis, results, and on to the next sample.
 #include "acquisition/acquire.h"
+#include "archive/writer.h"
 #include "pipeline/pipeline.h"
-#include "results/archive.h"
 #include "results/results.h"
 #include "runcontrol/run_control.h"
 #include "samplesets/reference_material.h"
@@ -29,7 +29,7 @@ enum class Stage {
 // once, when its record is reviewed; the later stages show it.
 // The lab number as the archive holds it, without the blanks that fill its field.
 std::string LabNumber(const state::RunState& run) {
-  std::string lab = results::LabNumberField(run.Sample);
+  std::string lab = archive::LabNumberField(run.Sample);
   lab.erase(lab.find_last_not_of(' ') + 1);
   return lab;
 }
@@ -112,7 +112,7 @@ Stage Step(Stage stage, RunPorts& p, ports::TrailPort& trail, state::RunState& r
     case Stage::Results: {
       results::ShowResults(p.con, run);
       const results::Decision decision =
-          results::ResultsChoice(p.con, p.files, run, [&](const results::SaveResult& failed) {
+          results::ResultsChoice(p.con, p.files, run, [&](const archive::SaveResult& failed) {
             trail.ArchiveWriteFailed(LabNumber(run), failed.Message);
           });
       if (decision.Saved) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "archive/archived_classes.h"
 #include "batch/formats.h"
 #include "export/sample_statistics.h"
 #include "statistics/number_format.h"
@@ -18,7 +19,7 @@ std::optional<settings::Settings> ToolSettings() {
 
 std::optional<statistics::Distribution> ArchivedDistribution(const archive::SampleValues& s,
                                                              std::string& problem) {
-  const exporter::ClassTable table = exporter::ArchivedClassTable(s);
+  const archive::ClassTable table = archive::ArchivedClassTable(s);
   if (table.Unreadable != 0) {
     problem = "class " + std::to_string(table.Unreadable) + " cannot be read";
     return std::nullopt;

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "archive/archived_classes.h"
 #include "archive_folders.h"
 #include "batch/capture_analysis.h"
 #include "export/exported_samples.h"
@@ -85,7 +86,7 @@ std::optional<plot::Sample> ArchivedSample(const selection::SampleWord& word,
       folder, word, OfLab::Latest, [&found](archive::SampleValues&& s) { found = std::move(s); });
   if (!walk) return std::nullopt;
   archive_well = walk->ArchiveWell;
-  const exporter::ClassTable table = exporter::ArchivedClassTable(*found);
+  const archive::ClassTable table = archive::ArchivedClassTable(*found);
   if (table.Unreadable != 0) {
     std::fprintf(stderr, "granulog: %s: sample %lld: class %zu cannot be read\n", folder.c_str(),
                  found->Number, table.Unreadable);

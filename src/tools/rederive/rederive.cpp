@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "archive/layout.h"
+#include "archive/writer.h"
 #include "console/console.h"
-#include "results/archive.h"
 #include "results/results.h"
 #include "text/text_rules.h"
 
@@ -88,11 +88,11 @@ batch::FileResult Recompute(const archive::SampleValues& archived, std::string_v
 
 std::string RecomputedRecord(const archive::SampleValues& archived,
                              const batch::FileResult& recomputed) {
+  // The archived record up to its class block, the classes as the writer
+  // writes them now.
   std::string record = archived.Raw.substr(0, Layout::Classes.Offset);
-  record.resize(Layout::Classes.Offset, ' ');
-  const state::ResultTable& table = recomputed.Sample.Sizes.TaResTable;
-  for (std::size_t j = 1; j <= archive::SampleRecordLayout::ClassCount; ++j)
-    record += results::ClassEntry(table[j]);
+  record.resize(Layout::Length, ' ');
+  archive::PutClasses(record, recomputed.Sample.Sizes.TaResTable);
   return record;
 }
 

@@ -1,3 +1,4 @@
+#include "archive/archived_classes.h"
 #include "export/sample_statistics.h"
 #include "export/sample_text.h"
 #include "report/report.h"
@@ -9,7 +10,7 @@ ReportSample MakeReportSample(exporter::ArchivedSample archived) {
   ReportSample r{std::move(archived), std::nullopt, {}};
   const archive::SampleValues& s = r.Archived.Sample;
   for (const archive::Problem& p : s.Problems) r.Warnings.push_back(exporter::Utf8Text(p.Text()));
-  const exporter::ClassTable table = exporter::ArchivedClassTable(s);
+  const archive::ClassTable table = archive::ArchivedClassTable(s);
   if (table.Unreadable != 0) {
     r.Warnings.push_back("class " + std::to_string(table.Unreadable) +
                          " cannot be read: not drawn, no statistics");

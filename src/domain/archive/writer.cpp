@@ -1,26 +1,13 @@
 // The archive's records, each field placed through the archive layout.
+#include "archive/writer.h"
+
 #include <string>
 #include <string_view>
 
 #include "archive/count_check.h"
 #include "archive/layout.h"
-#include "results/archive.h"
 
-namespace results {
-
-using archive::IndexEntryLayout;
-using archive::IndexHeaderLayout;
-using archive::SampleRecordLayout;
-
-std::string FitText(std::string_view text, std::size_t width) {
-  return archive::FitText(text, width);
-}
-
-std::string LastChars(std::string_view text, std::size_t n) { return archive::LastChars(text, n); }
-
-long long ArchiveCount(std::string_view header_as_read) {
-  return archive::CountValue(header_as_read);
-}
+namespace archive {
 
 std::string IndexHeader(long long count, std::string_view header_as_read) {
   // The bytes after the count go back as they were read (zero bytes past
@@ -74,13 +61,17 @@ std::string SampleRecord(const state::SampleInfo& sample, const state::DateStamp
   archive::Put(r, L::Operator, sample.Operator);
   archive::Put(r, L::Date, DateField(stamp));
   archive::Put(r, L::Time, TimeField(stamp));
-  for (std::size_t j = 1; j <= L::ClassCount; ++j) {
-    archive::Put(r, archive::ClassEntryField(j, archive::ClassEntryLayout::Boundary),
-                 archive::BoundaryText(table[j].LowerBound));
-    archive::Put(r, archive::ClassEntryField(j, archive::ClassEntryLayout::Percent),
-                 archive::PercentText(table[j].VolumePct));
-  }
+  PutClasses(r, table);
   return r;
 }
 
-}  // namespace results
+void PutClasses(std::string& record, const state::ResultTable& table) {
+  for (std::size_t j = 1; j <= SampleRecordLayout::ClassCount; ++j) {
+    archive::Put(record, archive::ClassEntryField(j, archive::ClassEntryLayout::Boundary),
+                 archive::BoundaryText(table[j].LowerBound));
+    archive::Put(record, archive::ClassEntryField(j, archive::ClassEntryLayout::Percent),
+                 archive::PercentText(table[j].VolumePct));
+  }
+}
+
+}  // namespace archive

@@ -1,3 +1,5 @@
+// A sample appended to the archive: record, entry and count, each made
+// durable in turn, and the archive given back as it was when a write fails.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -6,10 +8,9 @@
 #include <vector>
 
 #include "archive/count_check.h"
-#include "results/archive.h"
-#include "text/text_rules.h"
+#include "archive/writer.h"
 
-namespace results {
+namespace archive {
 namespace {
 
 // Keeps what a save changes in one file so that a failed save can give the
@@ -18,7 +19,7 @@ namespace {
 // crash) get their old bytes back.
 class FileUndo {
  public:
-  FileUndo(console::RecordFile& file, std::size_t record_length)
+  FileUndo(ports::RecordFile& file, std::size_t record_length)
       : file_(file), length_(static_cast<std::int64_t>(record_length)), size_(file.SizeInBytes()) {}
 
   // The file's length before the save.
@@ -44,7 +45,7 @@ class FileUndo {
     std::int64_t n;
     std::string bytes;
   };
-  console::RecordFile& file_;
+  ports::RecordFile& file_;
   std::int64_t length_;
   std::int64_t size_;
   bool touched_ = false;
@@ -71,12 +72,12 @@ std::optional<SaveResult> Disagreement(std::string_view header,
 // Looks at the archive before anything is opened for writing, so that a
 // refused save neither writes nor creates a file, and a file that is not a
 // regular one (a device) is never opened.
-std::optional<SaveResult> LookBeforeSaving(console::FileSystem& files) {
+std::optional<SaveResult> LookBeforeSaving(ports::FileSystem& files) {
   try {
-    const std::unique_ptr<console::RecordFile> index =
-        files.OpenRecordFileForReading(kIndexFileName, kIndexRecordLength);
-    const std::unique_ptr<console::RecordFile> records =
-        files.OpenRecordFileForReading(kRecordFileName, kSampleRecordLength);
+    const std::unique_ptr<ports::RecordFile> index =
+        files.OpenRecordFileForReading(kIndexFileName, IndexEntryLayout::Length);
+    const std::unique_ptr<ports::RecordFile> records =
+        files.OpenRecordFileForReading(kRecordFileName, SampleRecordLayout::Length);
     archive::ArchiveLengths lengths;
     if (index) lengths.IndexBytes = index->SizeInBytes();
     if (records) lengths.RecordBytes = records->SizeInBytes();
@@ -107,29 +108,29 @@ std::string PutBack(FileUndo* index_undo, FileUndo* records_undo) {
 
 }  // namespace
 
-SaveResult ArchiveSample(console::FileSystem& files, const state::SampleInfo& sample,
+SaveResult ArchiveSample(ports::FileSystem& files, const state::SampleInfo& sample,
                          const state::DateStamp& stamp, const state::ResultTable& table,
-                         const console::RecordFile::LockWaiting& waiting) {
-  std::unique_ptr<console::RecordFile> index;
-  std::unique_ptr<console::RecordFile> records;
+                         const ports::RecordFile::LockWaiting& waiting) {
+  std::unique_ptr<ports::RecordFile> index;
+  std::unique_ptr<ports::RecordFile> records;
   std::unique_ptr<FileUndo> index_undo;
   std::unique_ptr<FileUndo> records_undo;
   if (std::optional<SaveResult> refused = LookBeforeSaving(files)) return *refused;
   try {
-    index = files.OpenRecordFile(kIndexFileName, kIndexRecordLength);
+    index = files.OpenRecordFile(kIndexFileName, IndexEntryLayout::Length);
     // Another run saving into this folder finishes its save first; from
     // here on the count and the lengths are this save's alone.
     index->Lock(waiting);
-    index_undo = std::make_unique<FileUndo>(*index, kIndexRecordLength);
+    index_undo = std::make_unique<FileUndo>(*index, IndexEntryLayout::Length);
     const std::string header = index->Read(1);
-    const long long count = ArchiveCount(header);
+    const long long count = CountValue(header);
     if (count == kArchiveLimit) {
       return Refused(
           "The archive is full (9999 samples) - nothing saved.\n"
           "Start a new archive folder.");
     }
-    records = files.OpenRecordFile(kRecordFileName, kSampleRecordLength);
-    records_undo = std::make_unique<FileUndo>(*records, kSampleRecordLength);
+    records = files.OpenRecordFile(kRecordFileName, SampleRecordLayout::Length);
+    records_undo = std::make_unique<FileUndo>(*records, SampleRecordLayout::Length);
     // Again on the files as opened for writing, in case they changed since.
     if (std::optional<SaveResult> refused =
             Disagreement(header, {index_undo->Size(), records_undo->Size()}))
@@ -150,24 +151,4 @@ SaveResult ArchiveSample(console::FileSystem& files, const state::SampleInfo& sa
   }
 }
 
-SaveResult SaveSample(console::Console& con, console::FileSystem& files,
-                      const state::RunState& run) {
-  con.Out().Line("SAVING DATA");
-  con.Refresh();  // the operator sees it while the disk works
-  auto waiting = [&con](std::string_view file) {
-    con.Out().Line(std::string(file) + " is in use by another program - the save waits for it.");
-    con.Refresh();
-  };
-  SaveResult result = ArchiveSample(files, run.Sample, run.Stamp, run.TaResTable, waiting);
-  if (result.Outcome != SaveOutcome::Saved) {
-    con.Beep();
-    std::string_view rest = result.Message;
-    for (std::size_t cut; (cut = rest.find('\n')) != std::string_view::npos;
-         rest.remove_prefix(cut + 1))
-      con.Out().Line(rest.substr(0, cut));
-    con.Out().Line(rest);
-  }
-  return result;
-}
-
-}  // namespace results
+}  // namespace archive

@@ -2,8 +2,9 @@
 // the sample count, then one entry per sample) and the record file CLTR.DAT
 // (one 254-byte record per sample), all fixed-width text.
 //
-// The record builders are pure. ArchiveSample does the file work; SaveSample
-// adds the dialogue around it.
+// The record builders are pure, each field placed through the layout
+// (archive/layout.h). ArchiveSample does the file work; the bench's
+// SaveSample adds the dialogue around it.
 #pragma once
 
 #include <cstddef>
@@ -13,33 +14,12 @@
 #include <string_view>
 
 #include "archive/layout.h"
-#include "console/console.h"
-#include "console/ports.h"
+#include "ports/files.h"
 #include "state/run_state.h"
 
-namespace results {
-
-// The layout itself is archive/layout.h; these name it for the writer.
-inline constexpr std::string_view kIndexFileName = archive::kIndexFileName;
-inline constexpr std::string_view kRecordFileName = archive::kRecordFileName;
-inline constexpr std::size_t kIndexRecordLength = archive::IndexEntryLayout::Length;
-inline constexpr std::size_t kSampleRecordLength = archive::SampleRecordLayout::Length;
-inline constexpr std::size_t kClassEntryLength = archive::ClassEntryLayout::Length;
-inline constexpr long long kArchiveLimit = archive::kArchiveLimit;
-
-// --- Field rules -----------------------------------------------------------
-
-// Left-aligned in width columns: cut to its left part or blank-filled.
-std::string FitText(std::string_view text, std::size_t width);
-// The last n characters of text (all of it when it is shorter).
-std::string LastChars(std::string_view text, std::size_t n);
+namespace archive {
 
 // --- Record builders (pure) --------------------------------------------------
-
-// The sample count held by an index header as read (zero bytes, blanks or no
-// digits give 0): the numeric value of its first five bytes, rounded to a
-// whole number. May be negative or beyond the limit in a damaged index.
-long long ArchiveCount(std::string_view header_as_read);
 
 // Index record 1 for count samples: the count's number text blank-filled to
 // five, then bytes 6 to 9 of the header as read (zero bytes where it is
@@ -70,6 +50,9 @@ std::string TimeField(const state::DateStamp& stamp);
 // 1..16 of the table. 254 bytes.
 std::string SampleRecord(const state::SampleInfo& sample, const state::DateStamp& stamp,
                          const state::ResultTable& table);
+// Writes the 16 class entries of rows 1..16 of the table over the class
+// block of a sample record (SampleRecordLayout::Length bytes).
+void PutClasses(std::string& record, const state::ResultTable& table);
 
 // --- Saving ----------------------------------------------------------------
 
@@ -102,23 +85,8 @@ struct SaveResult {
 // put back. Other exceptions pass through (the break key, pressed while
 // the save waits for another program's lock, before anything is written).
 // `waiting` is told when that wait has lasted a second.
-SaveResult ArchiveSample(console::FileSystem& files, const state::SampleInfo& sample,
+SaveResult ArchiveSample(ports::FileSystem& files, const state::SampleInfo& sample,
                          const state::DateStamp& stamp, const state::ResultTable& table,
-                         const console::RecordFile::LockWaiting& waiting = {});
+                         const ports::RecordFile::LockWaiting& waiting = {});
 
-// The latest sample of the archive in files whose index entry holds the
-// sample's lab number (as stored: letters then digits), read from the index
-// entries alone, newest first; nullopt when there is none. Also nullopt when
-// the archive cannot be read as it stands (a file that cannot be opened or
-// read, a count that disagrees with the files) or is full: the save then
-// refuses or fails and says why, so there is no duplicate to ask about.
-std::optional<long long> LatestArchivedAs(console::FileSystem& files,
-                                          const state::SampleInfo& sample);
-
-// The save step: "SAVING DATA" on the screen, then ArchiveSample; when the
-// sample was not saved, a beep and the message on the screen. A save that
-// waits a second for another program's lock says which file is held.
-SaveResult SaveSample(console::Console& con, console::FileSystem& files,
-                      const state::RunState& run);
-
-}  // namespace results
+}  // namespace archive
