@@ -14,6 +14,7 @@
 #include "archive/verify.h"
 #include "archive/writer.h"
 #include "platform/platform.h"
+#include "results/results.h"
 #include "scratch_folder.h"
 #include "state/run_state.h"
 
