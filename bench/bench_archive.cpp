@@ -12,8 +12,9 @@
 
 #include "archive/reader.h"
 #include "archive/verify.h"
+#include "archive/writer.h"
 #include "platform/platform.h"
-#include "results/archive.h"
+#include "results/results.h"
 #include "scratch_folder.h"
 #include "state/run_state.h"
 
@@ -35,29 +36,31 @@ struct Archive {
   const std::string folder = scratch.Path();
   explicit Archive(long long samples, bool written = false) {
     platform::Files files(folder);
-    auto index = files.OpenRecordFile(results::kIndexFileName, results::kIndexRecordLength);
-    auto records = files.OpenRecordFile(results::kRecordFileName, results::kSampleRecordLength);
-    std::string entry = "AB123O200", record(results::kSampleRecordLength, 'r');
+    auto index = files.OpenRecordFile(archive::kIndexFileName, archive::IndexEntryLayout::Length);
+    auto records =
+        files.OpenRecordFile(archive::kRecordFileName, archive::SampleRecordLayout::Length);
+    std::string entry = "AB123O200", record(archive::SampleRecordLayout::Length, 'r');
     state::RunState run = Sample();
     run.TaResTable[1].VolumePct = 100.0f - 8.25f * 11;  // the percentages add up to 100
     for (long long n = 1; n <= samples; ++n) {
       if (written) {
         run.Sample.LabDigits = std::to_string(n % 999 + 1);  // some repeat: warnings
-        entry = results::IndexEntry(run.Sample);
-        record = results::SampleRecord(run.Sample, run.Stamp, run.TaResTable);
+        entry = archive::IndexEntry(run.Sample);
+        record = archive::SampleRecord(run.Sample, run.Stamp, run.TaResTable);
       }
       index->Write(n + 1, entry);
       records->Write(n, record);
     }
-    index->Write(1, results::IndexHeader(samples, ""));
+    index->Write(1, archive::IndexHeader(samples, ""));
   }
   // Back to the prepared state after a save.
   void Reset(platform::Files& files, long long samples) const {
-    auto index = files.OpenRecordFile(results::kIndexFileName, results::kIndexRecordLength);
-    auto records = files.OpenRecordFile(results::kRecordFileName, results::kSampleRecordLength);
-    index->Write(1, results::IndexHeader(samples, ""));
-    index->Truncate(static_cast<std::int64_t>(results::kIndexRecordLength) * (samples + 1));
-    records->Truncate(static_cast<std::int64_t>(results::kSampleRecordLength) * samples);
+    auto index = files.OpenRecordFile(archive::kIndexFileName, archive::IndexEntryLayout::Length);
+    auto records =
+        files.OpenRecordFile(archive::kRecordFileName, archive::SampleRecordLayout::Length);
+    index->Write(1, archive::IndexHeader(samples, ""));
+    index->Truncate(static_cast<std::int64_t>(archive::IndexEntryLayout::Length) * (samples + 1));
+    records->Truncate(static_cast<std::int64_t>(archive::SampleRecordLayout::Length) * samples);
   }
 };
 
@@ -70,9 +73,9 @@ void BM_SaveSample(benchmark::State& st) {
   platform::Files files(archive.folder, calls);
   const state::RunState run = Sample();
   for (auto _ : st) {
-    const results::SaveResult r =
-        results::ArchiveSample(files, run.Sample, run.Stamp, run.TaResTable);
-    if (r.Outcome != results::SaveOutcome::Saved) {
+    const archive::SaveResult r =
+        archive::ArchiveSample(files, run.Sample, run.Stamp, run.TaResTable);
+    if (r.Outcome != archive::SaveOutcome::Saved) {
       st.SkipWithError(r.Message.c_str());
       break;
     }

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
+#include "archive/writer.h"
 #include "commands/commands.h"
-#include "results/archive.h"
 #include "scratch_folder.h"
 #include "state/run_state.h"
 #include "state/ta_classes.h"
@@ -25,7 +25,7 @@ struct FullArchive {
   const bench::ScratchFolder scratch{"bench_export"};
   const std::string folder = scratch.Path();
   FullArchive() {
-    std::string index = results::IndexHeader(kSamples, "");
+    std::string index = archive::IndexHeader(kSamples, "");
     std::string records;
     for (long long n = 1; n <= kSamples; ++n) {
       state::SampleInfo s;
@@ -43,8 +43,8 @@ struct FullArchive {
       for (int k = 1; k <= tube.ReportedClasses(); ++k)
         t[static_cast<std::size_t>(k)] = {tube.LowerBound(tube.FirstClass() + k - 1),
                                           100.0f / static_cast<float>(tube.ReportedClasses())};
-      index += results::IndexEntry(s);
-      records += results::SampleRecord(s, d, t);
+      index += archive::IndexEntry(s);
+      records += archive::SampleRecord(s, d, t);
     }
     Write("CLTR.NDX", index);
     Write("CLTR.DAT", records);

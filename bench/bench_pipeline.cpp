@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "analysis/screens.h"
 #include "batch/capture_analysis.h"
 #include "batch/formats.h"
 #include "batch/text_output.h"
 #include "demo_records.h"
 #include "pipeline/pipeline.h"
 #include "results/results.h"
+#include "screens/size_analysis.h"
 #include "state/run_state.h"
 
 namespace {

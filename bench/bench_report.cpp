@@ -4,8 +4,8 @@
 
 #include <cmath>
 
+#include "archive/writer.h"
 #include "report/report.h"
-#include "results/archive.h"
 #include "state/ta_classes.h"
 
 namespace {
@@ -32,7 +32,7 @@ std::vector<exporter::ArchivedSample> Samples(int n) {
       t[static_cast<std::size_t>(j)].VolumePct = static_cast<float>(std::max(finer - below, 0.2));
       below = finer;
     }
-    out.push_back({".", archive::ReadSample(k, results::SampleRecord(s, stamp, t))});
+    out.push_back({".", archive::ReadSample(k, archive::SampleRecord(s, stamp, t))});
   }
   return out;
 }

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <string>
 
-#include "console/text_rules.h"
-#include "rawdata/header_review.h"
+#include "rawdata/header.h"
 #include "state/run_state.h"
+#include "text/text_rules.h"
 
 namespace {
 

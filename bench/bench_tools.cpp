@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "archive/writer.h"
 #include "demo_records.h"
 #include "eventlog/event_log.h"
 #include "eventlog/events.h"
 #include "pipeline/pipeline.h"
 #include "rawstore/raw_store.h"
-#include "results/archive.h"
 #include "scratch_folder.h"
 #include "state/run_state.h"
 #include "state/ta_classes.h"
@@ -65,7 +65,7 @@ class FullArchive {
     eventlog::EventLog log(disk, folder_);
     const trail::RecordSource com1 = trail::SerialSource("COM1", "/dev/ttyS0", "9600 8N1");
     state::TextTable labels{};
-    std::string index = results::IndexHeader(kSamples, "");
+    std::string index = archive::IndexHeader(kSamples, "");
     std::string records;
     for (long long n = 1; n <= kSamples; ++n) {
       const std::string capture = CaptureOf(n);
@@ -82,8 +82,8 @@ class FullArchive {
       s.LabDigits = std::to_string(1 + n % 999);
       s.TubeDia = tube.Diameter;
       const state::DateStamp d{"14", "05", "09", static_cast<float>(1 + n % 12), "07", "2001"};
-      index += results::IndexEntry(s);
-      records += results::SampleRecord(s, d, sample.Sizes.TaResTable);
+      index += archive::IndexEntry(s);
+      records += archive::SampleRecord(s, d, sample.Sizes.TaResTable);
       const std::string lab = s.LabLetters + s.LabDigits;
       const rawstore::Kept kept = store.Keep(capture, com1);
       log.Append(eventlog::RecordReceived(com1, kept.Digest, capture.size()));

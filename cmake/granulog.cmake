@@ -1,8 +1,12 @@
-# granulog_library(NAME SOURCES... [DEPS ...])
-# A static library with its own include root src/NAME/include, so that a
-# header of a library that NAME may not use cannot be included.
+# granulog_library(NAME [SOURCES...] [DEPS ...] [PRIVATE_DEPS ...])
+# A static library with its own include root NAME/include beside its
+# sources, so that a header of a library that NAME may not use cannot be
+# included. Without SOURCES its sources are the folder's *.cpp files.
 function(granulog_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})

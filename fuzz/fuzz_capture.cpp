@@ -22,17 +22,17 @@
 #include <vector>
 
 #include "acquisition/acquire.h"
-#include "analysis/screens.h"
 #include "analysis/size_analysis.h"
-#include "console/text_rules.h"
+#include "archive/writer.h"
 #include "fuzzing/check.h"
-#include "rawdata/header_review.h"
+#include "rawdata/header.h"
 #include "rawdata/record_scan.h"
-#include "results/archive.h"
 #include "results/results.h"
 #include "runcontrol/run_control.h"
+#include "screens/size_analysis.h"
 #include "support/fakes.h"
 #include "support/memory_folder.h"
+#include "text/text_rules.h"
 
 namespace {
 
@@ -137,12 +137,13 @@ void CheckSum100(const state::ClassTable& vol, int first, int last, std::string_
 void CheckArchive(const state::RunState& run, std::string_view operator_name) {
   state::SampleInfo sample = run.Sample;
   sample.Operator = std::string(operator_name);
-  const std::string record = results::SampleRecord(sample, run.Stamp, run.TaResTable);
-  Check(record.size() == results::kSampleRecordLength, "archive record not 254 bytes");
+  const std::string record = archive::SampleRecord(sample, run.Stamp, run.TaResTable);
+  Check(record.size() == archive::SampleRecordLayout::Length, "archive record not 254 bytes");
   // The figures: tube diameter (offset 11) and the 16 class entries (110).
   Check(HasNoNumberFault(record.substr(11, 3)) && HasNoNumberFault(record.substr(110)),
         "archive record with NaN or infinity", record);
-  Check(results::IndexEntry(sample).size() == results::kIndexRecordLength, "index entry length");
+  Check(archive::IndexEntry(sample).size() == archive::IndexEntryLayout::Length,
+        "index entry length");
 }
 
 void ResultsFor(const state::Tube& tube, const state::RunState& analysed, std::string_view bytes) {

@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/text_rules.h"
 #include "fuzzing/check.h"
+#include "text/text_rules.h"
 
 namespace {
 

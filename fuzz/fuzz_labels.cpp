@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzzing/check.h"
-#include "rawdata/header_review.h"
+#include "rawdata/header.h"
 #include "state/program_end.h"
 #include "state/run_state.h"
 #include "support/memory_folder.h"

@@ -32,9 +32,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/text_rules.h"
 #include "fuzzing/check.h"
 #include "fuzzing/reference_number_text.h"
+#include "text/text_rules.h"
 
 namespace {
 

@@ -1,6 +1,4 @@
 // The screens of the size analysis step, row by row.
-#include "analysis/screens.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +6,7 @@
 
 #include "analysis/size_analysis.h"
 #include "analysis_fixture.h"
+#include "screens/size_analysis.h"
 #include "state/program_end.h"
 #include "support/fakes.h"
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "console/text_rules.h"
+#include "archive/writer.h"
 #include "platform/platform.h"
-#include "results/archive.h"
 #include "samples.h"
 #include "support/tmux_session.h"
+#include "text/text_rules.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ TEST(ArchiveReader, ReadsBackWhatTheSaveWrote) {
   const int n = 7;
   for (int k = 1; k <= n; ++k) {
     const archive_test::Written w = MakeSample(k);
-    ASSERT_EQ(results::ArchiveSample(files, w.Sample, w.Stamp, w.Table).Outcome,
-              results::SaveOutcome::Saved);
+    ASSERT_EQ(archive::ArchiveSample(files, w.Sample, w.Stamp, w.Table).Outcome,
+              archive::SaveOutcome::Saved);
   }
   ArchiveReader reader(files);
   EXPECT_TRUE(reader.Problems().empty()) << reader.Problems()[0].Text();
@@ -66,9 +66,9 @@ TEST(ArchiveReader, ReadsBackWhatTheSaveWrote) {
       const state::ResultRow& row = w.Table[j];
       const archive::ClassValues& c = s.Classes[j - 1];
       // The numbers are the stored texts, read exactly.
-      const std::string bound = Trimmed(results::ClassEntry(row).substr(0, 5));
+      const std::string bound = Trimmed(archive::ClassEntry(row).substr(0, 5));
       EXPECT_EQ(c.Boundary.Text, bound.substr(bound.find_first_not_of(' ')));
-      EXPECT_EQ(c.Percent.Text, Trimmed(results::ClassEntry(row).substr(5)));
+      EXPECT_EQ(c.Percent.Text, Trimmed(archive::ClassEntry(row).substr(5)));
       ASSERT_TRUE(c.Boundary.Value && c.Percent.Value);
       EXPECT_EQ(*c.Boundary.Value, console::TextToNumber(c.Boundary.Text));
       EXPECT_EQ(static_cast<float>(*c.Boundary.Value), row.LowerBound);
@@ -158,13 +158,13 @@ std::vector<Damage> Damages() {
        0,
        {"CLTR.NDX record 1: CLTR.DAT holds 3 records but CLTR.NDX is empty."}},
       {"count smaller",
-       results::IndexHeader(1, "") + entries,
+       archive::IndexHeader(1, "") + entries,
        a.Records,
        1,
        {"CLTR.NDX record 1: CLTR.NDX counts 1 sample but CLTR.DAT holds 3 records.",
         "CLTR.NDX record 1: CLTR.NDX counts 1 sample but holds 3 entries."}},
       {"count larger",
-       results::IndexHeader(7, "") + entries,
+       archive::IndexHeader(7, "") + entries,
        a.Records,
        3,
        {"CLTR.NDX record 1: CLTR.NDX counts 7 samples but CLTR.DAT holds 3 records.",

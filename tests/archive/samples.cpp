@@ -34,18 +34,18 @@ Written MakeSample(int k) {
 
 Files MakeArchive(int n) {
   Files f;
-  f.Index = results::IndexHeader(n, "");
+  f.Index = archive::IndexHeader(n, "");
   for (int k = 1; k <= n; ++k) {
     const Written w = MakeSample(k);
-    f.Index += results::IndexEntry(w.Sample);
-    f.Records += results::SampleRecord(w.Sample, w.Stamp, w.Table);
+    f.Index += archive::IndexEntry(w.Sample);
+    f.Records += archive::SampleRecord(w.Sample, w.Stamp, w.Table);
   }
   return f;
 }
 
 std::string RecordWith(int k, std::size_t offset, const std::string& bytes) {
   const Written w = MakeSample(k);
-  std::string r = results::SampleRecord(w.Sample, w.Stamp, w.Table);
+  std::string r = archive::SampleRecord(w.Sample, w.Stamp, w.Table);
   r.replace(offset, bytes.size(), bytes);
   return r;
 }
@@ -65,7 +65,7 @@ Written WithPercentages(int k, const std::vector<float>& percentages) {
 }
 
 std::string OldRuleRecord(const Written& w) {
-  std::string r = results::SampleRecord(w.Sample, w.Stamp, w.Table);
+  std::string r = archive::SampleRecord(w.Sample, w.Stamp, w.Table);
   for (std::size_t j = 1; j <= archive::SampleRecordLayout::ClassCount; ++j)
     archive::Put(r, archive::ClassEntryField(j, archive::ClassEntryLayout::Percent),
                  archive::OldRulePercentText(w.Table[j].VolumePct));
@@ -74,7 +74,7 @@ std::string OldRuleRecord(const Written& w) {
 
 std::string RecordWithPercentTexts(int k, const std::vector<std::string>& texts) {
   const Written w = MakeSample(k);
-  std::string r = results::SampleRecord(w.Sample, w.Stamp, w.Table);
+  std::string r = archive::SampleRecord(w.Sample, w.Stamp, w.Table);
   for (std::size_t j = 1; j <= texts.size(); ++j)
     archive::Put(r, archive::ClassEntryField(j, archive::ClassEntryLayout::Percent), texts[j - 1]);
   return r;
@@ -82,7 +82,7 @@ std::string RecordWithPercentTexts(int k, const std::vector<std::string>& texts)
 
 Files ArchiveOf(const std::vector<std::string>& records) {
   Files f;
-  f.Index = results::IndexHeader(static_cast<long long>(records.size()), "");
+  f.Index = archive::IndexHeader(static_cast<long long>(records.size()), "");
   for (const std::string& r : records) {
     f.Index += r.substr(6, 5) + "O" + r.substr(11, 3);
     f.Records += r;

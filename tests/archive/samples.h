@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "results/archive.h"
+#include "archive/writer.h"
 #include "state/run_state.h"
 
 namespace archive_test {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "archive/layout.h"
-#include "results/archive.h"
+#include "archive/writer.h"
 #include "samples.h"
 #include "support/memory_folder.h"
 

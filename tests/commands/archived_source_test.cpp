@@ -30,7 +30,7 @@ TEST(ArchivedSource, AClassTableThatDoesNotReadWholeIsRefused) {
     archive_test::Files archive = archive_test::MakeArchive(2);
     const std::string bytes = c.class_named == 14 ? " 4    5.5" : "x.xx ";
     archive.Records = archive_test::RecordWith(1, c.offset, bytes) +
-                      archive.Records.substr(results::kSampleRecordLength);
+                      archive.Records.substr(archive::SampleRecordLayout::Length);
     dir.Write("CLTR.NDX", archive.Index);
     dir.Write("CLTR.DAT", archive.Records);
     for (const std::vector<std::string>& args :
@@ -53,11 +53,11 @@ TEST(ArchivedSource, ALabNumberArchivedTwiceGivesTheLatestAndSaysSo) {
   archive_test::Written one = archive_test::MakeSample(1);
   archive_test::Written three = archive_test::MakeSample(3);
   three.Sample.LabDigits = "1";  // AB1 again, measured later
-  std::string index = results::IndexHeader(2, "");
+  std::string index = archive::IndexHeader(2, "");
   std::string records;
   for (const archive_test::Written* w : {&one, &three}) {
-    index += results::IndexEntry(w->Sample);
-    records += results::SampleRecord(w->Sample, w->Stamp, w->Table);
+    index += archive::IndexEntry(w->Sample);
+    records += archive::SampleRecord(w->Sample, w->Stamp, w->Table);
   }
   dir.Write("CLTR.NDX", index);
   dir.Write("CLTR.DAT", records);

@@ -27,7 +27,7 @@ using tooltest::Granulog;
 // archived texts take every form the cut gives ("12.3", ".634", "7.00").
 archive_test::Files VariedArchive(int n) {
   archive_test::Files f;
-  f.Index = results::IndexHeader(n, "");
+  f.Index = archive::IndexHeader(n, "");
   for (int k = 1; k <= n; ++k) {
     archive_test::Written w = archive_test::MakeSample(k);
     std::size_t classes = 0;
@@ -40,8 +40,8 @@ archive_test::Files VariedArchive(int n) {
       total += pct[j];
     }
     for (std::size_t j = 0; j < classes; ++j) w.Table[j + 1].VolumePct = 100.0f * pct[j] / total;
-    f.Index += results::IndexEntry(w.Sample);
-    f.Records += results::SampleRecord(w.Sample, w.Stamp, w.Table);
+    f.Index += archive::IndexEntry(w.Sample);
+    f.Records += archive::SampleRecord(w.Sample, w.Stamp, w.Table);
   }
   return f;
 }

@@ -4,10 +4,10 @@
 #include <iterator>
 #include <vector>
 
+#include "archive/writer.h"
 #include "batch/capture_analysis.h"
 #include "platform/platform.h"
 #include "rawstore/raw_store.h"
-#include "results/archive.h"
 #include "state/ta_classes.h"
 #include "support/capture_variants.h"
 #include "support/tmux_session.h"
@@ -63,8 +63,8 @@ void KeepInStore(const std::string& folder, const std::string& capture, const st
   run.Sample.LabLetters = lab.substr(0, 2);
   run.Sample.LabDigits = lab.substr(2);
   platform::Files files(folder);
-  const results::SaveResult saved =
-      results::ArchiveSample(files, run.Sample, run.Stamp, run.TaResTable);
+  const archive::SaveResult saved =
+      archive::ArchiveSample(files, run.Sample, run.Stamp, run.TaResTable);
   store.TieToArchive(kept, saved.ArchiveNumber, lab);
 }
 

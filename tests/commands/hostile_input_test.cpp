@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "results/archive.h"
+#include "archive/writer.h"
 #include "samples.h"
 #include "support/tmux_session.h"
 #include "tool_run.h"
@@ -197,8 +197,8 @@ TEST(CsvCells, ATextASpreadsheetWouldRunIsWrittenAsTextThroughEveryWriter) {
   s.CruiseId = "-2+3";
   s.ProjectId = "@SUM(1+1)*cmd";
   const archive_test::Written w = archive_test::MakeSample(1);
-  dir.Write("CLTR.NDX", results::IndexHeader(1, "") + results::IndexEntry(s));
-  dir.Write("CLTR.DAT", results::SampleRecord(s, w.Stamp, w.Table));
+  dir.Write("CLTR.NDX", archive::IndexHeader(1, "") + archive::IndexEntry(s));
+  dir.Write("CLTR.DAT", archive::SampleRecord(s, w.Stamp, w.Table));
   const std::vector<std::string> typed = {"=HYPERLINK(1)", "+1+cmd|x!A0", "-2+3", "@SUM(1+1)*cmd"};
   for (const char* form : {"", "--long"}) {
     SCOPED_TRACE(std::string("export --format csv ") + form);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "archive/layout.h"
-#include "results/archive.h"
+#include "archive/writer.h"
 #include "samples.h"
 #include "support/tmux_session.h"
 #include "tool_run.h"
@@ -51,7 +51,7 @@ TEST(OldRuleArchive, ARecoveredSampleIsBelowTenthAndCountsAsZeroEverywhere) {
   std::vector<float> zeroed = archive_test::kTinyClasses;
   for (std::size_t row : {0u, 1u, 11u}) zeroed[row] = 0.0f;
   const archive_test::Written z = archive_test::WithPercentages(1, zeroed);
-  const OneSample zero(results::SampleRecord(z.Sample, z.Stamp, z.Table));
+  const OneSample zero(archive::SampleRecord(z.Sample, z.Stamp, z.Table));
 
   const tooltest::Ran verify = old.Run({"verify"});
   EXPECT_EQ(verify.Status, 0) << verify.Out;

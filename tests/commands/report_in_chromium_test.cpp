@@ -9,8 +9,8 @@
 #include <fstream>
 #include <regex>
 
+#include "archive/writer.h"
 #include "batch/capture_analysis.h"
-#include "results/archive.h"
 #include "samples.h"
 #include "state/ta_classes.h"
 #include "support/tmux_session.h"
@@ -38,7 +38,7 @@ std::pair<state::SampleInfo, std::string> DemoRecord(const std::string& capture,
   s.LabLetters = "AB";
   s.LabDigits = std::to_string(100 + k);
   s.TubeDia = tube;
-  return {s, results::SampleRecord(s, stamp, r.Sample.Sizes.TaResTable)};
+  return {s, archive::SampleRecord(s, stamp, r.Sample.Sizes.TaResTable)};
 }
 
 state::ResultTable Varied(int k) {
@@ -67,8 +67,8 @@ state::ResultTable Varied(int k) {
 
 void WriteArchive(const support::TempDir& dir, const std::vector<std::string>& records,
                   const std::vector<state::SampleInfo>& infos) {
-  std::string index = results::IndexHeader(static_cast<long long>(records.size()), "");
-  for (const state::SampleInfo& s : infos) index += results::IndexEntry(s);
+  std::string index = archive::IndexHeader(static_cast<long long>(records.size()), "");
+  for (const state::SampleInfo& s : infos) index += archive::IndexEntry(s);
   std::string all;
   for (const std::string& r : records) all += r;
   dir.Write("CLTR.NDX", index);
@@ -215,7 +215,7 @@ TEST_F(ReportInChromium, TwoHundredAndFiftySamples) {
   for (int k = 1; k <= 250; ++k) {
     archive_test::Written w = archive_test::MakeSample(2 * k - 1);
     w.Table = Varied(k);
-    records.push_back(results::SampleRecord(w.Sample, w.Stamp, w.Table));
+    records.push_back(archive::SampleRecord(w.Sample, w.Stamp, w.Table));
     infos.push_back(w.Sample);
   }
   WriteArchive(dir, records, infos);

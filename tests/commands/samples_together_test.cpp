@@ -11,8 +11,8 @@
 #include <regex>
 #include <sstream>
 
+#include "archive/writer.h"
 #include "full_record_captures.h"
-#include "results/archive.h"
 #include "state/ta_classes.h"
 #include "support/tmux_session.h"
 #include "tool_run.h"
@@ -40,7 +40,7 @@ struct Saved {
 
 // An archive of the samples, each tube seeing its part of Known(shift).
 void WriteArchive(const support::TempDir& dir, const std::vector<Saved>& samples) {
-  std::string index = results::IndexHeader(static_cast<long long>(samples.size()), "");
+  std::string index = archive::IndexHeader(static_cast<long long>(samples.size()), "");
   std::string records;
   for (const Saved& s : samples) {
     state::SampleInfo info;
@@ -62,8 +62,8 @@ void WriteArchive(const support::TempDir& dir, const std::vector<Saved>& samples
       table[static_cast<std::size_t>(i - first + 1)] = {
           state::TaBounds[static_cast<std::size_t>(i)], static_cast<float>(pct)};
     }
-    index += results::IndexEntry(info);
-    records += results::SampleRecord(info, stamp, table);
+    index += archive::IndexEntry(info);
+    records += archive::SampleRecord(info, stamp, table);
   }
   dir.Write("CLTR.NDX", index);
   dir.Write("CLTR.DAT", records);

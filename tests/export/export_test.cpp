@@ -151,7 +151,7 @@ TEST(SampleStatistics, AClassTableThatDoesNotReadWholeGivesNone) {
   for (const auto& c : cases) {
     const archive::SampleValues s =
         archive::ReadSample(c.sample, archive_test::RecordWith(c.sample, c.offset, c.bytes));
-    EXPECT_EQ(exporter::ArchivedClassTable(s).Unreadable, c.unreadable) << c.offset;
+    EXPECT_EQ(archive::ArchivedClassTable(s).Unreadable, c.unreadable) << c.offset;
     const std::vector<statistics::Column> columns = exporter::SampleStatistics(s);
     ASSERT_EQ(columns.size(), exporter::StatisticsHeader().size());
     for (std::size_t i = 0; i < columns.size(); ++i)
@@ -160,7 +160,7 @@ TEST(SampleStatistics, AClassTableThatDoesNotReadWholeGivesNone) {
   }
   for (int k : {1, 2}) {
     const archive::SampleValues intact = Sample(k);
-    EXPECT_EQ(exporter::ArchivedClassTable(intact).Unreadable, 0u);
+    EXPECT_EQ(archive::ArchivedClassTable(intact).Unreadable, 0u);
     EXPECT_FALSE(AllEmpty(exporter::SampleStatistics(intact)));
   }
 }

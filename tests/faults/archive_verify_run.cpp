@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "results/archive.h"
+#include "archive/writer.h"
 #include "state/run_state.h"
 
 namespace faults {
@@ -26,7 +26,7 @@ VerifyRun RunVerify(const support::TempDir& dir) {
 Archive SeedWrittenArchive(const support::TempDir& dir, int samples) {
   SeedArchive(dir, 0);  // the demo files
   Archive a;
-  a.Index = results::IndexHeader(samples, "");
+  a.Index = archive::IndexHeader(samples, "");
   for (int n = 1; n <= samples; ++n) {
     state::SampleInfo s;
     s.LabLetters = "ZZ";
@@ -36,9 +36,9 @@ Archive SeedWrittenArchive(const support::TempDir& dir, int samples) {
     state::ResultTable table{};
     for (std::size_t k = 1; k <= 12; ++k)
       table[k] = {state::TaBounds[k + 13], k == 1 ? 45.0f : 5.0f};
-    a.Index += results::IndexEntry(s);
+    a.Index += archive::IndexEntry(s);
     a.Records +=
-        results::SampleRecord(s, state::DateStamp{"09", "30", "00", 4.0f, "02", "1999"}, table);
+        archive::SampleRecord(s, state::DateStamp{"09", "30", "00", 4.0f, "02", "1999"}, table);
   }
   dir.Write("CLTR.NDX", a.Index);
   dir.Write("CLTR.DAT", a.Records);

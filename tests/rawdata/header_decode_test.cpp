@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "rawdata/header_review.h"
+#include "rawdata/header.h"
 #include "state/run_state.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "rawdata/header_review.h"
+#include "screens/header_review.h"
 
 #include <gtest/gtest.h>
 

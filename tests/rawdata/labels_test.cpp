@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "rawdata/header_review.h"
+#include "rawdata/header.h"
 #include "state/program_end.h"
 #include "state/run_state.h"
 #include "support/tmux_session.h"

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/text_rules.h"
 #include "state/run_state.h"
 #include "string_source.h"
+#include "text/text_rules.h"
 
 namespace {
 

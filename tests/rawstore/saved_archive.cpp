@@ -16,10 +16,10 @@
 #include <string>
 
 #include "archive/layout.h"
+#include "archive/writer.h"
 #include "batch/capture_analysis.h"
 #include "platform/platform.h"
 #include "rawstore/raw_store.h"
-#include "results/archive.h"
 #include "state/ta_classes.h"
 #include "support/capture_variants.h"
 #include "trail/disk.h"
@@ -77,9 +77,9 @@ int main(int argc, char** argv) {
     run.Sample.SampleId = "CORE " + std::to_string(first + n);
     run.Sample.LabLetters = argv[3];
     run.Sample.LabDigits = std::to_string(first + n);
-    const results::SaveResult saved =
-        results::ArchiveSample(files, run.Sample, run.Stamp, run.TaResTable);
-    if (saved.Outcome != results::SaveOutcome::Saved) {
+    const archive::SaveResult saved =
+        archive::ArchiveSample(files, run.Sample, run.Stamp, run.TaResTable);
+    if (saved.Outcome != archive::SaveOutcome::Saved) {
       std::fprintf(stderr, "%s\n", saved.Message.c_str());
       return 1;
     }

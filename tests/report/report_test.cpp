@@ -52,7 +52,7 @@ exporter::ArchivedSample Archived(int k, const std::vector<double>& finer) {
   for (int j = 1; j <= 12; ++j)
     w.Table[static_cast<std::size_t>(j)].VolumePct = static_cast<float>(
         finer[static_cast<std::size_t>(j)] - finer[static_cast<std::size_t>(j - 1)]);
-  return {"arch", archive::ReadSample(k, results::SampleRecord(w.Sample, w.Stamp, w.Table))};
+  return {"arch", archive::ReadSample(k, archive::SampleRecord(w.Sample, w.Stamp, w.Table))};
 }
 
 // The class edges of the 200 um tube, as the fixture writes them.
@@ -108,7 +108,7 @@ TEST(TernarySvg, APointStandsAtItsSharesAndAnUnmeasuredFractionIsSaid) {
   archive_test::Written small = archive_test::MakeSample(2);
   const std::vector<ReportSample> unplaced = {MakeReportSample(
       {"arch",
-       archive::ReadSample(2, results::SampleRecord(small.Sample, small.Stamp, small.Table))})};
+       archive::ReadSample(2, archive::SampleRecord(small.Sample, small.Stamp, small.Table))})};
   const std::string svg = TernarySvg(unplaced);
   EXPECT_EQ(svg.find("<circle"), std::string::npos);
   EXPECT_NE(svg.find("1 of the 1 samples are not placed"), std::string::npos) << svg;
@@ -121,7 +121,7 @@ TEST(ReportHtml, SummaryPicturesPagesAndConventionsInOnePage) {
   for (int k = 1; k <= 3; ++k) {
     archive_test::Written w = archive_test::MakeSample(k);
     samples.push_back(MakeReportSample(
-        {"arch", archive::ReadSample(k, results::SampleRecord(w.Sample, w.Stamp, w.Table))}));
+        {"arch", archive::ReadSample(k, archive::SampleRecord(w.Sample, w.Stamp, w.Table))}));
   }
   // A damaged class table is listed, warned of and not drawn.
   std::string bad = archive_test::RecordWith(4, 110 + 9 * 2, "X.XX");

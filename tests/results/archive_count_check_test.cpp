@@ -9,18 +9,18 @@
 #include <optional>
 #include <string>
 
+#include "archive/writer.h"
 #include "fixture.h"
 #include "platform/platform.h"
-#include "results/archive.h"
 #include "support/tmux_session.h"
 
 namespace {
 
-using results::SaveOutcome;
+using archive::SaveOutcome;
 
-results::SaveResult Save(console::FileSystem& files) {
+archive::SaveResult Save(console::FileSystem& files) {
   const state::RunState run = results_test::MakeRun(200);
-  return results::ArchiveSample(files, run.Sample, run.Stamp, run.TaResTable);
+  return archive::ArchiveSample(files, run.Sample, run.Stamp, run.TaResTable);
 }
 
 const std::string kEntries = "XY1  O200XY2  O 30XY3  O200";
@@ -34,7 +34,7 @@ struct Damaged {
 };
 
 // The folder of a case and the outcome of a save into it.
-results::SaveResult SaveInto(const support::TempDir& dir, const Damaged& c) {
+archive::SaveResult SaveInto(const support::TempDir& dir, const Damaged& c) {
   if (c.index) dir.Write("CLTR.NDX", *c.index);
   if (c.records) dir.Write("CLTR.DAT", *c.records);
   platform::Files files(dir.Path());
@@ -64,7 +64,7 @@ TEST(SaveCountCheck, DamagedCountsRefuseTheSaveAndTouchNothing) {
   for (const Damaged& c : cases) {
     SCOPED_TRACE(c.name);
     support::TempDir dir;
-    const results::SaveResult r = SaveInto(dir, c);
+    const archive::SaveResult r = SaveInto(dir, c);
     EXPECT_EQ(r.Outcome, SaveOutcome::Refused);
     EXPECT_TRUE(
         r.Message.starts_with("The archive does not agree with its count - nothing saved.\n"))
@@ -83,7 +83,7 @@ TEST(SaveCountCheck, FilesThatAreDevicesAreNeverWritten) {
   ASSERT_EQ(symlink("/dev/null", dir.File("CLTR.NDX").c_str()), 0);
   ASSERT_EQ(symlink("/dev/zero", dir.File("CLTR.DAT").c_str()), 0);
   platform::Files files(dir.Path());
-  const results::SaveResult r = Save(files);
+  const archive::SaveResult r = Save(files);
   EXPECT_EQ(r.Outcome, SaveOutcome::Failed);
   EXPECT_NE(r.Message.find("CLTR.NDX: not a regular file"), std::string::npos) << r.Message;
   EXPECT_NE(r.Message.find("The archive is unchanged."), std::string::npos) << r.Message;
@@ -104,7 +104,7 @@ TEST(SaveCountCheck, TheTailOfAnInterruptedSaveIsAccepted) {
   for (const Damaged& c : tails) {
     SCOPED_TRACE(c.name);
     support::TempDir dir;
-    const results::SaveResult r = SaveInto(dir, c);
+    const archive::SaveResult r = SaveInto(dir, c);
     EXPECT_EQ(r.Outcome, SaveOutcome::Saved) << r.Message;
   }
 }
@@ -130,7 +130,7 @@ TEST(SaveRollback, EachFileIsPutBackOnItsOwn) {
     return -1;
   };
   platform::Files files(dir.Path(), calls);
-  const results::SaveResult r = Save(files);
+  const archive::SaveResult r = Save(files);
   EXPECT_EQ(r.Outcome, SaveOutcome::Failed);
   EXPECT_EQ(dir.Read("CLTR.DAT"), dat);
   EXPECT_EQ(r.Message.find("The archive is unchanged."), std::string::npos) << r.Message;

@@ -9,15 +9,16 @@
 #include <map>
 #include <string>
 
+#include "archive/count_check.h"
+#include "archive/writer.h"
 #include "fixture.h"
 #include "memory_files.h"
 #include "platform/platform.h"
-#include "results/archive.h"
 #include "support/tmux_session.h"
 
 namespace {
 
-using results::SaveOutcome;
+using archive::SaveOutcome;
 using results_test::MakeRun;
 using results_test::MemoryFiles;
 using Folder = std::map<std::string, std::string>;
@@ -32,9 +33,9 @@ const state::RunState& Sample() {
   return run;
 }
 
-results::SaveResult Save(console::FileSystem& files) {
+archive::SaveResult Save(console::FileSystem& files) {
   const state::RunState& run = Sample();
-  return results::ArchiveSample(files, run.Sample, run.Stamp, run.TaResTable);
+  return archive::ArchiveSample(files, run.Sample, run.Stamp, run.TaResTable);
 }
 
 // Archives to start from: none, two samples, two samples with stray bytes
@@ -91,7 +92,7 @@ TEST(ArchiveFaults, AnyFailingStepLeavesBothFilesAsTheyWere) {
           files.fail_at = step;
           files.error = error;
           files.partial = partial;
-          const results::SaveResult r = Save(files);
+          const archive::SaveResult r = Save(files);
           EXPECT_EQ(r.Outcome, SaveOutcome::Failed);
           EXPECT_NE(r.Message.find(std::strerror(error)), std::string::npos) << r.Message;
           EXPECT_NE(r.Message.find("The archive is unchanged."), std::string::npos) << r.Message;
@@ -112,8 +113,7 @@ TEST(ArchiveFaults, AnyFailingStepLeavesBothFilesAsTheyWere) {
 void ExpectConsistent(const Folder& before, const Folder& after, long long old_count) {
   const std::string ndx = after.count("CLTR.NDX") ? after.at("CLTR.NDX") : "";
   const std::string dat = after.count("CLTR.DAT") ? after.at("CLTR.DAT") : "";
-  const long long count =
-      results::ArchiveCount(ndx.substr(0, std::min<std::size_t>(ndx.size(), 9)));
+  const long long count = archive::CountValue(ndx.substr(0, std::min<std::size_t>(ndx.size(), 9)));
   ASSERT_TRUE(count == old_count || count == old_count + 1) << count;
   EXPECT_GE(ndx.size(), 9u * (count + 1));
   EXPECT_GE(dat.size(), 254u * count);
@@ -126,9 +126,9 @@ void ExpectConsistent(const Folder& before, const Folder& after, long long old_c
   }
   if (count == old_count + 1) {
     const state::RunState& run = Sample();
-    EXPECT_EQ(ndx.substr(9 * (count), 9), results::IndexEntry(run.Sample));
+    EXPECT_EQ(ndx.substr(9 * (count), 9), archive::IndexEntry(run.Sample));
     EXPECT_EQ(dat.substr(254 * (count - 1), 254),
-              results::SampleRecord(run.Sample, run.Stamp, run.TaResTable));
+              archive::SampleRecord(run.Sample, run.Stamp, run.TaResTable));
   }
 }
 
@@ -148,7 +148,7 @@ TEST(ArchiveFaults, DiskThatKeepsFailingLeavesAConsistentArchive) {
       files.error = EIO;
       files.partial = partial;
       files.keep_failing = true;
-      const results::SaveResult r = Save(files);
+      const archive::SaveResult r = Save(files);
       EXPECT_EQ(r.Outcome, SaveOutcome::Failed);
       ExpectConsistent(start, files.files, 2);
     }
@@ -171,7 +171,7 @@ TEST(ArchiveLimit, CountAt9999IsRefusedAndNothingWritten) {
     files.files["CLTR.NDX"] = c.header + std::string(9 * c.samples, 'e');
     if (c.samples > 0) files.files["CLTR.DAT"] = std::string(254 * c.samples, 'r');
     const Folder before = files.files;
-    const results::SaveResult r = Save(files);
+    const archive::SaveResult r = Save(files);
     EXPECT_EQ(r.Outcome, c.want) << r.Message;
     if (c.want == SaveOutcome::Refused) {
       EXPECT_EQ(files.files, before);
@@ -272,9 +272,9 @@ TEST(ArchiveKilled, AtEveryStepTheCountMatchesTheRecords) {
       platform::Files files(dir.Path());
       ASSERT_EQ(Save(files).Outcome, SaveOutcome::Saved);
       const Folder next = ReadFolder(dir);
-      const long long count = results::ArchiveCount(after.at("CLTR.NDX").substr(0, 9));
+      const long long count = archive::CountValue(after.at("CLTR.NDX").substr(0, 9));
       ExpectConsistent(after, next, count);
-      EXPECT_EQ(results::ArchiveCount(next.at("CLTR.NDX").substr(0, 9)), count + 1);
+      EXPECT_EQ(archive::CountValue(next.at("CLTR.NDX").substr(0, 9)), count + 1);
     }
   }
 }

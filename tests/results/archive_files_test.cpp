@@ -8,9 +8,10 @@
 #include <cstring>
 #include <string>
 
+#include "archive/count_check.h"
+#include "archive/writer.h"
 #include "fixture.h"
 #include "platform/platform.h"
-#include "results/archive.h"
 #include "results/results.h"
 #include "support/fakes.h"
 #include "support/tmux_session.h"
@@ -60,15 +61,15 @@ TEST(ArchiveFiles, NthSaveAppendsAtTheCount) {
     SCOPED_TRACE(n);
     run.Sample.LabDigits = std::to_string(n);
     run.Stamp.Month = static_cast<float>(n);
-    ASSERT_EQ(results::ArchiveSample(files, run.Sample, run.Stamp, run.TaResTable).Outcome,
-              results::SaveOutcome::Saved);
+    ASSERT_EQ(archive::ArchiveSample(files, run.Sample, run.Stamp, run.TaResTable).Outcome,
+              archive::SaveOutcome::Saved);
     const std::string ndx = *dir.Read("CLTR.NDX");
     const std::string dat = *dir.Read("CLTR.DAT");
     ASSERT_EQ(ndx.size(), 9u * (n + 1));
     ASSERT_EQ(dat.size(), 254u * n);
-    EXPECT_EQ(results::ArchiveCount(ndx), n);
-    EXPECT_EQ(ndx.substr(0, 9), results::FitText(std::to_string(n).insert(0, " "), 5) + kZeros4);
-    entries += results::FitText("AB" + std::to_string(n), 5) + "O 30";
+    EXPECT_EQ(archive::CountValue(ndx), n);
+    EXPECT_EQ(ndx.substr(0, 9), archive::FitText(std::to_string(n).insert(0, " "), 5) + kZeros4);
+    entries += archive::FitText("AB" + std::to_string(n), 5) + "O 30";
     EXPECT_EQ(ndx.substr(9), entries);
     const std::string month = n < 10 ? " " + std::to_string(n) : std::to_string(n);
     EXPECT_EQ(dat.substr(254u * (n - 1) + 94, 8), month + "072001");
@@ -140,9 +141,9 @@ TEST(ArchiveFiles, FolderWithoutWritePermissionFailsWithAMessage) {
   state::RunState run = MakeRun(200);
   support::TestConsole t;
   results::ShowResults(t.con, run);
-  const results::SaveResult r = results::SaveSample(t.con, files, run);
+  const archive::SaveResult r = results::SaveSample(t.con, files, run);
   chmod(dir.Path().c_str(), 0700);
-  EXPECT_EQ(r.Outcome, results::SaveOutcome::Failed);
+  EXPECT_EQ(r.Outcome, archive::SaveOutcome::Failed);
   EXPECT_NE(r.Message.find("CLTR.DAT"), std::string::npos) << r.Message;
   EXPECT_NE(r.Message.find("Permission denied"), std::string::npos) << r.Message;
   EXPECT_EQ(dir.Read("CLTR.NDX"), ndx);
@@ -160,13 +161,13 @@ TEST(ArchiveFiles, RecordFileThatCannotBeOpenedLeavesTheIndex) {
   state::RunState run = MakeRun(200);
   support::TestConsole t;
   results::ShowResults(t.con, run);
-  const results::SaveResult r = results::SaveSample(t.con, files, run);
-  EXPECT_EQ(r.Outcome, results::SaveOutcome::Failed);
+  const archive::SaveResult r = results::SaveSample(t.con, files, run);
+  EXPECT_EQ(r.Outcome, archive::SaveOutcome::Failed);
   EXPECT_NE(r.Message.find("CLTR.DAT"), std::string::npos) << r.Message;
   EXPECT_EQ(dir.Read("CLTR.NDX"), ndx);
 
   ASSERT_EQ(rmdir(dir.File("CLTR.DAT").c_str()), 0);
-  EXPECT_EQ(results::SaveSample(t.con, files, run).Outcome, results::SaveOutcome::Saved);
+  EXPECT_EQ(results::SaveSample(t.con, files, run).Outcome, archive::SaveOutcome::Saved);
   EXPECT_EQ(dir.Read("CLTR.NDX"), std::string(" 1   \0\0\0\0", 9) + "AB123O200");
   EXPECT_EQ(dir.Read("CLTR.DAT"), kRecord200);
 }
@@ -223,14 +224,14 @@ TEST(ArchiveFiles, FailingDiskLeavesTheFilesAsTheyWere) {
       state::RunState run = MakeRun(200);
       support::TestConsole t;
       results::ShowResults(t.con, run);
-      const results::SaveResult r = results::SaveSample(t.con, files, run);
-      EXPECT_EQ(r.Outcome, results::SaveOutcome::Failed);
+      const archive::SaveResult r = results::SaveSample(t.con, files, run);
+      EXPECT_EQ(r.Outcome, archive::SaveOutcome::Failed);
       EXPECT_NE(r.Message.find(std::strerror(f.error)), std::string::npos) << r.Message;
       EXPECT_FALSE(armed) << "the fault was never reached";
       EXPECT_EQ(dir.Read("CLTR.NDX").value_or(""), fresh ? "" : old_ndx);
       EXPECT_EQ(dir.Read("CLTR.DAT").value_or(""), fresh ? "" : old_dat);
 
-      EXPECT_EQ(results::SaveSample(t.con, files, run).Outcome, results::SaveOutcome::Saved);
+      EXPECT_EQ(results::SaveSample(t.con, files, run).Outcome, archive::SaveOutcome::Saved);
       EXPECT_EQ(dir.Read("CLTR.DAT"), (fresh ? "" : old_dat) + kRecord200);
     }
   }

@@ -9,14 +9,14 @@
 #include <optional>
 #include <string>
 
+#include "archive/writer.h"
 #include "fixture.h"
 #include "platform/platform.h"
-#include "results/archive.h"
 #include "support/tmux_session.h"
 
 namespace {
 
-using results::SaveOutcome;
+using archive::SaveOutcome;
 
 const std::string kRecord(254, 'a');
 const std::string kOneSample = std::string(" 1   \0\0\0\0", 9) + "XY1  O200";
@@ -52,8 +52,8 @@ TEST(ArchiveFolderSync, ASaveSyncsTheFolderWhereAnEntryMayNotBeDurable) {
     };
     platform::Files files(dir.Path(), calls);
     const state::RunState run = results_test::MakeRun(200);
-    const results::SaveResult r =
-        results::ArchiveSample(files, run.Sample, run.Stamp, run.TaResTable);
+    const archive::SaveResult r =
+        archive::ArchiveSample(files, run.Sample, run.Stamp, run.TaResTable);
     ASSERT_EQ(r.Outcome, SaveOutcome::Saved) << r.Message;
     if (c.folder_synced) {
       EXPECT_GE(folder_syncs, 1);

@@ -3,14 +3,15 @@
 
 #include <string>
 
+#include "archive/count_check.h"
 #include "archive/layout.h"
-#include "console/text_rules.h"
+#include "archive/writer.h"
 #include "fixture.h"
-#include "results/archive.h"
+#include "text/text_rules.h"
 
 namespace {
 
-using results::ClassEntry;
+using archive::ClassEntry;
 
 TEST(ClassEntry, BoundaryAndPercentageTexts) {
   struct Case {
@@ -64,11 +65,11 @@ TEST(ClassEntry, PercentagesInExponentFormUnderBothRules) {
 }
 
 TEST(IndexRecords, HeaderCountAndKeptBytes) {
-  EXPECT_EQ(results::IndexHeader(1, std::string(9, '\0')),
+  EXPECT_EQ(archive::IndexHeader(1, std::string(9, '\0')),
             std::string(" 1   ") + std::string(4, '\0'));
-  EXPECT_EQ(results::IndexHeader(12, " 11  WXYZ"), " 12  WXYZ");
-  EXPECT_EQ(results::IndexHeader(9999, " 9998ABCD"), " 9999ABCD");
-  EXPECT_EQ(results::IndexHeader(3, ""), std::string(" 3   ") + std::string(4, '\0'));
+  EXPECT_EQ(archive::IndexHeader(12, " 11  WXYZ"), " 12  WXYZ");
+  EXPECT_EQ(archive::IndexHeader(9999, " 9998ABCD"), " 9999ABCD");
+  EXPECT_EQ(archive::IndexHeader(3, ""), std::string(" 3   ") + std::string(4, '\0'));
 
   struct Count {
     std::string bytes;
@@ -84,7 +85,7 @@ TEST(IndexRecords, HeaderCountAndKeptBytes) {
        "3456",
        12},
   };
-  for (const Count& c : counts) EXPECT_EQ(results::ArchiveCount(c.bytes), c.want) << c.bytes;
+  for (const Count& c : counts) EXPECT_EQ(archive::CountValue(c.bytes), c.want) << c.bytes;
 }
 
 TEST(IndexRecords, EntryFields) {
@@ -92,10 +93,10 @@ TEST(IndexRecords, EntryFields) {
   s.LabLetters = "AB";
   s.LabDigits = "123";
   s.TubeDia = 200.0f;
-  EXPECT_EQ(results::IndexEntry(s), "AB123O200");
+  EXPECT_EQ(archive::IndexEntry(s), "AB123O200");
   s.LabDigits = "7";
   s.TubeDia = 30.0f;
-  EXPECT_EQ(results::IndexEntry(s), "AB7  O 30");  // three-character lab number
+  EXPECT_EQ(archive::IndexEntry(s), "AB7  O 30");  // three-character lab number
 }
 
 TEST(DateFields, MonthDayYearAndTime) {
@@ -111,8 +112,8 @@ TEST(DateFields, MonthDayYearAndTime) {
                         {1.0f, "31", "2000", " 1312000"}};
   for (const Case& c : cases) {
     state::DateStamp d{"14", "05", "09", c.month, c.day, c.year};
-    EXPECT_EQ(results::DateField(d), c.want);
-    EXPECT_EQ(results::TimeField(d), "14:05:09");
+    EXPECT_EQ(archive::DateField(d), c.want);
+    EXPECT_EQ(archive::TimeField(d), "14:05:09");
   }
 }
 
@@ -123,7 +124,7 @@ TEST(SampleRecord, EveryFieldAtItsOffset) {
   for (std::size_t k = 1; k <= 14; ++k)
     run.TaResTable[k] = {state::TaBounds[k + 5], run.TaResVol[k + 2]};
 
-  const std::string r = results::SampleRecord(run.Sample, run.Stamp, run.TaResTable);
+  const std::string r = archive::SampleRecord(run.Sample, run.Stamp, run.TaResTable);
   ASSERT_EQ(r.size(), 254u);
   struct Field {
     std::size_t at, width;
@@ -151,10 +152,10 @@ TEST(SampleRecord, EveryFieldAtItsOffset) {
 }
 
 TEST(FieldRules, CutOrFill) {
-  EXPECT_EQ(results::FitText("ABCDEFGHIJKLMNOPQRST", 16), "ABCDEFGHIJKLMNOP");
-  EXPECT_EQ(results::FitText("", 3), "   ");
-  EXPECT_EQ(results::LastChars(" 200", 3), "200");
-  EXPECT_EQ(results::LastChars(" 0", 3), " 0");
+  EXPECT_EQ(archive::FitText("ABCDEFGHIJKLMNOPQRST", 16), "ABCDEFGHIJKLMNOP");
+  EXPECT_EQ(archive::FitText("", 3), "   ");
+  EXPECT_EQ(archive::LastChars(" 200", 3), "200");
+  EXPECT_EQ(archive::LastChars(" 0", 3), " 0");
 }
 
 }  // namespace

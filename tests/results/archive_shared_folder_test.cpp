@@ -15,14 +15,14 @@
 
 #include "archive/reader.h"
 #include "archive/verify.h"
+#include "archive/writer.h"
 #include "fixture.h"
 #include "platform/platform.h"
-#include "results/archive.h"
 #include "support/tmux_session.h"
 
 namespace {
 
-using results::SaveOutcome;
+using archive::SaveOutcome;
 
 constexpr int kRuns = 4;
 constexpr int kSavesEach = 25;
@@ -42,8 +42,8 @@ void SaveMany(const std::string& folder, int r, int out) {
     char digits[8];
     std::snprintf(digits, sizeof digits, "%d%02d", r, i);
     run.Sample.LabDigits = digits;
-    const results::SaveResult saved =
-        results::ArchiveSample(files, run.Sample, run.Stamp, run.TaResTable);
+    const archive::SaveResult saved =
+        archive::ArchiveSample(files, run.Sample, run.Stamp, run.TaResTable);
     char line[64];
     const int n = std::snprintf(line, sizeof line, "AB%s %d %ld\n", digits,
                                 static_cast<int>(saved.Outcome), saved.ArchiveNumber);

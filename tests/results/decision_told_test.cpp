@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "archive/writer.h"
 #include "fixture.h"
 #include "memory_files.h"
-#include "results/archive.h"
 #include "results/results.h"
 #include "support/fakes.h"
 
@@ -27,8 +27,8 @@ MemoryFiles ArchiveOf(std::initializer_list<const char*> labs) {
   for (const char* lab : labs) {
     run.Sample.LabLetters = std::string(lab, 2);
     run.Sample.LabDigits = std::string(lab + 2);
-    EXPECT_EQ(results::ArchiveSample(files, run.Sample, run.Stamp, run.TaResTable).Outcome,
-              results::SaveOutcome::Saved);
+    EXPECT_EQ(archive::ArchiveSample(files, run.Sample, run.Stamp, run.TaResTable).Outcome,
+              archive::SaveOutcome::Saved);
   }
   return files;
 }

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <string>
 
+#include "archive/writer.h"
 #include "fixture.h"
 #include "memory_files.h"
-#include "results/archive.h"
 #include "results/results.h"
 #include "support/fakes.h"
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/cp437.h"
 #include "console/screen.h"
 #include "state/run_state.h"
 #include "support/fakes.h"
+#include "text/cp437.h"
 
 namespace runcontrol_test {
 

@@ -1,0 +1,36 @@
+#include "results/results.h"
+#include "text/text_rules.h"
+
+namespace results {
+namespace {
+
+// The month's name, or nothing for a month outside 1..12 (a stamp never
+// holds one, but the table must not be read out of range).
+std::string_view MonthName(float month) {
+  const long long m = console::RoundHalfEven(month);
+  if (m < 1 || m > 12) return {};
+  return state::MonthNames[static_cast<std::size_t>(m)];
+}
+
+// Each piece is its own text item, as the screen's fit test sees them.
+void WriteHeader(console::Output& out, const state::RunState& run) {
+  const state::SampleInfo& s = run.Sample;
+  const state::DateStamp& d = run.Stamp;
+  out.Print("Lab Number ", s.LabLetters, s.LabDigits);
+  out.Print("Operator: ", s.Operator, "   Requested by: ", s.RequestedBy);
+  out.Print("Cruise I.D.      ", s.CruiseId);
+  out.Print("Project I.D.     ", s.ProjectId);
+  out.Print("Sample I.D.      ", s.SampleId);
+  out.Print(d.Hour, ":", d.Minute, ":", d.Second, " ", MonthName(d.Month), " ", d.Day, ", ",
+            d.Year);
+  out.LineEnd();
+}
+
+}  // namespace
+
+void PrintReportHeader(console::Console& con, const state::RunState& run) {
+  if (run.Options.PrintedOutput) WriteHeader(con.Printer(), run);
+  WriteHeader(con.Out(), run);
+}
+
+}  // namespace results

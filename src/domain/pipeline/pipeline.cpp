@@ -1,0 +1,45 @@
+#include "pipeline/pipeline.h"
+
+#include "rawdata/header.h"
+
+namespace pipeline {
+
+namespace {
+
+// A decoded number text without its sign blank.
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string_view() : text.substr(first);
+}
+
+}  // namespace
+
+std::string SampleAnalysis::Failure() const {
+  if (!TubeMatches) {
+    return "Orifice diameter reported by Multisizer (" + std::string(Trimmed(MsHdr[2])) +
+           ") does not match diameter entered (" + std::string(Tube ? Tube->Name : "") + ")";
+  }
+  if (Sizes.ApertureError) {
+    return "Aperature Diameter Error in MakeTaData (" + std::string(Trimmed(MsHdr[2])) + ")";
+  }
+  return std::string(analysis::AbandonMessage(Sizes.Cause));
+}
+
+SampleAnalysis AnalyseSample(const state::RawRecord& MsRaw, const state::Tube& tube,
+                             const state::TextTable& MsLabel) {
+  SampleAnalysis s;
+  s.Tube = &tube;
+  s.MsLabel = MsLabel;
+  rawdata::DecodeHeader(MsRaw, s.MsHdr);
+  s.TubeMatches = rawdata::ApertureMatches(tube.Diameter, MsRaw);
+  if (s.TubeMatches) s.Sizes = analysis::AnalyseSizes(MsRaw, s.MsHdr, tube);
+  return s;
+}
+
+void Keep(const SampleAnalysis& sample, state::RunState& run) {
+  run.MsLabel = sample.MsLabel;
+  run.MsHdr = sample.MsHdr;
+  analysis::KeepSizes(sample.Sizes, run);
+}
+
+}  // namespace pipeline

@@ -1,0 +1,258 @@
+// Formatted output of a number or a text by a template.
+//
+// For a number only numeric fields count (a text field is literal), for a
+// text only text fields. The first field takes the value; the literal text
+// after it is written up to the end of the template or up to a second
+// field, where output stops. A template without a field is written as it
+// stands, followed by the value (its number text, or the text), so that the
+// value is never lost. A negative value's "-" takes one of the field's
+// positions (even when the value rounds to 0: "-0.00"). An overflow by at
+// most 4 positions shows "%" and the number in full; a larger one "%" and
+// the exponent form, whose exponent has three digits when it needs them. A
+// value that is not finite shows "%" and its number text ("% INF").
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "decimal.h"
+#include "text/text_rules.h"
+
+namespace console {
+namespace {
+
+using decimal::Decimal;
+
+// Where a field stands in the template: [begin, end).
+struct Span {
+  std::size_t begin = std::string_view::npos;
+  std::size_t end = std::string_view::npos;
+  bool Found() const { return begin != std::string_view::npos; }
+};
+
+struct NumericField {
+  Span span;
+  int p = 0;  // "#" before the point
+  int d = 0;  // "#" after it
+  bool point = false;
+};
+
+// Where the first numeric field at or after `from` begins. Every field
+// holds a "#", and one that begins with "." has its first "#" right after
+// the point, so the first "#" finds it.
+std::size_t NumericFieldStart(std::string_view tmpl, std::size_t from) {
+  // Templates are short: a plain loop beats a call into the C library.
+  std::size_t hash = from;
+  while (hash < tmpl.size() && tmpl[hash] != '#') ++hash;
+  if (hash >= tmpl.size()) return std::string_view::npos;
+  return hash > from && tmpl[hash - 1] == '.' ? hash - 1 : hash;
+}
+
+// The first numeric field at or after `from`: a run of "#" with at most one
+// "." inside or at its end, or a "." directly followed by "#".
+NumericField FindNumericField(std::string_view tmpl, std::size_t from) {
+  NumericField field;
+  const std::size_t begin = NumericFieldStart(tmpl, from);
+  if (begin == std::string_view::npos) return field;
+  field.span.begin = begin;
+  std::size_t j = begin;
+  for (; j < tmpl.size(); ++j) {
+    if (tmpl[j] == '#') {
+      ++(field.point ? field.d : field.p);
+    } else if (tmpl[j] == '.' && !field.point) {
+      field.point = true;
+    } else {
+      break;
+    }
+  }
+  field.span.end = j;
+  return field;
+}
+
+// The first text field at or after `from`: a backslash, blanks, a backslash.
+Span FindTextField(std::string_view tmpl, std::size_t from) {
+  for (std::size_t i = from; i < tmpl.size(); ++i) {
+    if (tmpl[i] != '\\') continue;
+    std::size_t j = i + 1;
+    while (j < tmpl.size() && tmpl[j] == ' ') ++j;
+    if (j < tmpl.size() && tmpl[j] == '\\') return Span{i, j + 1};
+  }
+  return Span{};
+}
+
+// Writes into room made beforehand: the text's length is known before its
+// first character is written, so the result is sized once.
+class Cursor {
+ public:
+  explicit Cursor(char* at) : at_(at) {}
+  void Put(char c) { *at_++ = c; }
+  // Through a local pointer: a store through at_ could change at_ itself,
+  // which would make the compiler reload it after every character.
+  void Put(std::string_view text) {
+    char* at = at_;
+    for (char c : text) *at++ = c;
+    at_ = at;
+  }
+  void Fill(int count, char c) {
+    char* at = at_;
+    for (; count > 0; --count) *at++ = c;
+    at_ = at;
+  }
+
+ private:
+  char* at_;
+};
+
+// A numeric field's content worked out: the digits to show and how.
+struct FieldContent {
+  enum class Form { Fits, InFull, Exponent } form = Form::Fits;
+  bool negative = false;
+  // The digits shown: the value rounded at the field's last decimal, or
+  // the exponent form's mantissa. Turned into characters only when written.
+  Decimal shown;
+  int count = 0;  // digits of shown.significand
+  int integer_digits = 0;
+  bool zero_before_point = false;
+  int before = 0;  // exponent form: digits before the point, and its exponent
+  int power = 0;
+  std::size_t size = 0;  // characters written
+};
+
+FieldContent Content(double value, const NumericField& field) {
+  FieldContent c;
+  c.negative = value < 0;
+  const double magnitude = std::fabs(value);
+  // A whole number (the classes and populations) is its own expansion,
+  // and rounding at a decimal place leaves it as it is.
+  Decimal expansion;
+  bool expanded = true;
+  if (std::uint64_t whole = 0; decimal::WholeBelow(magnitude, 1e16, whole)) {
+    expansion = Decimal{whole, 0};
+    c.shown = expansion;
+  } else if (std::uint64_t units = 0; decimal::QuickRoundAtPlace(magnitude, field.d, units)) {
+    c.shown = Decimal{units, -field.d};  // the expansion only if the exponent form needs it
+    expanded = false;
+  } else {
+    expansion = decimal::Expansion16(magnitude);
+    c.shown = decimal::RoundAtPlace(expansion, -field.d);
+  }
+  c.count = decimal::DigitCount(c.shown.significand);
+  c.integer_digits = c.count + c.shown.exponent > 0 ? c.count + c.shown.exponent : 0;
+  const std::size_t decimals = field.point ? 1 + static_cast<std::size_t>(field.d) : 0;
+
+  const int needed = c.integer_digits + (c.negative ? 1 : 0);
+  if (needed <= field.p) {
+    c.zero_before_point = c.integer_digits == 0 && needed < field.p;  // a free position
+    c.size = static_cast<std::size_t>(field.p) + decimals;
+  } else if (needed <= field.p + 4) {
+    c.form = FieldContent::Form::InFull;
+    c.size = 1 + static_cast<std::size_t>(needed) + decimals;
+  } else {
+    // p - 1 digits before the point (at least one digit in all), the freed
+    // position holding the sign.
+    c.form = FieldContent::Form::Exponent;
+    if (!expanded) expansion = decimal::Expansion16(magnitude);
+    c.before = field.p > 1 ? field.p - 1 : 0;
+    if (c.before + field.d == 0) c.before = 1;
+    c.shown = decimal::RoundSignificant(expansion, c.before + field.d);
+    c.count = decimal::DigitCount(c.shown.significand);
+    const int first = c.shown.exponent + c.count - 1;
+    c.power = first - (c.before - 1);
+    const std::size_t exponent = c.power <= -100 || c.power >= 100 ? 3 : 2;
+    c.size = 2 + static_cast<std::size_t>(c.before) + decimals + 2 + exponent;
+  }
+  return c;
+}
+
+// "%", then the sign position, the mantissa's digits (then zeros) and "E".
+void WriteExponentForm(const FieldContent& c, const NumericField& field, Cursor& out) {
+  const decimal::Digits all(c.shown.significand);
+  const std::string_view digits = all.View();
+  auto digit = [&digits](int i) {
+    return static_cast<std::size_t>(i) < digits.size() ? digits[static_cast<std::size_t>(i)] : '0';
+  };
+  out.Put('%');
+  out.Put(c.negative ? '-' : ' ');
+  for (int i = 0; i < c.before; ++i) out.Put(digit(i));
+  if (field.point) {
+    out.Put('.');
+    for (int i = c.before; i < c.before + field.d; ++i) out.Put(digit(i));
+  }
+  out.Put('E');
+  out.Put(c.power < 0 ? '-' : '+');
+  out.Put(decimal::ExponentDigits(c.power));
+}
+
+void WriteField(const FieldContent& c, const NumericField& field, Cursor& out) {
+  if (c.form == FieldContent::Form::Exponent) {
+    WriteExponentForm(c, field, out);
+    return;
+  }
+  if (c.form == FieldContent::Form::InFull) {
+    out.Put('%');
+  } else {
+    const int used = c.integer_digits + (c.negative ? 1 : 0) + (c.zero_before_point ? 1 : 0);
+    out.Fill(field.p - used, ' ');
+  }
+  if (c.negative) out.Put('-');
+  if (c.zero_before_point) out.Put('0');
+  // The integer digits: the first n + e digits, then e zeros when e > 0.
+  const decimal::Digits all(c.shown.significand);
+  const std::string_view digits = all.View();
+  const int e = c.shown.exponent;
+  if (e >= 0) {
+    out.Put(digits);
+    out.Fill(e, '0');
+  } else {
+    out.Put(digits.substr(0, static_cast<std::size_t>(c.integer_digits)));
+  }
+  if (!field.point) return;
+  out.Put('.');
+  // The decimals: digit i of n stands at 10^(e + n - 1 - i).
+  const long long n = static_cast<long long>(digits.size());
+  for (long long place = -1; place >= -field.d; --place) {
+    const long long index = n - 1 - (place - e);
+    out.Put(index >= 0 && index < n ? digits[static_cast<std::size_t>(index)] : '0');
+  }
+}
+
+std::string FillTextField(std::string_view text, const Span& span) {
+  const std::size_t width = span.end - span.begin;
+  std::string result(text.substr(0, width));
+  result.resize(width, ' ');
+  return result;
+}
+
+}  // namespace
+
+std::string FormatTemplate(std::string_view tmpl, double value) {
+  const NumericField field = FindNumericField(tmpl, 0);
+  if (!field.span.Found()) return std::string(tmpl) + NumberText(value);
+  const std::size_t next = NumericFieldStart(tmpl, field.span.end);
+  const std::size_t stop = next != std::string_view::npos ? next : tmpl.size();
+  const std::string_view before = tmpl.substr(0, field.span.begin);
+  const std::string_view after = tmpl.substr(field.span.end, stop - field.span.end);
+  if (!std::isfinite(value)) {
+    return std::string(before) + '%' + NumberText(value) + std::string(after);
+  }
+  const FieldContent content = Content(value, field);
+  std::string result(before.size() + content.size + after.size(), ' ');
+  Cursor out(result.data());
+  out.Put(before);
+  WriteField(content, field, out);
+  out.Put(after);
+  return result;
+}
+
+std::string FormatTemplate(std::string_view tmpl, std::string_view text) {
+  const Span field = FindTextField(tmpl, 0);
+  if (!field.Found()) return std::string(tmpl) + std::string(text);
+  const Span next = FindTextField(tmpl, field.end);
+  const std::size_t stop = next.Found() ? next.begin : tmpl.size();
+  std::string result(tmpl.substr(0, field.begin));
+  result += FillTextField(text, field);
+  result += tmpl.substr(field.end, stop - field.end);
+  return result;
+}
+
+}  // namespace console
