@@ -98,7 +98,7 @@ std::string Text(const Outcome& o, const samplesets::MergeLimits& limits) {
 }
 
 // The merged classes as a distribution file that stats and plot read.
-std::string CsvHeading() { return "sample,lower_um,upper_um,amount,from\r\n"; }
+std::string MergeCsvHeading() { return "sample,lower_um,upper_um,amount,from\r\n"; }
 std::string CsvRows(const Outcome& o) {
   std::string t;
   for (const samplesets::MergedClass& c : o.M.Classes)
@@ -278,7 +278,7 @@ int RunMerge(const Args& args) {
     }
   }
 
-  std::string out = format == "csv" ? CsvHeading() : "";
+  std::string out = format == "csv" ? MergeCsvHeading() : "";
   for (const Outcome& o : merged) {
     if (o.M.SpreadTooLarge) {
       std::fprintf(stderr, "granulog: merge: warning: %s\n", SpreadWarning(o, limits).c_str());
