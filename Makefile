@@ -13,7 +13,7 @@ bootstrap:
 $(BUILD)/CMakeCache.txt: | bootstrap
 	@mkdir -p $(BUILD)
 	@echo "configuring $(BUILD)/ (log: $(BUILD)/configure.log) ..."
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >$(BUILD)/configure.log 2>&1 || \
+	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >$(BUILD)/configure.log 2>&1 || \
 	  { cat $(BUILD)/configure.log; rm -f $(BUILD)/CMakeCache.txt; echo "cmake could not configure $(BUILD)/ (log above)" >&2; exit 1; }
 
 build: bootstrap $(BUILD)/CMakeCache.txt

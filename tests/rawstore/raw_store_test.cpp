@@ -411,3 +411,52 @@ TEST(StoredRecords, NamesTheFirstUnreadableLinesAndCountsTheRest) {
 }
 
 }  // namespace
+
+// Records from two sources in turn, one of them received again later: each
+// kept line keeps its own source and time, a tie takes the kept line of its
+// record that came before it, and a later tie of the same archive number
+// is the one found.
+TEST(StoredRecords, EachLineKeepsItsOwnSourceAndTheTieItsKeptLine) {
+  MemoryDisk disk;
+  const std::string a = trail::Sha256Hex(kRecordA), b = trail::Sha256Hex(kRecordB);
+  const std::string com1 = " bytes=18 port=COM1 device=/dev/ttyS0 line=\"9600 8N1\"\n";
+  disk.files["RAW/MANIFEST.TXT"] =
+      "2025-03-07T10:00:00+01:00 kept sha256=" + a + " bytes=30 file=ONE.DAT\n" +
+      "2025-03-07T10:01:00+01:00 kept sha256=" + b + com1 +
+      "2025-03-07T10:02:00+01:00 tied sha256=" + a + " archive=1 lab=A1\n" +
+      "2025-03-07T10:03:00+01:00 kept sha256=" + a + " bytes=30 file=TWO.DAT analysed=" + b + "\n" +
+      "2025-03-07T10:04:00+01:00 tied sha256=" + b + " archive=2 lab=B2\n" +
+      "2025-03-07T10:05:00+01:00 tied sha256=" + a + " archive=1 lab=A3\n";
+  const StoredRecords stored = StoredRecords::Load(disk, ".");
+  EXPECT_TRUE(stored.Problems().empty());
+
+  const std::vector<rawstore::KeptRecord> kept = stored.Kept();
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_EQ(kept[0].Source.File, "ONE.DAT");
+  EXPECT_EQ(kept[1].Source.Port, "COM1");
+  EXPECT_EQ(kept[1].Source.File, "");
+  EXPECT_EQ(kept[2].Source.File, "TWO.DAT");
+  EXPECT_EQ(kept[2].Digest, a);
+  EXPECT_EQ(kept[2].KeptAt, "2025-03-07T10:03:00+01:00");
+
+  const std::vector<rawstore::StoredRecord> saved = stored.Saved();
+  ASSERT_EQ(saved.size(), 3u);
+  // The first tie of A came before its second kept line.
+  EXPECT_EQ(saved[0].KeptAt, "2025-03-07T10:00:00+01:00");
+  EXPECT_EQ(saved[0].Source.File, "ONE.DAT");
+  EXPECT_EQ(saved[0].Analysed, "");
+  EXPECT_EQ(saved[0].KeptBefore, "");
+  EXPECT_EQ(saved[1].Digest, b);
+  EXPECT_EQ(saved[1].KeptBefore, a);
+  EXPECT_EQ(saved[1].Source.Device, "/dev/ttyS0");
+
+  const std::optional<rawstore::StoredRecord> one = stored.ByArchiveNumber(1);
+  ASSERT_TRUE(one.has_value());
+  EXPECT_EQ(one->LabNumber, "A3");
+  EXPECT_EQ(one->TiedAt, "2025-03-07T10:05:00+01:00");
+  EXPECT_EQ(one->KeptAt, "2025-03-07T10:03:00+01:00");
+  EXPECT_EQ(one->Source.File, "TWO.DAT");
+  EXPECT_EQ(one->Analysed, b);
+  EXPECT_EQ(one->KeptBefore, b);
+  EXPECT_EQ(stored.ByLabNumber("A1").size(), 1u);
+}

@@ -87,17 +87,26 @@ std::string PlainForm(std::string_view text) {
 
 }  // namespace
 
-std::string PercentText(float percent) {
-  // Without its sign position, cut to four characters; an exponent form
-  // first written out plainly, so that the four characters hold the value
-  // (.05465209 as ".054", not "5.46").
-  const std::string text = PlainForm(console::NumberText(percent));
-  return FitText(std::string_view(text).substr(1), ClassEntryLayout::Percent.Width);
+namespace {
+
+// Without its sign position, cut to four characters.
+std::string PercentField(std::string_view number_text) {
+  return FitText(number_text.substr(1), ClassEntryLayout::Percent.Width);
 }
 
-std::string OldRulePercentText(float percent) {
+}  // namespace
+
+std::string PercentText(float percent) {
+  // An exponent form first written out plainly, so that the four
+  // characters hold the value (.05465209 as ".054", not "5.46").
+  return PercentField(PlainForm(console::NumberText(percent)));
+}
+
+std::string OldRulePercentText(float percent) { return PercentField(console::NumberText(percent)); }
+
+PercentTexts BothPercentTexts(float percent) {
   const std::string text = console::NumberText(percent);
-  return FitText(std::string_view(text).substr(1), ClassEntryLayout::Percent.Width);
+  return {PercentField(PlainForm(text)), PercentField(text)};
 }
 
 std::string DateText(float month, std::string_view day, std::string_view year) {

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <map>
 #include <system_error>
 
 #include "eventlog/event_log.h"
@@ -24,6 +23,24 @@ constexpr std::int64_t kMaxRecordFileBytes = std::int64_t{rawdata::kMaxRecordByt
 // A short record takes its missing values from the one before, which may
 // be short itself: so far back and no further.
 constexpr int kMaxCarriedBack = 16;
+
+// A digest's 64 lower-case hex digits (trail::IsDigestHex) as its 32 bytes, and back.
+std::array<unsigned char, 32> DigestOf(std::string_view hex) {
+  auto nibble = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+  std::array<unsigned char, 32> bytes{};
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = static_cast<unsigned char>(nibble(hex[2 * i]) << 4 | nibble(hex[2 * i + 1]));
+  return bytes;
+}
+std::string DigestHex(const std::array<unsigned char, 32>& bytes) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex(2 * bytes.size(), '0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    hex[2 * i] = kHex[bytes[i] >> 4];
+    hex[2 * i + 1] = kHex[bytes[i] & 15];
+  }
+  return hex;
+}
 
 std::string_view WithoutTrailingBlanks(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -49,8 +66,8 @@ StoredRecords StoredRecords::Load(trail::Disk& disk, const std::string& folder) 
     throw std::system_error(
         EFBIG, std::generic_category(),
         path + " (more than " + std::to_string(trail::kMaxTextFileBytes) + " bytes)");
-  trail::LineReader reader(*file);
-  std::string last_kept;  // the record of the latest kept line
+  // Read for its contents: the chain is the trail check's to verify.
+  trail::LineReader reader(*file, trail::LineReader::NoDigests{});
   long number = 0;
   for (std::optional<trail::ReadLine> row = reader.Next(); row; row = reader.Next()) {
     ++number;
@@ -82,12 +99,18 @@ StoredRecords StoredRecords::Load(trail::Disk& disk, const std::string& folder) 
       continue;
     }
     if (line.Event == kKept) {
+      KeptLine k;
+      k.Digest = DigestOf(*digest);
       const std::string* analysed = line.Find(kAnalysedKey);
-      out.kept_[*digest] = {line.Time, trail::SourceFromLine(line),
-                            analysed != nullptr && trail::IsDigestHex(*analysed) ? *analysed : "",
-                            last_kept};
-      last_kept = *digest;
-      out.kept_lines_.push_back({*digest, line.Time, out.kept_[*digest].Source});
+      if (analysed != nullptr && trail::IsDigestHex(*analysed)) {
+        k.Analysed = DigestOf(*analysed);
+        k.HasAnalysed = true;
+      }
+      k.Time = out.Keep(line.Time);
+      k.Source = out.SourceIndex(trail::SourceFromLine(line));
+      const auto index = static_cast<std::uint32_t>(out.kept_lines_.size());
+      out.kept_[k.Digest] = index;
+      out.kept_lines_.push_back(k);
     } else if (line.Event == kTied) {
       const std::optional<long> n = line.WholeNumber("archive");
       if (!n) {
@@ -101,19 +124,14 @@ StoredRecords StoredRecords::Load(trail::Disk& disk, const std::string& folder) 
         problem("no lab number");
         continue;
       }
-      StoredRecord r;
-      r.Digest = *digest;
-      r.ArchiveNumber = *n;
-      r.LabNumber = *lab;
-      r.TiedAt = line.Time;
-      if (auto k = out.kept_.find(*digest); k != out.kept_.end()) {
-        r.KeptAt = k->second.Time;
-        r.Source = k->second.Source;
-        r.Analysed = k->second.Analysed;
-        r.KeptBefore = k->second.Before;
-      }
-      out.latest_[r.ArchiveNumber] = out.saved_.size();
-      out.saved_.push_back(std::move(r));
+      TieLine t;
+      t.Digest = DigestOf(*digest);
+      t.ArchiveNumber = *n;
+      t.Lab = out.Keep(*lab);
+      t.Time = out.Keep(line.Time);
+      if (auto k = out.kept_.find(t.Digest); k != out.kept_.end()) t.Kept = k->second;
+      out.latest_[t.ArchiveNumber] = static_cast<std::uint32_t>(out.ties_.size());
+      out.ties_.push_back(t);
     } else if (line.Event != kDiscarded) {
       problem("unknown event " + line.Event);
     }
@@ -121,16 +139,86 @@ StoredRecords StoredRecords::Load(trail::Disk& disk, const std::string& folder) 
   return out;
 }
 
+std::size_t StoredRecords::DigestHash::operator()(const DigestBytes& d) const {
+  std::size_t h = 0;
+  for (std::size_t i = 0; i < sizeof h; ++i) h = h << 8 | d[i];
+  return h;
+}
+
+StoredRecords::TextRef StoredRecords::Keep(std::string_view text) {
+  const TextRef ref{static_cast<std::uint32_t>(texts_.size()),
+                    static_cast<std::uint32_t>(text.size())};
+  texts_.append(text);
+  return ref;
+}
+
+std::string_view StoredRecords::Text(TextRef ref) const {
+  return std::string_view(texts_).substr(ref.At, ref.Size);
+}
+
+std::uint32_t StoredRecords::SourceIndex(trail::RecordSource source) {
+  // Consecutive lines mostly name the same port or file.
+  if (!sources_.empty()) {
+    const trail::RecordSource& last = sources_.back();
+    if (last.Port == source.Port && last.Device == source.Device &&
+        last.LineSettings == source.LineSettings && last.File == source.File)
+      return static_cast<std::uint32_t>(sources_.size() - 1);
+  }
+  std::string key = source.Port;
+  for (const std::string* part : {&source.Device, &source.LineSettings, &source.File})
+    key.append(1, '\0').append(*part);
+  const auto [at, added] =
+      source_index_.try_emplace(std::move(key), static_cast<std::uint32_t>(sources_.size()));
+  if (added) sources_.push_back(std::move(source));
+  return at->second;
+}
+
+std::string StoredRecords::KeptBeforeDigest(std::uint32_t kept) const {
+  return kept == 0 ? std::string() : DigestHex(kept_lines_[kept - 1].Digest);
+}
+
+StoredRecord StoredRecords::Record(const TieLine& tie) const {
+  StoredRecord r;
+  r.Digest = DigestHex(tie.Digest);
+  r.ArchiveNumber = tie.ArchiveNumber;
+  r.LabNumber = Text(tie.Lab);
+  r.TiedAt = Text(tie.Time);
+  if (tie.Kept != kNone) {
+    const KeptLine& k = kept_lines_[tie.Kept];
+    r.KeptAt = Text(k.Time);
+    r.Source = sources_[k.Source];
+    if (k.HasAnalysed) r.Analysed = DigestHex(k.Analysed);
+    r.KeptBefore = KeptBeforeDigest(tie.Kept);
+  }
+  return r;
+}
+
+std::vector<StoredRecord> StoredRecords::Saved() const {
+  std::vector<StoredRecord> out;
+  out.reserve(ties_.size());
+  for (const TieLine& t : ties_) out.push_back(Record(t));
+  return out;
+}
+
+std::vector<KeptRecord> StoredRecords::Kept() const {
+  std::vector<KeptRecord> out;
+  out.reserve(kept_lines_.size());
+  for (const KeptLine& k : kept_lines_)
+    out.push_back({DigestHex(k.Digest), std::string(Text(k.Time)), sources_[k.Source]});
+  return out;
+}
+
 std::optional<StoredRecord> StoredRecords::ByArchiveNumber(long n) const {
   const auto latest = latest_.find(n);
   if (latest == latest_.end()) return std::nullopt;
-  return saved_[latest->second];
+  return Record(ties_[latest->second]);
 }
 
 std::vector<StoredRecord> StoredRecords::ByLabNumber(std::string_view lab_number) const {
   std::vector<StoredRecord> out;
-  for (const StoredRecord& r : saved_)
-    if (WithoutTrailingBlanks(r.LabNumber) == WithoutTrailingBlanks(lab_number)) out.push_back(r);
+  for (const TieLine& t : ties_)
+    if (WithoutTrailingBlanks(Text(t.Lab)) == WithoutTrailingBlanks(lab_number))
+      out.push_back(Record(t));
   return out;
 }
 
@@ -151,11 +239,13 @@ RecordCheck StoredRecords::Check(std::string_view digest) const {
 
 std::optional<state::RawRecord> StoredRecords::ValuesAfter(const std::string& digest,
                                                            int depth) const {
-  const auto kept = kept_.find(digest);
-  if (depth <= 0 || kept == kept_.end()) return std::nullopt;
+  if (depth <= 0 || !trail::IsDigestHex(digest)) return std::nullopt;
+  const auto kept = kept_.find(DigestOf(digest));
+  if (kept == kept_.end()) return std::nullopt;
+  const KeptLine& line = kept_lines_[kept->second];
   state::RawRecord values{};
-  if (!kept->second.Analysed.empty()) {
-    const RecordCheck used = Check(kept->second.Analysed);
+  if (line.HasAnalysed) {
+    const RecordCheck used = Check(DigestHex(line.Analysed));
     if (used.State != RecordState::Intact || ScanOver(used.Bytes, values) == 0) return std::nullopt;
     return values;
   }
@@ -165,8 +255,8 @@ std::optional<state::RawRecord> StoredRecords::ValuesAfter(const std::string& di
   const int taken = ScanOver(received.Bytes, probe);
   if (taken == 0) return std::nullopt;
   if (taken >= state::kRecordValues) return probe;
-  if (!kept->second.Before.empty()) {
-    std::optional<state::RawRecord> before = ValuesAfter(kept->second.Before, depth - 1);
+  if (kept->second > 0) {
+    std::optional<state::RawRecord> before = ValuesAfter(KeptBeforeDigest(kept->second), depth - 1);
     if (!before) return std::nullopt;
     values = *before;
   }

@@ -3,18 +3,30 @@
 namespace trail {
 namespace {
 
-bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return IsLower(c) || (c >= 'A' && c <= 'Z'); }
+constexpr bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsLetter(char c) { return IsLower(c) || (c >= 'A' && c <= 'Z'); }
+
+constexpr bool IsBareChar(char c) {
+  return IsLetter(c) || IsDigit(c) || c == '.' || c == '_' || c == ':' || c == '/' || c == '+' ||
+         c == '-';
+}
+
+// One look-up per character: the manifest and the log hold long digests.
+struct BareChars {
+  bool Of[256] = {};
+  constexpr BareChars() {
+    for (int c = 0; c < 256; ++c) Of[c] = IsBareChar(static_cast<char>(c));
+  }
+};
+constexpr BareChars kBareChars;
 
 }  // namespace
 
 bool IsBare(std::string_view value) {
   if (value.empty()) return false;
   for (char c : value)
-    if (!(IsLetter(c) || IsDigit(c) || c == '.' || c == '_' || c == ':' || c == '/' || c == '+' ||
-          c == '-'))
-      return false;
+    if (!kBareChars.Of[static_cast<unsigned char>(c)]) return false;
   return true;
 }
 

@@ -8,7 +8,12 @@ constexpr std::size_t kBlock = 64 * 1024;
 }  // namespace
 
 LineReader::LineReader(DiskFile& file, const std::string* key, std::size_t max_line)
-    : file_(file), hash_(key), max_line_(max_line) {}
+    : file_(file), max_line_(max_line) {
+  hash_.emplace(key);
+}
+
+LineReader::LineReader(DiskFile& file, NoDigests, std::size_t max_line)
+    : file_(file), max_line_(max_line) {}
 
 std::optional<ReadLine> LineReader::Next() {
   ReadLine line;
@@ -26,20 +31,20 @@ std::optional<ReadLine> LineReader::Next() {
     const std::size_t stop = block_.find('\n', at_);
     const std::size_t end = stop == std::string::npos ? block_.size() : stop;
     const std::string_view part(block_.data() + at_, end - at_);
-    hash_.Add(part);
+    if (hash_) hash_->Add(part);
     const std::size_t room = max_line_ - line.Text.size();
     line.Text.append(part.substr(0, room));
     if (part.size() > room) line.TooLong = true;
     at_ = end;
     if (stop != std::string::npos) {
       ++at_;
-      line.Digest = hash_.Finish();
+      if (hash_) line.Digest = hash_->Finish();
       return line;
     }
   }
   if (!any) return std::nullopt;
   line.Terminated = false;
-  line.Digest = hash_.Finish();
+  if (hash_) line.Digest = hash_->Finish();
   return line;
 }
 

@@ -144,7 +144,7 @@ std::string Text(const Series& s) {
   return t;
 }
 
-std::string CsvHeading() {
+std::string QcCsvHeading() {
   return "material,run,sample,lab_number,measured_at,statistic,certified_um,measured_um,"
          "deviation_pct,z,rule,within_tolerance\r\n";
 }
@@ -282,7 +282,7 @@ int RunQc(const Args& args) {
   bool well = ForEachSample(
       folder, [&](const std::string&, archive::SampleValues&& s) { all.push_back(std::move(s)); });
   int status = well ? kAllWell : kProblem;
-  std::string out = format == "csv" ? CsvHeading() : "";
+  std::string out = format == "csv" ? QcCsvHeading() : "";
   std::vector<Series> series;
   for (const ReferenceMaterial* m : materials) {
     series.push_back(Collect(*m, all, dates, config->QcBaselineRuns, folder, well));

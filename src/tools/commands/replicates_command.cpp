@@ -71,7 +71,7 @@ std::string Text(const Group& g, const std::string& by) {
   return t;
 }
 
-std::string CsvHeading() {
+std::string ReplicatesCsvHeading() {
   return "group,n,samples,measure,unit,mean,sd,cv_pct,limit_pct,verdict\r\n";
 }
 
@@ -190,7 +190,7 @@ int RunReplicates(const Args& args) {
     g.Samples.push_back(&s);
     g.Runs.push_back({SampleName(s.Archived), std::move(*d), KeptCount(folder, s)});
   }
-  std::string out = format == "csv" ? CsvHeading() : "";
+  std::string out = format == "csv" ? ReplicatesCsvHeading() : "";
   int singles = 0, shown = 0;
   const std::string by_name = by == "lab" ? "Lab number" : "Sample identifier";
   for (auto& [key, g] : groups) {

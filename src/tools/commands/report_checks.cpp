@@ -26,7 +26,7 @@ void CheckReference(report::ReportSample& r,
 }
 
 // The runs of one lab number in the selection, in its order.
-struct Group {
+struct LabRuns {
   std::vector<std::size_t> Members;  // indices into the samples
   std::vector<samplesets::ReplicateRun> Runs;
 };
@@ -41,7 +41,7 @@ std::string RunName(const report::ReportSample& r, bool folders) {
 // The total counts of the runs whose raw records are kept; each folder's
 // raw store read once.
 void TakeCounts(const std::vector<report::ReportSample>& samples,
-                std::map<std::string, Group>& groups) {
+                std::map<std::string, LabRuns>& groups) {
   std::map<std::string, std::shared_ptr<const SavedStore>> stores;
   for (auto& [key, g] : groups) {
     if (g.Members.size() < 2) continue;
@@ -60,7 +60,7 @@ void TakeCounts(const std::vector<report::ReportSample>& samples,
 }
 
 std::string GroupWarning(const std::vector<report::ReportSample>& samples, const std::string& key,
-                         const Group& g, const samplesets::GroupResult& result) {
+                         const LabRuns& g, const samplesets::GroupResult& result) {
   bool folders = false;
   for (std::size_t i : g.Members)
     folders |= samples[i].Archived.Folder != samples[g.Members.front()].Archived.Folder;
@@ -80,14 +80,14 @@ std::string GroupWarning(const std::vector<report::ReportSample>& samples, const
 
 void CheckSamplesTogether(std::vector<report::ReportSample>& samples,
                           const settings::Settings& config) {
-  std::map<std::string, Group> groups;
+  std::map<std::string, LabRuns> groups;
   for (std::size_t i = 0; i < samples.size(); ++i) {
     report::ReportSample& r = samples[i];
     if (!r.Drawn) continue;
     CheckReference(r, config.References);
     const std::string key = GroupKey(r.Archived.Sample, true);
     if (key.empty()) continue;
-    Group& g = groups[key];
+    LabRuns& g = groups[key];
     g.Members.push_back(i);
     g.Runs.push_back({SampleName(r.Archived.Sample), r.Drawn->Data, std::nullopt});
   }

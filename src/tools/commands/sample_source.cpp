@@ -57,7 +57,8 @@ std::optional<plot::Sample> CaptureSample(const std::string& source, const std::
 
 // "AB123 (sample 12)", or "AB123 (sample 12, bench)" where samples of
 // several folders are named together.
-std::string SampleName(const std::string& lab, long long number, const std::string& folder = "") {
+std::string LabSampleName(const std::string& lab, long long number,
+                          const std::string& folder = "") {
   return lab + " (sample " + std::to_string(number) + (folder.empty() ? "" : ", " + folder) + ")";
 }
 
@@ -93,7 +94,7 @@ std::optional<plot::Sample> ArchivedSample(const selection::SampleWord& word,
     return std::nullopt;
   }
   try {
-    const std::string name = SampleName(console::Cp437ToUtf8(found->LabNumber), found->Number);
+    const std::string name = LabSampleName(console::Cp437ToUtf8(found->LabNumber), found->Number);
     std::optional<float> tube;
     if (found->TubeDia) tube = static_cast<float>(*found->TubeDia);
     plot::Sample sample = plot::MakeSample(
@@ -132,7 +133,8 @@ void ExportSamples(const std::string& source, const exporter::ExportedSamples& e
   std::set<std::string> folders;
   for (const exporter::ExportedSample& e : exported.Samples) folders.insert(e.Folder);
   for (const exporter::ExportedSample& e : exported.Samples) {
-    const std::string name = SampleName(e.LabNumber, e.Number, folders.size() > 1 ? e.Folder : "");
+    const std::string name =
+        LabSampleName(e.LabNumber, e.Number, folders.size() > 1 ? e.Folder : "");
     try {
       out.Samples.push_back(
           {source + ": " + name,

@@ -128,8 +128,7 @@ PercentRules RulesOfPercentages(const archive::SampleValues& archived,
   PercentRules rules;
   const state::ResultTable& table = recomputed.Sample.Sizes.TaResTable;
   for (std::size_t j = 1; j <= Layout::ClassCount; ++j) {
-    const std::string mended = archive::PercentText(table[j].VolumePct);
-    const std::string old = archive::OldRulePercentText(table[j].VolumePct);
+    const auto [mended, old] = archive::BothPercentTexts(table[j].VolumePct);
     if (mended == old) continue;
     const std::string_view was = archive::Take(
         archived.Raw, archive::ClassEntryField(j, archive::ClassEntryLayout::Percent));
@@ -147,8 +146,8 @@ std::vector<std::string> ReadingDifferences(const archive::SampleValues& archive
     const archive::ClassValues& c = archived.Classes[j - 1];
     if (!c.Percent.Value) continue;  // no reading given: nothing taken wrongly
     const float pct = table[j].VolumePct;
-    const std::string old = archive::OldRulePercentText(pct);
-    const bool exponent = archive::PercentText(pct) != old;
+    const auto [mended, old] = archive::BothPercentTexts(pct);
+    const bool exponent = mended != old;
     // The field's name only for a difference found.
     const auto name = [&] {
       return archive::ClassEntryField(j, archive::ClassEntryLayout::Percent).Name();

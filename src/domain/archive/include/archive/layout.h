@@ -139,6 +139,12 @@ std::string PercentText(float percent);
 // to 5 of the number text as it stands, so that a percentage in exponent
 // form keeps the front of that form (.05465209 as "5.46", 5E-08 as "5E-0").
 std::string OldRulePercentText(float percent);
+// Both at once, from one number text.
+struct PercentTexts {
+  std::string Mended;  // PercentText
+  std::string Old;     // OldRulePercentText
+};
+PercentTexts BothPercentTexts(float percent);
 std::string DateText(float month, std::string_view day, std::string_view year);
 std::string TimeText(std::string_view hour, std::string_view minute, std::string_view second);
 

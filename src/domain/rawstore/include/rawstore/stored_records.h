@@ -3,11 +3,13 @@
 // or a lab number, and whether a stored record is still what was received.
 #pragma once
 
+#include <array>
 #include <cstddef>
-#include <map>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "state/run_state.h"
@@ -82,9 +84,9 @@ class StoredRecords {
   static StoredRecords Load(trail::Disk& disk, const std::string& folder);
 
   // Every tie, in the order of the manifest.
-  const std::vector<StoredRecord>& Saved() const { return saved_; }
+  std::vector<StoredRecord> Saved() const;
   // Every kept line, in the order of the manifest (oldest first).
-  const std::vector<KeptRecord>& Kept() const { return kept_lines_; }
+  std::vector<KeptRecord> Kept() const;
   // The record of archive number n (the latest tie of n); nullopt when none.
   std::optional<StoredRecord> ByArchiveNumber(long n) const;
   // The records saved under a lab number (trailing blanks ignored), oldest first.
@@ -113,19 +115,49 @@ class StoredRecords {
 
   trail::Disk* disk_;
   std::string folder_;
-  struct KeptEvent {
-    std::string Time;
-    trail::RecordSource Source;
-    std::string Analysed;
-    std::string Before;  // the record of the kept line before it
+
+  // The manifest held compactly, so that a store of many thousand records
+  // costs a few hundred bytes each: digests as their 32 bytes, texts in
+  // one string, each distinct source once.
+  using DigestBytes = std::array<unsigned char, 32>;
+  struct DigestHash {
+    std::size_t operator()(const DigestBytes& d) const;
   };
+  struct TextRef {
+    std::uint32_t At = 0;
+    std::uint32_t Size = 0;
+  };
+  static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+  struct KeptLine {
+    DigestBytes Digest{};
+    DigestBytes Analysed{};
+    bool HasAnalysed = false;
+    TextRef Time;
+    std::uint32_t Source = 0;  // into sources_
+  };
+  struct TieLine {
+    DigestBytes Digest{};
+    long ArchiveNumber = 0;
+    TextRef Lab;
+    TextRef Time;
+    std::uint32_t Kept = kNone;  // the latest kept line of its record before it
+  };
+
+  TextRef Keep(std::string_view text);
+  std::string_view Text(TextRef ref) const;
+  std::uint32_t SourceIndex(trail::RecordSource source);
+  StoredRecord Record(const TieLine& tie) const;
+  std::string KeptBeforeDigest(std::uint32_t kept) const;  // "" for the first kept line
   // MsRaw as the analysis of the record `digest` left it, `depth` records back at most.
   std::optional<state::RawRecord> ValuesAfter(const std::string& digest, int depth) const;
 
-  std::vector<StoredRecord> saved_;
-  std::vector<KeptRecord> kept_lines_;     // every kept line, in the manifest's order
-  std::map<long, std::size_t> latest_;     // archive number -> its latest tie in saved_
-  std::map<std::string, KeptEvent> kept_;  // digest -> its latest kept line
+  std::vector<TieLine> ties_;                       // every tie, in the manifest's order
+  std::vector<KeptLine> kept_lines_;                // every kept line, in the manifest's order
+  std::unordered_map<long, std::uint32_t> latest_;  // archive number -> its latest tie
+  std::unordered_map<DigestBytes, std::uint32_t, DigestHash> kept_;  // digest -> latest kept line
+  std::string texts_;                                                // times and lab numbers
+  std::vector<trail::RecordSource> sources_;
+  std::unordered_map<std::string, std::uint32_t> source_index_;
   std::vector<std::string> problems_;
   long more_problems_ = 0;
 };

@@ -30,12 +30,16 @@ class LineReader {
   // key, each line's HMAC is taken as well.
   explicit LineReader(DiskFile& file, const std::string* key = nullptr,
                       std::size_t max_line = kMaxReadLineBytes);
+  // A reader that takes no digests (ReadLine::Digest stays empty), for a
+  // file read for its contents alone.
+  struct NoDigests {};
+  LineReader(DiskFile& file, NoDigests, std::size_t max_line = kMaxReadLineBytes);
   // The next line; nullopt at the end of the file.
   std::optional<ReadLine> Next();
 
  private:
   DiskFile& file_;
-  LineHash hash_;
+  std::optional<LineHash> hash_;
   std::size_t max_line_;
   std::int64_t offset_ = 0;  // of block_ in the file
   std::string block_;
