@@ -18,6 +18,7 @@
 #include "export/sqlite_export.h"
 #include "export_files.h"
 #include "output_files.h"
+#include "output_format.h"
 #include "sample_export.h"
 #include "sample_selection.h"
 #include "tables/csv.h"
@@ -80,13 +81,15 @@ int RunExport(const Args& args) {
       "Exports the archive as CSV (RFC 4180, UTF-8), JSON lines, an SQLite database, an .xlsx"
       " workbook or LIMS drop files.",
       "granulog export"};
-  std::string format;
+  OutputFormat format = OutputFormat::Csv;
   std::string output;
   bool long_form = false;
   SampleSelection selection;
-  app.add_option("--format", format, "csv, json, sqlite, xlsx or lims")
-      ->required()
-      ->check(CLI::IsMember({"csv", "json", "sqlite", "xlsx", "lims"}));
+  AddFormatOption(app, format,
+                  {OutputFormat::Csv, OutputFormat::Json, OutputFormat::Sqlite, OutputFormat::Xlsx,
+                   OutputFormat::Lims},
+                  "csv, json, sqlite, xlsx or lims")
+      ->required();
   app.add_option("-o,--output", output,
                  "output file (csv, json: default standard output; sqlite: required, the"
                  " database to create or add to; xlsx: required; lims: the folder to drop the"
@@ -124,14 +127,16 @@ int RunExport(const Args& args) {
           if (first) each(f, std::move(s));
         });
       };
-  if (format == "lims") return ExportLims(app, output, folders, for_each);
-  if (format == "xlsx") {
+  if (format == OutputFormat::Lims) return ExportLims(app, output, folders, for_each);
+  if (format == OutputFormat::Xlsx) {
     if (output.empty() || output == "-") return UsageError(app, "--format xlsx needs -o FILE.xlsx");
     if (std::optional<std::string> why = RefusedOutput(output)) return UsageError(app, *why);
     return ExportWorkbook(output, folders, for_each);
   }
-  if (format == "sqlite" && output.empty()) return UsageError(app, "--format sqlite needs -o FILE");
-  if (long_form && format != "csv") return UsageError(app, "--long goes with --format csv");
+  if (format == OutputFormat::Sqlite && output.empty())
+    return UsageError(app, "--format sqlite needs -o FILE");
+  if (long_form && format != OutputFormat::Csv)
+    return UsageError(app, "--long goes with --format csv");
   if (std::optional<std::string> why = RefusedOutput(output)) return UsageError(app, *why);
 
   if (!full.Blank.empty()) {
@@ -147,7 +152,7 @@ int RunExport(const Args& args) {
 
   bool well = true;
   try {
-    if (format == "sqlite") {
+    if (format == OutputFormat::Sqlite) {
       exporter::SqliteExport db(output);
       long long added = 0, known = 0;
       for (const std::string& folder : folders) {
@@ -160,7 +165,7 @@ int RunExport(const Args& args) {
                    added, known);
     } else {
       OutputFile out(output);
-      if (format == "csv")
+      if (format == OutputFormat::Csv)
         out.Put(tables::CsvRecord(long_form ? exporter::LongHeader() : exporter::WideHeader()));
       // A folder was read when it gave a sample or had no error.
       bool any_read = false;
@@ -173,14 +178,14 @@ int RunExport(const Args& args) {
               if (!first) return;
               const exporter::ArchivedSample a{f, std::move(s)};
               line.clear();
-              if (format == "json") {
+              if (format == OutputFormat::Json) {
                 exporter::AppendJsonLine(line, a);
                 line += '\n';
               } else if (long_form) {
                 for (const std::vector<tables::Cell>& row : exporter::LongRows(a))
                   tables::AppendCsvRecord(line, row);
               } else {
-                tables::AppendCsvRecord(line, exporter::WideRow(a));
+                exporter::AppendWideCsv(line, a);
               }
               out.Put(line);
             });

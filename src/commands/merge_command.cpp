@@ -12,6 +12,7 @@
 #include "command_functions.h"
 #include "export/sample_text.h"
 #include "output_files.h"
+#include "output_format.h"
 #include "sample_sets.h"
 #include "sample_source.h"
 #include "samplesets/merge.h"
@@ -218,15 +219,16 @@ int RunMerge(const Args& args) {
       "Merges the runs of one suspension on the fine and on the coarse aperture tube into one "
       "distribution: FINE's classes scaled below the overlap's middle, COARSE's above.",
       "merge"};
-  std::string format = "text", output, by, folder = ".";
+  std::string output, by, folder = ".";
+  OutputFormat format = OutputFormat::Text;
   std::vector<std::string> sources;
   float fine_tube = state::Tubes[0].Diameter, coarse_tube = fine_tube;
   for (const state::Tube& t : state::Tubes) {
     fine_tube = std::min(fine_tube, t.Diameter);
     coarse_tube = std::max(coarse_tube, t.Diameter);
   }
-  app.add_option("--format", format, "text (default), csv (classes, for stats and plot) or json")
-      ->check(CLI::IsMember({"text", "csv", "json"}));
+  AddFormatOption(app, format, {OutputFormat::Text, OutputFormat::Csv, OutputFormat::Json},
+                  "text (default), csv (classes, for stats and plot) or json");
   auto* out_opt = app.add_option("-o,--output", output, "write to this file (default: stdout)");
   app.add_option("--by", by, "sample-id: merge every sample identifier archived on both tubes")
       ->check(CLI::IsMember({"sample-id"}));
@@ -278,15 +280,15 @@ int RunMerge(const Args& args) {
     }
   }
 
-  std::string out = format == "csv" ? CsvHeading() : "";
+  std::string out = format == OutputFormat::Csv ? CsvHeading() : "";
   for (const Outcome& o : merged) {
     if (o.M.SpreadTooLarge) {
       std::fprintf(stderr, "granulog: merge: warning: %s\n", SpreadWarning(o, limits).c_str());
       status = kProblem;
     }
-    if (format == "csv")
+    if (format == OutputFormat::Csv)
       out += CsvRows(o);
-    else if (format == "json")
+    else if (format == OutputFormat::Json)
       out += Json(o, limits);
     else
       out += (&o == &merged.front() ? "" : "\n") + Text(o, limits);

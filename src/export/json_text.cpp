@@ -80,6 +80,22 @@ void AppendJsonInteger(std::string& out, long long value) {
   out.append(buf, r.ptr);
 }
 
+void AppendJsonValue(std::string& out, const tables::Value& value) {
+  std::visit(
+      [&](const auto& x) {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, std::nullptr_t>)
+          out += "null";
+        else if constexpr (std::is_same_v<T, std::string_view>)
+          AppendJsonString(out, x);
+        else if constexpr (std::is_same_v<T, long long>)
+          AppendJsonInteger(out, x);
+        else
+          AppendJsonNumber(out, x);
+      },
+      tables::JsonForm(value));
+}
+
 void AppendJsonKey(std::string& out, std::string_view name) {
   AppendJsonString(out, name);
   out += ':';

@@ -1,7 +1,5 @@
 #include "statistics/statistics_columns.h"
 
-#include <charconv>
-
 #include "statistics/number_format.h"
 #include "statistics/result_table_input.h"
 
@@ -148,39 +146,6 @@ std::vector<ColumnValue> ResultTableValues(const state::ResultTable& table) {
   } catch (const std::invalid_argument&) {
     return std::vector<ColumnValue>(NotComputedColumns().size());
   }
-}
-
-nlohmann::ordered_json ColumnsJson(const std::vector<Column>& columns) {
-  nlohmann::ordered_json j = nlohmann::ordered_json::object();
-  for (const Column& c : columns) {
-    if (const double* x = std::get_if<double>(&c.Value)) {
-      j[c.Name] = *x;
-    } else if (const std::string* t = std::get_if<std::string>(&c.Value)) {
-      j[c.Name] = *t;
-    } else {
-      j[c.Name] = nullptr;
-    }
-  }
-  return j;
-}
-
-std::string CellText(const Column& c) { return CellText(c.Value); }
-
-std::string CellText(const ColumnValue& v) {
-  if (const double* x = std::get_if<double>(&v)) {
-    char buf[64];
-    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, *x);
-    return std::string(buf, r.ptr);
-  }
-  if (const std::string* t = std::get_if<std::string>(&v)) return *t;
-  return {};
-}
-
-tables::Cell CsvCell(const Column& c) { return CsvCell(c.Value); }
-
-tables::Cell CsvCell(const ColumnValue& v) {
-  return {CellText(v),
-          std::holds_alternative<double>(v) ? tables::CellKind::Number : tables::CellKind::Text};
 }
 
 }  // namespace statistics
