@@ -1,5 +1,7 @@
 // granulog list: one line per archived sample, in archive order.
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -50,13 +52,27 @@ std::string StatisticsColumns(const archive::SampleValues& s) {
     }
     return at;
   }();
-  const std::vector<statistics::ColumnValue> values = exporter::SampleStatisticValues(s);
+  // Only the shown measures are worked out to their digits.
+  static const std::vector<bool> wanted = [] {
+    std::vector<bool> w(statistics::NotComputedColumns().size(), false);
+    for (std::size_t i : places)
+      if (i < w.size()) w[i] = true;
+    return w;
+  }();
+  const std::vector<statistics::ColumnValue> values = exporter::SampleStatisticValues(s, &wanted);
   std::string cells;
   for (std::size_t k = 0; k < std::size(kShown); ++k) {
     const double* x = places[k] < values.size() ? std::get_if<double>(&values[places[k]]) : nullptr;
-    char text[32] = "-";
-    if (x) std::snprintf(text, sizeof text, "%.*f", kShown[k].decimals, *x);
-    cells += "  " + RightAligned(text, kShown[k].width);
+    char text[400] = "-";
+    std::size_t length = 1;
+    if (x) {
+      // The digits printf's %.*f gives (in the C locale whatever the
+      // user's), cut to the column's 31 characters at most.
+      const std::to_chars_result r = std::to_chars(
+          text, text + sizeof text, *x, std::chars_format::fixed, kShown[k].decimals);
+      length = std::min<std::size_t>(static_cast<std::size_t>(r.ptr - text), 31);
+    }
+    cells += "  " + RightAligned(std::string(text, length), kShown[k].width);
   }
   return cells;
 }

@@ -5,29 +5,23 @@
 #include <nlohmann/json.hpp>
 
 namespace exporter {
-namespace {
-
-bool Ascii(std::string_view text) {
-  for (char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-
-}  // namespace
 
 void AppendJsonString(std::string& out, std::string_view text) {
-  if (!Ascii(text)) {
-    // Beyond ASCII the library's own writer decides, invalid sequences and all.
-    out += nlohmann::json(std::string(text))
-               .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    return;
-  }
   static constexpr char kHex[] = "0123456789abcdef";
+  // One pass for the ASCII texts nearly all are; beyond ASCII the
+  // library's own writer decides, invalid sequences and all.
+  const std::size_t start = out.size();
   out += '"';
   std::size_t plain = 0;  // the start of the run not yet written
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80) continue;
+    if (c >= 0x80) {
+      out.resize(start);
+      out += nlohmann::json(std::string(text))
+                 .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+      return;
+    }
     out.append(text.data() + plain, i - plain);
     plain = i + 1;
     out += '\\';

@@ -102,14 +102,22 @@ void Push(std::vector<tables::Cell>& row, Value&& v) {
   row.back().Value = std::move(v);
 }
 
-// A JSON object's members, one per name and value in turn.
+// "name": as JSON has it, for each of the names.
+std::vector<std::string> JsonKeys(const std::vector<std::string>& names) {
+  std::vector<std::string> keys;
+  for (const std::string& n : names) AppendJsonKey(keys.emplace_back(), n);
+  return keys;
+}
+
+// A JSON object's members, one per key (as JsonKeys makes it) and value in
+// turn.
 class JsonMembers {
  public:
   explicit JsonMembers(std::string& out) : out_(out) {}
-  void operator()(std::string_view name, const Value& v) {
+  void operator()(std::string_view key, const Value& v) {
     if (!first_) out_ += ',';
     first_ = false;
-    AppendJsonKey(out_, name);
+    out_ += key;
     AppendJsonValue(out_, v);
   }
 
@@ -179,23 +187,27 @@ std::string JsonLine(const ArchivedSample& a) {
 
 void AppendJsonLine(std::string& out, const ArchivedSample& a) {
   const archive::SampleValues& s = a.Sample;
+  static const std::vector<std::string> field_keys = JsonKeys(FieldHeader());
+  static const std::vector<std::string> class_keys =
+      JsonKeys({"class", "lower_um", "lower_um_text", "volume_pct", "volume_pct_text"});
+  static const std::vector<std::string> statistic_keys = JsonKeys(StatisticsHeader());
   out += '{';
   JsonMembers sample(out);
   std::size_t i = 0;
-  Fields(a, [&](const Value& v) { sample(FieldHeader()[i++], v); });
-  if (!s.Date) sample("date_stored", Utf8Text(s.DateText));
-  if (!s.Time) sample("time_stored", Utf8Text(s.TimeText));
+  Fields(a, [&](const Value& v) { sample(field_keys[i++], v); });
+  if (!s.Date) sample("\"date_stored\":", Utf8Text(s.DateText));
+  if (!s.Time) sample("\"time_stored\":", Utf8Text(s.TimeText));
   out += ",\"classes\":[";
   for (std::size_t k = 1; k <= s.ReportedClasses; ++k) {
     const archive::ClassValues& c = s.Classes[k - 1];
     if (k > 1) out += ',';
     out += '{';
     JsonMembers one(out);
-    one("class", ClassValue(s, k));
-    one("lower_um", NumberOnly(c.Boundary));
-    one("lower_um_text", Utf8Text(c.Boundary.Text));
-    one("volume_pct", NumberOnly(c.Percent));
-    one("volume_pct_text", Utf8Text(c.Percent.Text));
+    one(class_keys[0], ClassValue(s, k));
+    one(class_keys[1], NumberOnly(c.Boundary));
+    one(class_keys[2], Utf8Text(c.Boundary.Text));
+    one(class_keys[3], NumberOnly(c.Percent));
+    one(class_keys[4], Utf8Text(c.Percent.Text));
     if (c.Recovered) out += ",\"recovered\":true";
     out += '}';
   }
@@ -210,9 +222,8 @@ void AppendJsonLine(std::string& out, const ArchivedSample& a) {
   }
   out += ",\"statistics\":{";
   JsonMembers stats(out);
-  const std::vector<std::string>& stat_names = StatisticsHeader();
   std::size_t at = 0;
-  for (const statistics::ColumnValue& v : SampleStatisticValues(s)) stats(stat_names[at++], v);
+  for (const statistics::ColumnValue& v : SampleStatisticValues(s)) stats(statistic_keys[at++], v);
   out += "}}";
 }
 

@@ -10,7 +10,10 @@ namespace {
 // values alone, for the many samples whose names are those of every other.
 class Columns {
  public:
-  explicit Columns(bool named) : named_(named) {
+  // With `wanted`, the values alone, each left empty unless wanted at its
+  // place: a reader of a few columns does not pay for the rest.
+  explicit Columns(bool named, const std::vector<bool>* wanted = nullptr)
+      : named_(named), wanted_(wanted) {
     if (named_) out_.reserve(64);
     values_.reserve(64);
   }
@@ -19,7 +22,7 @@ class Columns {
   // its digits: the value kept is that of its shortest single-precision text.
   void Add(std::string_view name, std::string_view unit, std::optional<double> v) {
     ColumnValue value;
-    if (v) value = SingleValue(*v);
+    if (v && Wanted()) value = SingleValue(*v);
     Put(name, unit, std::move(value));
   }
   void Add(std::string_view name, std::string_view unit, bool computed, double v) {
@@ -27,13 +30,16 @@ class Columns {
   }
   void Text(std::string_view name, bool computed, const std::string& v) {
     ColumnValue value;
-    if (computed) value = v;
+    if (computed && Wanted()) value = v;
     Put(name, "", std::move(value));
   }
   std::vector<Column> TakeColumns() { return std::move(out_); }
   std::vector<ColumnValue> TakeValues() { return std::move(values_); }
 
  private:
+  bool Wanted() const {
+    return wanted_ == nullptr || (values_.size() < wanted_->size() && (*wanted_)[values_.size()]);
+  }
   void Put(std::string_view name, std::string_view unit, ColumnValue value) {
     if (named_)
       out_.push_back(Column{std::string(name), std::string(unit), std::move(value)});
@@ -41,6 +47,7 @@ class Columns {
       values_.push_back(std::move(value));
   }
   bool named_;
+  const std::vector<bool>* wanted_;
   std::vector<Column> out_;
   std::vector<ColumnValue> values_;
 };
@@ -100,8 +107,8 @@ std::vector<Column> StatisticsColumns(const GrainStatistics& s) {
   return c.TakeColumns();
 }
 
-std::vector<ColumnValue> StatisticsValues(const GrainStatistics& s) {
-  Columns c(false);
+std::vector<ColumnValue> StatisticsValues(const GrainStatistics& s, const std::vector<bool>* wanted) {
+  Columns c(false, wanted);
   Gather(s, c);
   return c.TakeValues();
 }
@@ -140,9 +147,10 @@ std::vector<Column> ResultTableColumns(const state::ResultTable& table, const st
   return ColumnsOf([&] { return FromResultTable(table, tube); });
 }
 
-std::vector<ColumnValue> ResultTableValues(const state::ResultTable& table) {
+std::vector<ColumnValue> ResultTableValues(const state::ResultTable& table,
+                                           const std::vector<bool>* wanted) {
   try {
-    return StatisticsValues(ComputeStatistics(FromResultTable(table)));
+    return StatisticsValues(ComputeStatistics(FromResultTable(table)), wanted);
   } catch (const std::invalid_argument&) {
     return std::vector<ColumnValue>(NotComputedColumns().size());
   }

@@ -23,8 +23,10 @@ using Column = tables::Field;
 
 std::vector<Column> StatisticsColumns(const GrainStatistics& s);
 // The values alone, in the same order: the names and units are those of
-// NotComputedColumns().
-std::vector<ColumnValue> StatisticsValues(const GrainStatistics& s);
+// NotComputedColumns(). With `wanted` (a flag per column), only the wanted
+// values are given; the others are left empty.
+std::vector<ColumnValue> StatisticsValues(const GrainStatistics& s,
+                                          const std::vector<bool>* wanted = nullptr);
 
 // Every column with its name and unit and no value: what a sample whose
 // classes cannot be read as a distribution gives.
@@ -36,7 +38,8 @@ std::vector<Column> ResultTableColumns(const state::ResultTable& table);
 // The same for a table the analysis made for `tube`.
 std::vector<Column> ResultTableColumns(const state::ResultTable& table, const state::Tube& tube);
 // Its values alone (all empty when it is not a distribution).
-std::vector<ColumnValue> ResultTableValues(const state::ResultTable& table);
+std::vector<ColumnValue> ResultTableValues(const state::ResultTable& table,
+                                           const std::vector<bool>* wanted = nullptr);
 
 // The columns as one JSON object: a number, a term, or null when not
 // computed, under each column's name.
