@@ -17,6 +17,7 @@
 #include "export/sample_rows.h"
 #include "export/sqlite_export.h"
 #include "export_files.h"
+#include "in_order_lines.h"
 #include "output_files.h"
 #include "output_format.h"
 #include "sample_export.h"
@@ -169,29 +170,30 @@ int RunExport(const Args& args) {
         out.Put(tables::CsvRecord(long_form ? exporter::LongHeader() : exporter::WideHeader()));
       // A folder was read when it gave a sample or had no error.
       bool any_read = false;
-      std::string line;  // each sample's text, in one buffer kept from sample to sample
+      InOrderLines<exporter::ArchivedSample> lines(
+          [&](std::string& text, const exporter::ArchivedSample& a) {
+            if (format == OutputFormat::Json) {
+              exporter::AppendJsonLine(text, a);
+              text += '\n';
+            } else if (long_form) {
+              for (const std::vector<tables::Cell>& row : exporter::LongRows(a))
+                tables::AppendCsvRecord(text, row);
+            } else {
+              exporter::AppendWideCsv(text, a);
+            }
+          },
+          [&](std::string_view text) { out.Put(text); });
       for (const std::string& folder : folders) {
         bool gave = false;
         const bool ok =
             each_kept(folder, [&](const std::string& f, archive::SampleValues&& s, bool first) {
               gave = true;
-              if (!first) return;
-              const exporter::ArchivedSample a{f, std::move(s)};
-              line.clear();
-              if (format == OutputFormat::Json) {
-                exporter::AppendJsonLine(line, a);
-                line += '\n';
-              } else if (long_form) {
-                for (const std::vector<tables::Cell>& row : exporter::LongRows(a))
-                  tables::AppendCsvRecord(line, row);
-              } else {
-                exporter::AppendWideCsv(line, a);
-              }
-              out.Put(line);
+              if (first) lines.Add({f, std::move(s)});
             });
         well &= ok;
         any_read |= ok || gave;
       }
+      lines.Finish();
       // Nothing could be read at all (a mistyped --folder): the last good
       // export stays.
       if (!any_read && out.ReplacesFile())

@@ -107,7 +107,8 @@ std::vector<Column> StatisticsColumns(const GrainStatistics& s) {
   return c.TakeColumns();
 }
 
-std::vector<ColumnValue> StatisticsValues(const GrainStatistics& s, const std::vector<bool>* wanted) {
+std::vector<ColumnValue> StatisticsValues(const GrainStatistics& s,
+                                          const std::vector<bool>* wanted) {
   Columns c(false, wanted);
   Gather(s, c);
   return c.TakeValues();
