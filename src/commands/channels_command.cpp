@@ -28,10 +28,6 @@ std::string Trimmed(const std::string& text) {
 // The decoded settings shown on the review screens: entries 1 to 40.
 constexpr int kShownEntries = 40;
 
-std::string Text(const batch::Value& v) {
-  if (const std::string* s = std::get_if<std::string>(&v)) return *s;
-  return tables::CsvField(tables::Cell{v});
-}
 
 std::string TextReport(const PreparedSample& p, const std::vector<ChannelRow>& rows) {
   const pipeline::SampleAnalysis& s = p.Result.Sample;
@@ -74,7 +70,7 @@ std::string TextReport(const PreparedSample& p, const std::vector<ChannelRow>& r
   out += row_text(names);
   for (const ChannelRow& r : rows) {
     std::vector<std::string> cells;
-    for (const batch::Value& v : ChannelValues(r, blank)) cells.push_back(Text(v));
+    for (const batch::Value& v : ChannelValues(r, blank)) cells.push_back(tables::ValueText(v));
     out += row_text(cells);
   }
   return out;
