@@ -28,7 +28,6 @@ std::string Trimmed(const std::string& text) {
 // The decoded settings shown on the review screens: entries 1 to 40.
 constexpr int kShownEntries = 40;
 
-
 std::string TextReport(const PreparedSample& p, const std::vector<ChannelRow>& rows) {
   const pipeline::SampleAnalysis& s = p.Result.Sample;
   const analysis::SizeResult& sizes = s.Sizes;
