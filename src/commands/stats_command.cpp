@@ -12,7 +12,6 @@
 #include "output_format.h"
 #include "sample_source.h"
 #include "state/ta_classes.h"
-#include "statistics/number_format.h"
 #include "statistics/statistics_columns.h"
 #include "statistics/statistics_report.h"
 #include "tables/csv.h"
