@@ -8,51 +8,67 @@
 namespace exporter {
 namespace {
 
-// The sample's own fields, in the order both forms give them.
-std::vector<std::string> FieldHeader() {
-  return {"folder",    "archive_number", "lab_number", "tube_um", "sample_id", "project_id",
-          "cruise_id", "requested_by",   "operator",   "date",    "time"};
+using tables::Value;
+
+// The sample's own fields, in the order both forms and the JSON object
+// give them.
+const std::vector<std::string>& FieldHeader() {
+  static const std::vector<std::string> names = {
+      "folder",    "archive_number", "lab_number", "tube_um", "sample_id", "project_id",
+      "cruise_id", "requested_by",   "operator",   "date",    "time"};
+  return names;
 }
 
-std::vector<tables::Cell> Fields(const ArchivedSample& a) {
-  using tables::NumberCell, tables::TextCell;
+// A date or time text, none when the stored one is not a date or time.
+Value DateValue(std::string text) {
+  if (text.empty()) return {};
+  return tables::Date{std::move(text)};
+}
+
+// The values of FieldHeader(), each given to put in turn.
+template <typename Put>
+void Fields(const ArchivedSample& a, Put&& put) {
   const archive::SampleValues& s = a.Sample;
-  const std::string tube =
+  std::string tube =
       Utf8Text(s.TubeText.empty() || s.TubeText[0] != ' ' ? s.TubeText : s.TubeText.substr(1));
-  return {TextCell(a.Folder),
-          NumberCell(std::to_string(s.Number)),
-          TextCell(Utf8Text(s.LabNumber)),
-          s.TubeDia ? NumberCell(tube) : TextCell(tube),
-          TextCell(Utf8Text(s.SampleId)),
-          TextCell(Utf8Text(s.ProjectId)),
-          TextCell(Utf8Text(s.CruiseId)),
-          TextCell(Utf8Text(s.RequestedBy)),
-          TextCell(Utf8Text(s.Operator)),
-          TextCell(IsoDate(s)),
-          TextCell(IsoTime(s))};
-}
-
-// An archived number: a number cell when its text reads as one.
-tables::Cell ArchivedCell(const archive::ArchivedNumber& n) {
-  return {Utf8Text(n.Text), n.Value ? tables::CellKind::Number : tables::CellKind::Text};
-}
-
-tables::Cell ClassCell(const ArchivedSample& a, std::size_t k) {
-  const std::optional<int> c = ClassNumber(a.Sample, k);
-  return tables::NumberCell(c ? std::to_string(*c) : std::string());
-}
-
-void AppendNumber(std::string& out, const archive::ArchivedNumber& n) {
-  if (n.Value)
-    AppendJsonNumber(out, *n.Value);
+  put(Value(a.Folder));
+  put(Value(s.Number));
+  put(Value(Utf8Text(s.LabNumber)));
+  // The tube as stored, a whole number where it reads as a tube's diameter.
+  if (s.TubeDia)
+    put(Value(tables::StoredNumber{std::move(tube), static_cast<long long>(*s.TubeDia)}));
   else
-    out += "null";
+    put(Value(std::move(tube)));
+  put(Value(Utf8Text(s.SampleId)));
+  put(Value(Utf8Text(s.ProjectId)));
+  put(Value(Utf8Text(s.CruiseId)));
+  put(Value(Utf8Text(s.RequestedBy)));
+  put(Value(Utf8Text(s.Operator)));
+  put(DateValue(IsoDate(s)));
+  put(DateValue(IsoTime(s)));
 }
+
+// An archived number in a table: its text as stored, a number where it
+// reads as one.
+Value Archived(const archive::ArchivedNumber& n) {
+  if (n.Value) return tables::StoredNumber{Utf8Text(n.Text), *n.Value};
+  return Utf8Text(n.Text);
+}
+
+// The number of an archived number alone: none when its text is not a
+// plain decimal.
+Value NumberOnly(const archive::ArchivedNumber& n) { return n.Value ? Value(*n.Value) : Value(); }
 
 // A percentage in a table cell: the archived text, or 0 for one recovered
 // as below 0.1 % (its text is the front of an exponent form, not its value).
-tables::Cell PercentCell(const archive::ClassValues& c) {
-  return c.Recovered ? tables::NumberCell("0") : ArchivedCell(c.Percent);
+Value Percent(const archive::ClassValues& c) {
+  return c.Recovered ? Value(tables::StoredNumber{"0", 0.0}) : Archived(c.Percent);
+}
+
+// The TA II class of row k, none for a tube the program does not know.
+Value ClassValue(const archive::SampleValues& s, std::size_t k) {
+  const std::optional<int> c = ClassNumber(s, k);
+  return c ? Value(static_cast<long long>(*c)) : Value();
 }
 
 // "1 12": the rows whose percentage was recovered as below 0.1 %.
@@ -62,6 +78,53 @@ std::string RecoveredRowsText(const archive::SampleValues& s) {
     text += (text.empty() ? "" : " ") + std::to_string(k);
   return text;
 }
+
+// The values of WideHeader(), each given to put in turn.
+template <typename Put>
+void WideValues(const ArchivedSample& a, Put&& put) {
+  Fields(a, put);
+  for (std::size_t k = 1; k <= archive::SampleRecordLayout::ClassCount; ++k) {
+    if (k <= a.Sample.ReportedClasses) {
+      put(Archived(a.Sample.Classes[k - 1].Boundary));
+      put(Percent(a.Sample.Classes[k - 1]));
+    } else {
+      put(Value());
+      put(Value());
+    }
+  }
+  put(Value(RecoveredRowsText(a.Sample)));
+  for (statistics::ColumnValue& v : SampleStatisticValues(a.Sample)) put(std::move(v));
+}
+
+// The value put onto the end of a row.
+void Push(std::vector<tables::Cell>& row, Value&& v) {
+  row.emplace_back();
+  row.back().Value = std::move(v);
+}
+
+// "name": as JSON has it, for each of the names.
+std::vector<std::string> JsonKeys(const std::vector<std::string>& names) {
+  std::vector<std::string> keys;
+  for (const std::string& n : names) AppendJsonKey(keys.emplace_back(), n);
+  return keys;
+}
+
+// A JSON object's members, one per key (as JsonKeys makes it) and value in
+// turn.
+class JsonMembers {
+ public:
+  explicit JsonMembers(std::string& out) : out_(out) {}
+  void operator()(std::string_view key, const Value& v) {
+    if (!first_) out_ += ',';
+    first_ = false;
+    out_ += key;
+    AppendJsonValue(out_, v);
+  }
+
+ private:
+  std::string& out_;
+  bool first_ = true;
+};
 
 }  // namespace
 
@@ -77,22 +140,20 @@ std::vector<std::string> WideHeader() {
 }
 
 std::vector<tables::Cell> WideRow(const ArchivedSample& a) {
-  std::vector<tables::Cell> row = Fields(a);
   static const std::size_t width = WideHeader().size();
+  std::vector<tables::Cell> row;
   row.reserve(width);
-  for (std::size_t k = 1; k <= archive::SampleRecordLayout::ClassCount; ++k) {
-    if (k <= a.Sample.ReportedClasses) {
-      row.push_back(ArchivedCell(a.Sample.Classes[k - 1].Boundary));
-      row.push_back(PercentCell(a.Sample.Classes[k - 1]));
-    } else {
-      row.emplace_back();
-      row.emplace_back();
-    }
-  }
-  row.push_back(tables::TextCell(RecoveredRowsText(a.Sample)));
-  for (const statistics::ColumnValue& v : SampleStatisticValues(a.Sample))
-    row.push_back(statistics::CsvCell(v));
+  WideValues(a, [&](Value&& v) { Push(row, std::move(v)); });
   return row;
+}
+
+void AppendWideCsv(std::string& out, const ArchivedSample& a) {
+  bool first = true;
+  WideValues(a, [&](const Value& v) {
+    if (!std::exchange(first, false)) out += ',';
+    tables::AppendCsvValue(out, v);
+  });
+  out += "\r\n";
 }
 
 std::vector<std::string> LongHeader() {
@@ -103,14 +164,16 @@ std::vector<std::string> LongHeader() {
 
 std::vector<std::vector<tables::Cell>> LongRows(const ArchivedSample& a) {
   std::vector<std::vector<tables::Cell>> rows;
-  const std::vector<tables::Cell> fields = Fields(a);
+  std::vector<tables::Cell> fields;
+  Fields(a, [&](Value&& v) { Push(fields, std::move(v)); });
   for (std::size_t k = 1; k <= a.Sample.ReportedClasses; ++k) {
+    const archive::ClassValues& c = a.Sample.Classes[k - 1];
     std::vector<tables::Cell> row = fields;
-    row.push_back(tables::NumberCell(std::to_string(k)));
-    row.push_back(ClassCell(a, k));
-    row.push_back(ArchivedCell(a.Sample.Classes[k - 1].Boundary));
-    row.push_back(PercentCell(a.Sample.Classes[k - 1]));
-    row.push_back(tables::NumberCell(a.Sample.Classes[k - 1].Recovered ? "1" : "0"));
+    Push(row, static_cast<long long>(k));
+    Push(row, ClassValue(a.Sample, k));
+    Push(row, Archived(c.Boundary));
+    Push(row, Percent(c));
+    Push(row, c.Recovered ? 1LL : 0LL);
     rows.push_back(std::move(row));
   }
   return rows;
@@ -124,74 +187,43 @@ std::string JsonLine(const ArchivedSample& a) {
 
 void AppendJsonLine(std::string& out, const ArchivedSample& a) {
   const archive::SampleValues& s = a.Sample;
-  static const std::vector<std::string> names = FieldHeader();
-  const std::vector<tables::Cell> values = Fields(a);
+  static const std::vector<std::string> field_keys = JsonKeys(FieldHeader());
+  static const std::vector<std::string> class_keys =
+      JsonKeys({"class", "lower_um", "lower_um_text", "volume_pct", "volume_pct_text"});
+  static const std::vector<std::string> statistic_keys = JsonKeys(StatisticsHeader());
   out += '{';
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) out += ',';
-    AppendJsonKey(out, names[i]);
-    if (names[i] == "archive_number") {
-      AppendJsonInteger(out, s.Number);
-    } else if (names[i] == "tube_um" && s.TubeDia) {
-      AppendJsonInteger(out, *s.TubeDia);
-    } else if ((names[i] == "date" || names[i] == "time") && values[i].Value.empty()) {
-      out += "null";
-    } else {
-      AppendJsonString(out, values[i].Value);
-    }
-  }
-  if (!s.Date) {
-    out += ',';
-    AppendJsonKey(out, "date_stored");
-    AppendJsonString(out, Utf8Text(s.DateText));
-  }
-  if (!s.Time) {
-    out += ',';
-    AppendJsonKey(out, "time_stored");
-    AppendJsonString(out, Utf8Text(s.TimeText));
-  }
+  JsonMembers sample(out);
+  std::size_t i = 0;
+  Fields(a, [&](const Value& v) { sample(field_keys[i++], v); });
+  if (!s.Date) sample("\"date_stored\":", Utf8Text(s.DateText));
+  if (!s.Time) sample("\"time_stored\":", Utf8Text(s.TimeText));
   out += ",\"classes\":[";
   for (std::size_t k = 1; k <= s.ReportedClasses; ++k) {
     const archive::ClassValues& c = s.Classes[k - 1];
     if (k > 1) out += ',';
-    out += "{\"class\":";
-    if (const std::optional<int> number = ClassNumber(s, k))
-      AppendJsonInteger(out, *number);
-    else
-      out += "null";
-    out += ",\"lower_um\":";
-    AppendNumber(out, c.Boundary);
-    out += ",\"lower_um_text\":";
-    AppendJsonString(out, Utf8Text(c.Boundary.Text));
-    out += ",\"volume_pct\":";
-    AppendNumber(out, c.Percent);
-    out += ",\"volume_pct_text\":";
-    AppendJsonString(out, Utf8Text(c.Percent.Text));
+    out += '{';
+    JsonMembers one(out);
+    one(class_keys[0], ClassValue(s, k));
+    one(class_keys[1], NumberOnly(c.Boundary));
+    one(class_keys[2], Utf8Text(c.Boundary.Text));
+    one(class_keys[3], NumberOnly(c.Percent));
+    one(class_keys[4], Utf8Text(c.Percent.Text));
     if (c.Recovered) out += ",\"recovered\":true";
     out += '}';
   }
   out += ']';
   if (const std::vector<std::size_t> rows = archive::RecoveredClasses(s); !rows.empty()) {
     out += ",\"recovered_rows\":[";
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (i > 0) out += ',';
-      AppendJsonInteger(out, static_cast<long long>(rows[i]));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      if (r > 0) out += ',';
+      AppendJsonValue(out, static_cast<long long>(rows[r]));
     }
     out += ']';
   }
   out += ",\"statistics\":{";
-  const std::vector<std::string>& stat_names = StatisticsHeader();
-  const std::vector<statistics::ColumnValue> stats = SampleStatisticValues(s);
-  for (std::size_t i = 0; i < stats.size(); ++i) {
-    if (i > 0) out += ',';
-    AppendJsonKey(out, stat_names[i]);
-    if (const double* x = std::get_if<double>(&stats[i]))
-      AppendJsonNumber(out, *x);
-    else if (const std::string* t = std::get_if<std::string>(&stats[i]))
-      AppendJsonString(out, *t);
-    else
-      out += "null";
-  }
+  JsonMembers stats(out);
+  std::size_t at = 0;
+  for (const statistics::ColumnValue& v : SampleStatisticValues(s)) stats(statistic_keys[at++], v);
   out += "}}";
 }
 

@@ -17,10 +17,11 @@ std::vector<statistics::Column> SampleStatistics(const archive::SampleValues& s)
   return statistics::ResultTableColumns(t.Rows);
 }
 
-std::vector<statistics::ColumnValue> SampleStatisticValues(const archive::SampleValues& s) {
+std::vector<statistics::ColumnValue> SampleStatisticValues(const archive::SampleValues& s,
+                                                           const std::vector<bool>* wanted) {
   const archive::ClassTable t = archive::ArchivedClassTable(s);
   if (t.Unreadable != 0) return std::vector<statistics::ColumnValue>(StatisticsHeader().size());
-  return statistics::ResultTableValues(t.Rows);
+  return statistics::ResultTableValues(t.Rows, wanted);
 }
 
 }  // namespace exporter

@@ -137,6 +137,7 @@ struct SqliteExport::Statements {
                       " tube_um, sample_id, project_id, cruise_id, requested_by, operator, date,"
                       " time, date_stored, time_stored)"
                       " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)"),
+        find_sample(db, "SELECT 1 FROM samples WHERE record = ?1"),
         insert_statistics(db, ManyRows(kInsertStatistics, kStatisticColumns,
                                        statistics::NotComputedColumns().size())
                                   .c_str()) {}
@@ -149,6 +150,7 @@ struct SqliteExport::Statements {
   }
   sqlite3* db_;
   Statement insert_sample;
+  Statement find_sample;
   std::map<std::size_t, std::unique_ptr<Statement>> insert_classes;
   Statement insert_statistics;
 };
@@ -180,6 +182,7 @@ SqliteExport::SqliteExport(const std::string& path) : path_(path) {
       Fail(e.what());
     }
     if (first_schema) ReadRecordsAgain();
+    had_samples_ = HasSamples();
   } catch (...) {
     if (open_transaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(db_);
@@ -211,10 +214,26 @@ bool SqliteExport::HasColumn(const char* table, const char* column) {
   return sqlite3_step(st.get()) == SQLITE_ROW && sqlite3_column_int(st.get(), 0) > 0;
 }
 
+bool SqliteExport::HasSamples() {
+  Statement st(db_, "SELECT EXISTS (SELECT 1 FROM samples)");
+  return sqlite3_step(st.get()) == SQLITE_ROW && sqlite3_column_int(st.get(), 0) > 0;
+}
+
 void SqliteExport::Fail(const std::string& what) { throw std::runtime_error(path_ + ": " + what); }
 
 bool SqliteExport::Add(const ArchivedSample& a) {
   const archive::SampleValues& s = a.Sample;
+  if (had_samples_) {
+    // Into a database that holds samples already, most of an export is
+    // often there: its record alone is looked up before the sample's
+    // fields are made.
+    sqlite3_stmt* find = st_->find_sample.get();
+    sqlite3_reset(find);
+    sqlite3_bind_blob(find, 1, s.Raw.data(), static_cast<int>(s.Raw.size()), SQLITE_STATIC);
+    const int found = sqlite3_step(find);
+    if (found != SQLITE_ROW && found != SQLITE_DONE) Fail(sqlite3_errmsg(db_));
+    if (found == SQLITE_ROW) return false;  // the record is there already
+  }
   sqlite3_stmt* st = st_->insert_sample.get();
   sqlite3_reset(st);
   sqlite3_clear_bindings(st);

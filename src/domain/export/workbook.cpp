@@ -146,7 +146,7 @@ void Workbook::Add(const ArchivedSample& s) {
   const auto texts = [](const std::vector<tables::Cell>& cells) {
     std::vector<std::string> t;
     t.reserve(cells.size());
-    for (const tables::Cell& c : cells) t.push_back(c.Value);
+    for (const tables::Cell& c : cells) t.push_back(tables::ValueText(c.Value));
     return t;
   };
   const std::vector<std::string> wide_names = WideHeader();

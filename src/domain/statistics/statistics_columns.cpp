@@ -1,7 +1,5 @@
 #include "statistics/statistics_columns.h"
 
-#include <charconv>
-
 #include "statistics/number_format.h"
 #include "statistics/result_table_input.h"
 
@@ -12,7 +10,10 @@ namespace {
 // values alone, for the many samples whose names are those of every other.
 class Columns {
  public:
-  explicit Columns(bool named) : named_(named) {
+  // With `wanted`, the values alone, each left empty unless wanted at its
+  // place: a reader of a few columns does not pay for the rest.
+  explicit Columns(bool named, const std::vector<bool>* wanted = nullptr)
+      : named_(named), wanted_(wanted) {
     if (named_) out_.reserve(64);
     values_.reserve(64);
   }
@@ -21,7 +22,7 @@ class Columns {
   // its digits: the value kept is that of its shortest single-precision text.
   void Add(std::string_view name, std::string_view unit, std::optional<double> v) {
     ColumnValue value;
-    if (v) value = SingleValue(*v);
+    if (v && Wanted()) value = SingleValue(*v);
     Put(name, unit, std::move(value));
   }
   void Add(std::string_view name, std::string_view unit, bool computed, double v) {
@@ -29,13 +30,16 @@ class Columns {
   }
   void Text(std::string_view name, bool computed, const std::string& v) {
     ColumnValue value;
-    if (computed) value = v;
+    if (computed && Wanted()) value = v;
     Put(name, "", std::move(value));
   }
   std::vector<Column> TakeColumns() { return std::move(out_); }
   std::vector<ColumnValue> TakeValues() { return std::move(values_); }
 
  private:
+  bool Wanted() const {
+    return wanted_ == nullptr || (values_.size() < wanted_->size() && (*wanted_)[values_.size()]);
+  }
   void Put(std::string_view name, std::string_view unit, ColumnValue value) {
     if (named_)
       out_.push_back(Column{std::string(name), std::string(unit), std::move(value)});
@@ -43,6 +47,7 @@ class Columns {
       values_.push_back(std::move(value));
   }
   bool named_;
+  const std::vector<bool>* wanted_;
   std::vector<Column> out_;
   std::vector<ColumnValue> values_;
 };
@@ -102,8 +107,9 @@ std::vector<Column> StatisticsColumns(const GrainStatistics& s) {
   return c.TakeColumns();
 }
 
-std::vector<ColumnValue> StatisticsValues(const GrainStatistics& s) {
-  Columns c(false);
+std::vector<ColumnValue> StatisticsValues(const GrainStatistics& s,
+                                          const std::vector<bool>* wanted) {
+  Columns c(false, wanted);
   Gather(s, c);
   return c.TakeValues();
 }
@@ -142,45 +148,13 @@ std::vector<Column> ResultTableColumns(const state::ResultTable& table, const st
   return ColumnsOf([&] { return FromResultTable(table, tube); });
 }
 
-std::vector<ColumnValue> ResultTableValues(const state::ResultTable& table) {
+std::vector<ColumnValue> ResultTableValues(const state::ResultTable& table,
+                                           const std::vector<bool>* wanted) {
   try {
-    return StatisticsValues(ComputeStatistics(FromResultTable(table)));
+    return StatisticsValues(ComputeStatistics(FromResultTable(table)), wanted);
   } catch (const std::invalid_argument&) {
     return std::vector<ColumnValue>(NotComputedColumns().size());
   }
-}
-
-nlohmann::ordered_json ColumnsJson(const std::vector<Column>& columns) {
-  nlohmann::ordered_json j = nlohmann::ordered_json::object();
-  for (const Column& c : columns) {
-    if (const double* x = std::get_if<double>(&c.Value)) {
-      j[c.Name] = *x;
-    } else if (const std::string* t = std::get_if<std::string>(&c.Value)) {
-      j[c.Name] = *t;
-    } else {
-      j[c.Name] = nullptr;
-    }
-  }
-  return j;
-}
-
-std::string CellText(const Column& c) { return CellText(c.Value); }
-
-std::string CellText(const ColumnValue& v) {
-  if (const double* x = std::get_if<double>(&v)) {
-    char buf[64];
-    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, *x);
-    return std::string(buf, r.ptr);
-  }
-  if (const std::string* t = std::get_if<std::string>(&v)) return *t;
-  return {};
-}
-
-tables::Cell CsvCell(const Column& c) { return CsvCell(c.Value); }
-
-tables::Cell CsvCell(const ColumnValue& v) {
-  return {CellText(v),
-          std::holds_alternative<double>(v) ? tables::CellKind::Number : tables::CellKind::Text};
 }
 
 }  // namespace statistics

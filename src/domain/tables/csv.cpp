@@ -18,31 +18,27 @@ bool LooksLikeFormula(std::string_view text) {
 }
 
 void AppendCsvField(std::string& out, std::string_view value, CellKind kind) {
-  const bool guarded = kind == CellKind::Text && LooksLikeFormula(value);
-  // One pass to find whether the field needs quotes; most do not, and are
-  // put on whole.
+  // One pass: the field is put on as it goes, and the opening quote put in
+  // before it once a character that needs quotes is met (most fields have
+  // none).
+  const std::size_t open = out.size();
+  if (kind == CellKind::Text && LooksLikeFormula(value)) out += '\'';
   bool quoted = false;
-  for (char c : value) {
-    if (c == '"' || c == ',' || c == '\r' || c == '\n') {
-      quoted = true;
-      break;
-    }
-  }
-  if (quoted) out += '"';
-  if (guarded) out += '\'';
-  if (!quoted) {
-    out += value;
-    return;
-  }
   std::size_t plain = 0;  // the start of the run not yet written
   for (std::size_t i = 0; i < value.size(); ++i) {
-    if (value[i] != '"') continue;
+    const char c = value[i];
+    if (c != '"' && c != ',' && c != '\r' && c != '\n') continue;
+    if (!quoted) {
+      out.insert(open, 1, '"');
+      quoted = true;
+    }
+    if (c != '"') continue;
     out.append(value.data() + plain, i + 1 - plain);
     out += '"';
     plain = i + 1;
   }
   out.append(value.data() + plain, value.size() - plain);
-  out += '"';
+  if (quoted) out += '"';
 }
 
 std::string CsvField(std::string_view value, CellKind kind) {
@@ -51,14 +47,18 @@ std::string CsvField(std::string_view value, CellKind kind) {
   return field;
 }
 
-std::string CsvField(const Cell& cell) { return CsvField(cell.Value, cell.Kind); }
+std::string CsvField(const Cell& cell) {
+  std::string field;
+  AppendCsvValue(field, cell.Value);
+  return field;
+}
 
 namespace {
 
 void AppendField(std::string& out, const std::string& text) {
   AppendCsvField(out, text, CellKind::Text);
 }
-void AppendField(std::string& out, const Cell& cell) { AppendCsvField(out, cell.Value, cell.Kind); }
+void AppendField(std::string& out, const Cell& cell) { AppendCsvValue(out, cell.Value); }
 
 template <typename Fields>
 void AppendRecord(std::string& out, const Fields& fields) {

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "batch/header_date.h"
-#include "batch/value_texts.h"
+#include "text/cp437.h"
 #include "statistics/statistics_columns.h"
 #include "tables/csv.h"
 #include "text/cp437.h"
@@ -38,8 +38,6 @@ std::string Shortest(T v) {
   return std::string(buf, r.ptr);
 }
 
-std::string CsvField(const Value& v) { return CsvValue(v); }
-
 // The grain-size statistics of the file's result table, at the full
 // precision of its volume percentages.
 std::vector<statistics::Column> Statistics(const FileResult& f) {
@@ -47,32 +45,6 @@ std::vector<statistics::Column> Statistics(const FileResult& f) {
 }
 
 }  // namespace
-
-std::string CsvValue(const Value& v) {
-  if (std::holds_alternative<std::monostate>(v)) return {};
-  if (const long long* n = std::get_if<long long>(&v))
-    return tables::CsvField(std::to_string(*n), tables::CellKind::Number);
-  if (const float* x = std::get_if<float>(&v))
-    return tables::CsvField(ShortestText(*x), tables::CellKind::Number);
-  if (const double* x = std::get_if<double>(&v))
-    return tables::CsvField(ShortestText(*x), tables::CellKind::Number);
-  return tables::CsvField(std::get<std::string>(v));
-}
-
-// JSON numbers carry the decimal the CSV shows: the shortest one of the
-// float, read back as a double, prints the same digits.
-nlohmann::ordered_json JsonValue(const Value& v) {
-  if (std::holds_alternative<std::monostate>(v)) return nullptr;
-  if (const long long* n = std::get_if<long long>(&v)) return *n;
-  if (const double* x = std::get_if<double>(&v)) return *x;
-  if (const float* x = std::get_if<float>(&v)) {
-    const std::string text = ShortestText(*x);
-    double d = 0;
-    std::from_chars(text.data(), text.data() + text.size(), d);
-    return d;
-  }
-  return std::get<std::string>(v);
-}
 
 std::string ShortestText(float v) { return Shortest(v); }
 std::string ShortestText(double v) { return Shortest(v); }
@@ -159,32 +131,35 @@ std::string CsvRow(const FileResult& file, const std::vector<Field>& further) {
   bool first = true;
   for (const Column& c : SampleColumns()) {
     if (!first) line += ',';
-    line += CsvField(c.Of(file));
+    tables::AppendCsvValue(line, c.Of(file));
     first = false;
   }
   for (int row = 1; row <= state::MostReportedClasses(); ++row) {
     for (const ClassColumn& c : ClassColumns()) {
       line += ',';
-      line += CsvField(c.Of(file, row));
+      tables::AppendCsvValue(line, c.Of(file, row));
     }
   }
   for (const statistics::Column& c : Statistics(file)) {
     line += ',';
-    line += tables::CsvField(statistics::CsvCell(c));
+    tables::AppendCsvValue(line, c.Value);
   }
-  for (const Field& f : further) line += ',' + CsvField(f.Of);
+  for (const Field& f : further) {
+    line += ',';
+    tables::AppendCsvValue(line, f.Value);
+  }
   line += "\r\n";
   return line;
 }
 
 std::string JsonLine(const FileResult& file, const std::vector<Field>& further) {
   nlohmann::ordered_json j;
-  for (const Column& c : SampleColumns()) j[std::string(c.Name)] = JsonValue(c.Of(file));
+  for (const Column& c : SampleColumns()) j[std::string(c.Name)] = tables::JsonValue(c.Of(file));
   nlohmann::ordered_json classes = nlohmann::ordered_json::array();
   for (int row = 1; row <= file.Tube->ReportedClasses(); ++row) {
     nlohmann::ordered_json one;
     for (const ClassColumn& c : ClassColumns())
-      one[std::string(c.Name)] = JsonValue(c.Of(file, row));
+      one[std::string(c.Name)] = tables::JsonValue(c.Of(file, row));
     classes.push_back(std::move(one));
   }
   j["classes"] = std::move(classes);
@@ -197,7 +172,7 @@ std::string JsonLine(const FileResult& file, const std::vector<Field>& further) 
   }
   j["header"] = std::move(header);
   j["statistics"] = statistics::ColumnsJson(Statistics(file));
-  for (const Field& f : further) j[f.Name] = JsonValue(f.Of);
+  for (const Field& f : further) j[f.Name] = tables::JsonValue(f.Value);
   // A file name that is not UTF-8 keeps its place, with replacement marks.
   return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }

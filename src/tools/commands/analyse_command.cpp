@@ -20,6 +20,7 @@
 #include "in_order_batch.h"
 #include "input_files.h"
 #include "label_texts.h"
+#include "output_format.h"
 #include "platform/platform.h"
 #include "record_selection.h"
 #include "sample_preparation.h"
@@ -90,7 +91,7 @@ int RunAnalyse(const Args& args) {
       "granulog analyse");
   double tube_dia = 0;
   std::string labels_path;
-  std::string format = "text";
+  OutputFormat format = OutputFormat::Text;
   std::vector<std::string> files;
   app.add_option("--tube", tube_dia,
                  "the aperture tube the records were measured with, " + state::TubeChoices() +
@@ -98,8 +99,8 @@ int RunAnalyse(const Args& args) {
       ->required()
       ->check(CheckTube);
   app.add_option("--labels", labels_path, "the header labels (default MS_LABEL.DAT here)");
-  app.add_option("--format", format, "text (the screen's summary and result block), csv or json")
-      ->check(CLI::IsMember({"text", "csv", "json"}));
+  AddFormatOption(app, format, {OutputFormat::Text, OutputFormat::Csv, OutputFormat::Json},
+                  "text (the screen's summary and result block), csv or json");
   std::string folder = ".";
   app.add_option("--folder", folder,
                  "the archive (and raw store) of a sample named by its archive number or lab"
@@ -123,7 +124,8 @@ int RunAnalyse(const Args& args) {
   state::TextTable labels{};
   if (!ReadLabelTexts(labels_path, ".", labels)) return kProblem;
 
-  if (format == "csv") std::fputs(batch::CsvHeading(FullRecordFieldNames(full)).c_str(), stdout);
+  if (format == OutputFormat::Csv)
+    std::fputs(batch::CsvHeading(FullRecordFieldNames(full)).c_str(), stdout);
   Progress progress(files.size());
   bool all_well = true;
   bool first_text = true;
@@ -132,7 +134,7 @@ int RunAnalyse(const Args& args) {
   const auto outcome = [&](const std::string& name, const std::string& bytes) {
     const std::string shown = trail::ShownText(name);
     const batch::FileResult result =
-        batch::AnalyseCapture(format == "json" ? name : shown, bytes, tube, labels);
+        batch::AnalyseCapture(format == OutputFormat::Json ? name : shown, bytes, tube, labels);
     FileOutcome o;
     if (!result.Warning.empty())
       o.Messages = "granulog: " + shown + ": warning: " + result.Warning + "\n";
@@ -141,9 +143,9 @@ int RunAnalyse(const Args& args) {
       o.AllWell = false;
       return o;
     }
-    o.Output = format == "csv"    ? batch::CsvRow(result)
-               : format == "json" ? batch::JsonLine(result)
-                                  : batch::TextReport(result);
+    o.Output = format == OutputFormat::Csv    ? batch::CsvRow(result)
+               : format == OutputFormat::Json ? batch::JsonLine(result)
+                                              : batch::TextReport(result);
     return o;
   };
   // A name that is no file but names a saved sample is looked up on the
@@ -169,12 +171,12 @@ int RunAnalyse(const Args& args) {
     std::optional<PreparedSample> p =
         record ? PrepareSample(*record, full, folder, labels) : std::nullopt;
     if (!p) return FileOutcome::Failed("");  // the selector has said why
-    if (format != "json") p->Result.Name = trail::ShownText(p->Result.Name);
+    if (format != OutputFormat::Json) p->Result.Name = trail::ShownText(p->Result.Name);
     const std::vector<batch::Field> further = FullRecordFields(full, *p);
     FileOutcome o;
-    o.Output = format == "csv"    ? batch::CsvRow(p->Result, further)
-               : format == "json" ? batch::JsonLine(p->Result, further)
-                                  : batch::TextReport(p->Result) + FullRecordNotes(*p);
+    o.Output = format == OutputFormat::Csv    ? batch::CsvRow(p->Result, further)
+               : format == OutputFormat::Json ? batch::JsonLine(p->Result, further)
+                                              : batch::TextReport(p->Result) + FullRecordNotes(*p);
     return o;
   };
   const auto take = [&](std::size_t n, FileOutcome&& o) {
@@ -188,7 +190,8 @@ int RunAnalyse(const Args& args) {
     }
     all_well = all_well && o.AllWell;
     if (!o.Output.empty()) {
-      if (format == "text" && !std::exchange(first_text, false)) std::fputs("\n", stdout);
+      if (format == OutputFormat::Text && !std::exchange(first_text, false))
+        std::fputs("\n", stdout);
       std::fputs(o.Output.c_str(), stdout);
     }
     progress.Done(n + 1);

@@ -163,8 +163,8 @@ void AddCalibrationOptions(CLI::App& app, CalibrationRun& run) {
   factor->excludes(constant);
   app.add_option("-o,--output", run.Output,
                  "with --kd-factor or --kd: write the corrected results as an export to FILE");
-  app.add_option("--format", run.Format, "the export's format: csv (default), json or sqlite")
-      ->check(CLI::IsMember({"csv", "json", "sqlite"}));
+  AddFormatOption(app, run.Format, {OutputFormat::Csv, OutputFormat::Json, OutputFormat::Sqlite},
+                  "the export's format: csv (default), json or sqlite");
 }
 
 bool CalibrationAsked(const CLI::App& app) {
@@ -181,8 +181,8 @@ std::optional<std::string> CalibrationUsage(const CLI::App& app, CalibrationRun&
                                         : fullrecord::CalibrationChange::Kind::Factor;
   if (!std::isfinite(run.Change.Value) || run.Change.Value <= 0)
     return "the calibration factor or constant must be a positive number";
-  if (run.Format.empty()) run.Format = "csv";
-  if (run.Format == "sqlite" && run.Output.empty()) return "--format sqlite needs -o FILE";
+  if (run.Format == OutputFormat::Sqlite && run.Output.empty())
+    return "--format sqlite needs -o FILE";
   if (std::optional<std::string> why = RefusedOutput(run.Output)) return why;
   return std::nullopt;
 }

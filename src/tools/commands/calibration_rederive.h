@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fullrecord/calibration.h"
+#include "output_format.h"
 #include "state/run_state.h"
 
 namespace commands {
@@ -17,8 +18,8 @@ struct CalibrationRun {
   std::string Folder;
   std::string Selection;  // as given: an archive number, a lab number, all
   fullrecord::CalibrationChange Change;
-  std::string Output;  // -o: the corrected results as an export; empty: none
-  std::string Format;  // csv, json or sqlite
+  std::string Output;                       // -o: the corrected results as an export; empty: none
+  OutputFormat Format = OutputFormat::Csv;  // csv, json or sqlite
 };
 
 // Adds --kd-factor, --kd, -o and --format to rederive's options.

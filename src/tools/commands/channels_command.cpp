@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "batch/value_texts.h"
 #include "channel_rows.h"
 #include "cli_options.h"
 #include "command_functions.h"
 #include "label_texts.h"
+#include "output_format.h"
 #include "record_selection.h"
 #include "sample_preparation.h"
 #include "tables/csv.h"
@@ -27,11 +27,6 @@ std::string Trimmed(const std::string& text) {
 
 // The decoded settings shown on the review screens: entries 1 to 40.
 constexpr int kShownEntries = 40;
-
-std::string Text(const batch::Value& v) {
-  if (const std::string* s = std::get_if<std::string>(&v)) return *s;
-  return batch::CsvValue(v);
-}
 
 std::string TextReport(const PreparedSample& p, const std::vector<ChannelRow>& rows) {
   const pipeline::SampleAnalysis& s = p.Result.Sample;
@@ -74,7 +69,7 @@ std::string TextReport(const PreparedSample& p, const std::vector<ChannelRow>& r
   out += row_text(names);
   for (const ChannelRow& r : rows) {
     std::vector<std::string> cells;
-    for (const batch::Value& v : ChannelValues(r, blank)) cells.push_back(Text(v));
+    for (const batch::Value& v : ChannelValues(r, blank)) cells.push_back(tables::ValueText(v));
     out += row_text(cells);
   }
   return out;
@@ -88,7 +83,10 @@ std::string CsvReport(const PreparedSample& p, const std::vector<ChannelRow>& ro
   const std::string sample = tables::CsvField(p.Result.Name);
   for (const ChannelRow& r : rows) {
     std::string line = sample;
-    for (const batch::Value& v : ChannelValues(r, blank)) line += ',' + batch::CsvValue(v);
+    for (const batch::Value& v : ChannelValues(r, blank)) {
+      line += ',';
+      tables::AppendCsvValue(line, v);
+    }
     out += line + "\r\n";
   }
   return out;
@@ -100,16 +98,16 @@ std::string JsonReport(const PreparedSample& p, const std::vector<ChannelRow>& r
   const analysis::SizeResult& sizes = s.Sizes;
   nlohmann::ordered_json j;
   j["sample"] = p.Result.Name;
-  j["tube_um"] = batch::JsonValue(p.Result.Tube->Diameter);
-  j["channels"] = batch::JsonValue(sizes.Settings.NumChan);
-  j["kc"] = batch::JsonValue(sizes.Settings.Kc);
-  j["aperture_current"] = batch::JsonValue(sizes.Settings.ApCurrent);
-  j["gain"] = batch::JsonValue(sizes.Settings.Gain);
-  j["total_count"] = batch::JsonValue(sizes.Volumes.TotCount);
-  j["total_volume_um3"] = batch::JsonValue(sizes.Volumes.TotVol);
+  j["tube_um"] = tables::JsonValue(p.Result.Tube->Diameter);
+  j["channels"] = tables::JsonValue(sizes.Settings.NumChan);
+  j["kc"] = tables::JsonValue(sizes.Settings.Kc);
+  j["aperture_current"] = tables::JsonValue(sizes.Settings.ApCurrent);
+  j["gain"] = tables::JsonValue(sizes.Settings.Gain);
+  j["total_count"] = tables::JsonValue(sizes.Volumes.TotCount);
+  j["total_volume_um3"] = tables::JsonValue(sizes.Volumes.TotVol);
   const OutsideRows outside = Outside(p);
-  j["count_at_position_0"] = batch::JsonValue(outside.CountAtZero);
-  j["count_above_channels"] = batch::JsonValue(outside.CountAbove);
+  j["count_at_position_0"] = tables::JsonValue(outside.CountAtZero);
+  j["count_above_channels"] = tables::JsonValue(outside.CountAbove);
   nlohmann::ordered_json header = nlohmann::ordered_json::array();
   for (int i = 1; i <= 48; ++i) {
     const auto k = static_cast<std::size_t>(i);
@@ -118,7 +116,7 @@ std::string JsonReport(const PreparedSample& p, const std::vector<ChannelRow>& r
                       {"value", console::Cp437ToUtf8(s.MsHdr[k])}});
   }
   j["header"] = std::move(header);
-  for (const batch::Field& f : FullRecordFields(options, p)) j[f.Name] = batch::JsonValue(f.Of);
+  for (const batch::Field& f : FullRecordFields(options, p)) j[f.Name] = tables::JsonValue(f.Value);
   const std::vector<std::string> names = ChannelColumnNames(p.Blank.has_value());
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const ChannelRow& r : rows) {
@@ -129,7 +127,7 @@ std::string JsonReport(const PreparedSample& p, const std::vector<ChannelRow>& r
       if (flag != nullptr)
         one[names[i]] = *flag == "yes";
       else
-        one[names[i]] = batch::JsonValue(values[i]);
+        one[names[i]] = tables::JsonValue(values[i]);
     }
     list.push_back(std::move(one));
   }
@@ -147,12 +145,13 @@ int RunChannels(const Args& args) {
       "(with --tube) or a saved sample by its archive number or lab number, whose raw\n"
       "record the raw store kept.",
       "granulog channels"};
-  std::string which, format = "text", labels_path, folder = ".";
+  std::string which, labels_path, folder = ".";
+  OutputFormat format = OutputFormat::Text;
   double tube_dia = 0;
   FullRecordOptions full;
   app.add_option("SAMPLE", which, "a capture file, an archive number or a lab number")->required();
-  app.add_option("--format", format, "text (default), csv or json")
-      ->check(CLI::IsMember({"text", "csv", "json"}));
+  AddFormatOption(app, format, {OutputFormat::Text, OutputFormat::Csv, OutputFormat::Json},
+                  "text (default), csv or json");
   auto* tube_opt = app.add_option("--tube", tube_dia,
                                   "the aperture tube of a capture file, " + state::TubeChoices() +
                                       " (micrometres)")
@@ -171,9 +170,9 @@ int RunChannels(const Args& args) {
   const std::optional<PreparedSample> p = PrepareSample(*selected, full, folder, labels);
   if (!p) return kProblem;
   const std::vector<ChannelRow> rows = ChannelRows(*p);
-  const std::string out = format == "csv"    ? CsvReport(*p, rows)
-                          : format == "json" ? JsonReport(*p, rows, full)
-                                             : TextReport(*p, rows);
+  const std::string out = format == OutputFormat::Csv    ? CsvReport(*p, rows)
+                          : format == OutputFormat::Json ? JsonReport(*p, rows, full)
+                                                         : TextReport(*p, rows);
   std::fputs(out.c_str(), stdout);
   return kAllWell;
 }

@@ -17,8 +17,10 @@
 #include "export/sample_rows.h"
 #include "export/sqlite_export.h"
 #include "export_files.h"
+#include "in_order_lines.h"
 #include "merged_samples.h"
 #include "output_files.h"
+#include "output_format.h"
 #include "sample_export.h"
 #include "sample_selection.h"
 #include "tables/csv.h"
@@ -81,13 +83,15 @@ int RunExport(const Args& args) {
       "Exports the archive as CSV (RFC 4180, UTF-8), JSON lines, an SQLite database, an .xlsx"
       " workbook or LIMS drop files.",
       "granulog export"};
-  std::string format;
+  OutputFormat format = OutputFormat::Csv;
   std::string output;
   bool long_form = false;
   SampleSelection selection;
-  app.add_option("--format", format, "csv, json, sqlite, xlsx or lims")
-      ->required()
-      ->check(CLI::IsMember({"csv", "json", "sqlite", "xlsx", "lims"}));
+  AddFormatOption(app, format,
+                  {OutputFormat::Csv, OutputFormat::Json, OutputFormat::Sqlite, OutputFormat::Xlsx,
+                   OutputFormat::Lims},
+                  "csv, json, sqlite, xlsx or lims")
+      ->required();
   app.add_option("-o,--output", output,
                  "output file (csv, json: default standard output; sqlite: required, the"
                  " database to create or add to; xlsx: required; lims: the folder to drop the"
@@ -110,8 +114,8 @@ int RunExport(const Args& args) {
   // 200 um tube): more than the wide form's 16 columns. The database and the
   // LIMS files are of archived samples: each kept by its archive record, each
   // named by its lab and archive number.
-  if (!merged_files.empty() && format != "json" && format != "xlsx" &&
-      !(format == "csv" && long_form))
+  if (!merged_files.empty() && format != OutputFormat::Json && format != OutputFormat::Xlsx &&
+      !(format == OutputFormat::Csv && long_form))
     return UsageError(app,
                       "--merged goes with --format json, --format csv --long or --format xlsx");
   if (!merged_files.empty() && !full.Blank.empty())
@@ -138,8 +142,8 @@ int RunExport(const Args& args) {
           if (first) each(f, std::move(s));
         });
       };
-  if (format == "lims") return ExportLims(app, output, folders, for_each);
-  if (format == "xlsx") {
+  if (format == OutputFormat::Lims) return ExportLims(app, output, folders, for_each);
+  if (format == OutputFormat::Xlsx) {
     if (output.empty() || output == "-") return UsageError(app, "--format xlsx needs -o FILE.xlsx");
     if (std::optional<std::string> why = RefusedOutput(output)) return UsageError(app, *why);
     if (!(merged = ReadMergedSamples(merged_files))) return kProblem;
@@ -147,8 +151,10 @@ int RunExport(const Args& args) {
       for (const MergedSample& m : *merged) AddToWorkbook(book, m);
     });
   }
-  if (format == "sqlite" && output.empty()) return UsageError(app, "--format sqlite needs -o FILE");
-  if (long_form && format != "csv") return UsageError(app, "--long goes with --format csv");
+  if (format == OutputFormat::Sqlite && output.empty())
+    return UsageError(app, "--format sqlite needs -o FILE");
+  if (long_form && format != OutputFormat::Csv)
+    return UsageError(app, "--long goes with --format csv");
   if (std::optional<std::string> why = RefusedOutput(output)) return UsageError(app, *why);
   if (!(merged = ReadMergedSamples(merged_files))) return kProblem;
 
@@ -165,7 +171,7 @@ int RunExport(const Args& args) {
 
   bool well = true;
   try {
-    if (format == "sqlite") {
+    if (format == OutputFormat::Sqlite) {
       exporter::SqliteExport db(output);
       long long added = 0, known = 0;
       for (const std::string& folder : folders) {
@@ -178,36 +184,38 @@ int RunExport(const Args& args) {
                    added, known);
     } else {
       OutputFile out(output);
-      if (format == "csv")
+      if (format == OutputFormat::Csv)
         out.Put(tables::CsvRecord(long_form ? exporter::LongHeader() : exporter::WideHeader()));
       // A folder was read when it gave a sample or had no error.
       bool any_read = false;
-      std::string line;  // each sample's text, in one buffer kept from sample to sample
+      InOrderLines<exporter::ArchivedSample> lines(
+          [&](std::string& text, const exporter::ArchivedSample& a) {
+            if (format == OutputFormat::Json) {
+              exporter::AppendJsonLine(text, a);
+              text += '\n';
+            } else if (long_form) {
+              for (const std::vector<tables::Cell>& row : exporter::LongRows(a))
+                tables::AppendCsvRecord(text, row);
+            } else {
+              exporter::AppendWideCsv(text, a);
+            }
+          },
+          [&](std::string_view text) { out.Put(text); });
       for (const std::string& folder : folders) {
         bool gave = false;
         const bool ok =
             each_kept(folder, [&](const std::string& f, archive::SampleValues&& s, bool first) {
               gave = true;
-              if (!first) return;
-              const exporter::ArchivedSample a{f, std::move(s)};
-              line.clear();
-              if (format == "json") {
-                exporter::AppendJsonLine(line, a);
-                line += '\n';
-              } else if (long_form) {
-                for (const std::vector<tables::Cell>& row : exporter::LongRows(a))
-                  tables::AppendCsvRecord(line, row);
-              } else {
-                tables::AppendCsvRecord(line, exporter::WideRow(a));
-              }
-              out.Put(line);
+              if (first) lines.Add({f, std::move(s)});
             });
         well &= ok;
         any_read |= ok || gave;
       }
+      lines.Finish();
+      // The merged samples come after the archive's, in the order given.
       for (const MergedSample& m : *merged) {
-        line.clear();
-        if (format == "json")
+        std::string line;
+        if (format == OutputFormat::Json)
           line = MergedJsonLine(m) + '\n';
         else
           for (const std::vector<tables::Cell>& row : MergedLongRows(m))

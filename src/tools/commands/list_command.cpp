@@ -1,5 +1,7 @@
 // granulog list: one line per archived sample, in archive order.
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "command_functions.h"
 #include "export/sample_statistics.h"
 #include "export/sample_text.h"
+#include "in_order_lines.h"
 #include "sample_selection.h"
 
 namespace commands {
@@ -50,13 +53,27 @@ std::string StatisticsColumns(const archive::SampleValues& s) {
     }
     return at;
   }();
-  const std::vector<statistics::ColumnValue> values = exporter::SampleStatisticValues(s);
+  // Only the shown measures are worked out to their digits.
+  static const std::vector<bool> wanted = [] {
+    std::vector<bool> w(statistics::NotComputedColumns().size(), false);
+    for (std::size_t i : places)
+      if (i < w.size()) w[i] = true;
+    return w;
+  }();
+  const std::vector<statistics::ColumnValue> values = exporter::SampleStatisticValues(s, &wanted);
   std::string cells;
   for (std::size_t k = 0; k < std::size(kShown); ++k) {
     const double* x = places[k] < values.size() ? std::get_if<double>(&values[places[k]]) : nullptr;
-    char text[32] = "-";
-    if (x) std::snprintf(text, sizeof text, "%.*f", kShown[k].decimals, *x);
-    cells += "  " + RightAligned(text, kShown[k].width);
+    char text[400] = "-";
+    std::size_t length = 1;
+    if (x) {
+      // The digits printf's %.*f gives (in the C locale whatever the
+      // user's), cut to the column's 31 characters at most.
+      const std::to_chars_result r =
+          std::to_chars(text, text + sizeof text, *x, std::chars_format::fixed, kShown[k].decimals);
+      length = std::min<std::size_t>(static_cast<std::size_t>(r.ptr - text), 31);
+    }
+    cells += "  " + RightAligned(std::string(text, length), kShown[k].width);
   }
   return cells;
 }
@@ -91,21 +108,33 @@ int RunList(const Args& args) {
   if (with_folder) heading = "Folder  " + heading;
   if (with_stats) heading += "  D50 um   Sorting  Sand %  Silt %  Clay %";
   std::printf("%s\n", heading.c_str());
+  struct Listed {
+    std::string Folder;
+    archive::SampleValues Sample;
+  };
+  InOrderLines<Listed> lines(
+      [&](std::string& line, const Listed& listed) {
+        const archive::SampleValues& s = listed.Sample;
+        if (with_folder) line = listed.Folder + "  ";
+        line +=
+            RightAligned(std::to_string(s.Number), 5) + "  " + Column(s.LabNumber, 5) + "  " +
+            RightAligned(s.TubeText, 4) + "  " + Column(s.SampleId, 16) + "  " +
+            Column(exporter::IsoDate(s).empty() ? s.DateText : exporter::IsoDate(s), 10) + "  " +
+            exporter::Utf8Text(exporter::IsoTime(s).empty() ? s.TimeText : exporter::IsoTime(s));
+        if (with_stats) line += StatisticsColumns(s);
+        line += RecoveredColumn(s);
+        line += '\n';
+      },
+      [](std::string_view line) { std::fwrite(line.data(), 1, line.size(), stdout); },
+      // Without the statistics a line is too little work to hand on.
+      with_stats);
   bool well = true;
   for (const std::string& folder : folders) {
     well &= ForEachSample(folder, [&](const std::string& f, archive::SampleValues&& s) {
-      if (!selection.Holds(s)) return;
-      std::string line;
-      if (with_folder) line = f + "  ";
-      line += RightAligned(std::to_string(s.Number), 5) + "  " + Column(s.LabNumber, 5) + "  " +
-              RightAligned(s.TubeText, 4) + "  " + Column(s.SampleId, 16) + "  " +
-              Column(exporter::IsoDate(s).empty() ? s.DateText : exporter::IsoDate(s), 10) + "  " +
-              exporter::Utf8Text(exporter::IsoTime(s).empty() ? s.TimeText : exporter::IsoTime(s));
-      if (with_stats) line += StatisticsColumns(s);
-      line += RecoveredColumn(s);
-      std::printf("%s\n", line.c_str());
+      if (selection.Holds(s)) lines.Add({f, std::move(s)});
     });
   }
+  lines.Finish();
   return well ? kAllWell : kProblem;
 }
 

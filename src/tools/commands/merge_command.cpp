@@ -14,6 +14,7 @@
 #include "command_functions.h"
 #include "export/sample_text.h"
 #include "output_files.h"
+#include "output_format.h"
 #include "sample_lookup.h"
 #include "sample_preparation.h"
 #include "sample_sets.h"
@@ -144,7 +145,7 @@ std::string Text(const Outcome& o, const samplesets::MergeLimits& limits) {
 
 // The merged classes, or channels, as a distribution file that stats and
 // plot read; with the tubes' volumes, the concentration ratio on each row.
-std::string CsvHeading(bool ratio) {
+std::string MergeCsvHeading(bool ratio) {
   return std::string("sample,lower_um,upper_um,amount,from") +
          (ratio ? ",concentration_ratio" : "") + "\r\n";
 }
@@ -449,15 +450,16 @@ int RunMerge(const Args& args) {
       "Merges the runs of one suspension on the fine and on the coarse aperture tube into one "
       "distribution: FINE's classes scaled below the overlap's middle, COARSE's above.",
       "merge"};
-  std::string format = "text", output, by, folder = ".";
+  std::string output, by, folder = ".";
+  OutputFormat format = OutputFormat::Text;
   std::vector<std::string> sources;
   float fine_tube = state::Tubes[0].Diameter, coarse_tube = fine_tube;
   for (const state::Tube& t : state::Tubes) {
     fine_tube = std::min(fine_tube, t.Diameter);
     coarse_tube = std::max(coarse_tube, t.Diameter);
   }
-  app.add_option("--format", format, "text (default), csv (classes, for stats and plot) or json")
-      ->check(CLI::IsMember({"text", "csv", "json"}));
+  AddFormatOption(app, format, {OutputFormat::Text, OutputFormat::Csv, OutputFormat::Json},
+                  "text (default), csv (classes, for stats and plot) or json");
   auto* out_opt = app.add_option("-o,--output", output, "write to this file (default: stdout)");
   app.add_option("--by", by, "sample-id: merge every sample identifier archived on both tubes")
       ->check(CLI::IsMember({"sample-id"}));
@@ -486,7 +488,7 @@ int RunMerge(const Args& args) {
   if (std::optional<int> done = ParseOptions(app, args)) return *done;
   if (by.empty() && sources.size() != 2) return UsageError(app, "give FINE and COARSE");
   if (!by.empty() && !sources.empty()) return UsageError(app, "--by takes no FINE or COARSE");
-  if (channels && format != "csv")
+  if (channels && format != OutputFormat::Csv)
     return UsageError(app, "--channels goes with --format csv (json gives the channels always)");
   for (const auto& [options, tube] :
        {std::pair{&volumes.Fine, "fine"}, std::pair{&volumes.Coarse, "coarse"}}) {
@@ -536,7 +538,7 @@ int RunMerge(const Args& args) {
     }
   }
 
-  std::string out = format == "csv" ? CsvHeading(volumes.Given()) : "";
+  std::string out = format == OutputFormat::Csv ? MergeCsvHeading(volumes.Given()) : "";
   bool any = false;  // a merge written
   for (const Outcome& o : merged) {
     if (o.M.SpreadTooLarge) {
@@ -557,9 +559,9 @@ int RunMerge(const Args& args) {
       continue;
     }
     any = true;
-    if (format == "csv")
+    if (format == OutputFormat::Csv)
       out += CsvRows(o, channels, volumes.Given());
-    else if (format == "json")
+    else if (format == OutputFormat::Json)
       out += Json(o, limits, volumes.Given());
     else
       out += (&o == &merged.front() ? "" : "\n") + Text(o, limits);

@@ -13,6 +13,7 @@
 #include "date_filter.h"
 #include "export/sample_text.h"
 #include "output_files.h"
+#include "output_format.h"
 #include "plot/control_chart.h"
 #include "sample_sets.h"
 #include "samplesets/control_rules.h"
@@ -245,11 +246,12 @@ int RunQc(const Args& args) {
       "control rules and a control chart. Exit status 1 when the latest run is rejected by a "
       "rule or lies outside the tolerance.",
       "qc"};
-  std::string name, since, format = "text", output, chart, folder = ".";
+  std::string name, since, output, chart, folder = ".";
+  OutputFormat format = OutputFormat::Text;
   app.add_option("NAME", name, "the material (default: every material in the settings)");
   app.add_option("--since", since, "only runs measured on this date (YYYY-MM-DD) or later");
-  app.add_option("--format", format, "text (default), csv or json (an object per material)")
-      ->check(CLI::IsMember({"text", "csv", "json"}));
+  AddFormatOption(app, format, {OutputFormat::Text, OutputFormat::Csv, OutputFormat::Json},
+                  "text (default), csv or json (an object per material)");
   app.add_option("--output", output, "write the report to this file (default: standard output)");
   app.add_option("-o,--chart", chart, "write the control chart (SVG) to this file");
   app.add_option("--folder", folder, "the archive's folder (default: here)");
@@ -282,15 +284,15 @@ int RunQc(const Args& args) {
   bool well = ForEachSample(
       folder, [&](const std::string&, archive::SampleValues&& s) { all.push_back(std::move(s)); });
   int status = well ? kAllWell : kProblem;
-  std::string out = format == "csv" ? QcCsvHeading() : "";
+  std::string out = format == OutputFormat::Csv ? QcCsvHeading() : "";
   std::vector<Series> series;
   for (const ReferenceMaterial* m : materials) {
     series.push_back(Collect(*m, all, dates, config->QcBaselineRuns, folder, well));
     const Series& s = series.back();
     if (s.Failed() || !well) status = kProblem;
-    if (format == "csv")
+    if (format == OutputFormat::Csv)
       out += CsvRows(s);
-    else if (format == "json")
+    else if (format == OutputFormat::Json)
       out += Json(s);
     else
       out += (series.size() > 1 ? "\n" : "") + Text(s);

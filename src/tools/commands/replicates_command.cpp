@@ -9,6 +9,7 @@
 #include "cli_options.h"
 #include "command_functions.h"
 #include "output_files.h"
+#include "output_format.h"
 #include "replicate_groups.h"
 #include "sample_sets.h"
 #include "samplesets/replicates.h"
@@ -144,12 +145,13 @@ int RunReplicates(const Args& args) {
       "Groups the archived samples by lab number (or sample identifier) and says whether the runs "
       "of each group agree.",
       "replicates"};
-  std::string by = "lab", format = "text", output, folder = ".";
+  std::string by = "lab", output, folder = ".";
+  OutputFormat format = OutputFormat::Text;
   std::vector<std::string> selection;
   app.add_option("--by", by, "lab (default) or sample-id: what the runs of a group share")
       ->check(CLI::IsMember({"lab", "sample-id"}));
-  app.add_option("--format", format, "text (default), csv or json (an object per group)")
-      ->check(CLI::IsMember({"text", "csv", "json"}));
+  AddFormatOption(app, format, {OutputFormat::Text, OutputFormat::Csv, OutputFormat::Json},
+                  "text (default), csv or json (an object per group)");
   app.add_option("-o,--output", output, "write to this file (default: standard output)");
   app.add_option("--folder", folder, "the archive's folder (default: here)");
   app.add_option("SELECTION", selection,
@@ -190,7 +192,7 @@ int RunReplicates(const Args& args) {
     g.Samples.push_back(&s);
     g.Runs.push_back({SampleName(s.Archived), std::move(*d), KeptCount(folder, s)});
   }
-  std::string out = format == "csv" ? ReplicatesCsvHeading() : "";
+  std::string out = format == OutputFormat::Csv ? ReplicatesCsvHeading() : "";
   int singles = 0, shown = 0;
   const std::string by_name = by == "lab" ? "Lab number" : "Sample identifier";
   for (auto& [key, g] : groups) {
@@ -200,15 +202,15 @@ int RunReplicates(const Args& args) {
     }
     g.Result = samplesets::CompareReplicates(g.Runs, config->Replicates);
     if (g.Result.Judged && !g.Result.Passes) status = kProblem;
-    if (format == "csv")
+    if (format == OutputFormat::Csv)
       out += CsvRows(g);
-    else if (format == "json")
+    else if (format == OutputFormat::Json)
       out += Json(g);
     else
       out += (shown ? "\n" : "") + Text(g, by_name);
     ++shown;
   }
-  if (format == "text") {
+  if (format == OutputFormat::Text) {
     if (shown == 0)
       out += "No two samples share a " +
              std::string(by == "lab" ? "lab number" : "sample identifier") + ".\n";

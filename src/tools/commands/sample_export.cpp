@@ -17,9 +17,9 @@ exporter::ArchivedSample RecomputedSample(const archive::SampleValues& archived,
           archive::ReadSample(archived.Number, rederive::RecomputedRecord(archived, recomputed))};
 }
 
-bool ExportSamples(const std::string& format, const std::string& output,
+bool ExportSamples(OutputFormat format, const std::string& output,
                    const std::vector<exporter::ArchivedSample>& samples) {
-  if (format == "sqlite") {
+  if (format == OutputFormat::Sqlite) {
     try {
       exporter::SqliteExport db(output);
       for (const exporter::ArchivedSample& s : samples) db.Add(s);
@@ -30,10 +30,10 @@ bool ExportSamples(const std::string& format, const std::string& output,
       return false;
     }
   }
-  std::string text = format == "csv" ? tables::CsvRecord(exporter::WideHeader()) : "";
+  std::string text = format == OutputFormat::Csv ? tables::CsvRecord(exporter::WideHeader()) : "";
   for (const exporter::ArchivedSample& s : samples)
-    text +=
-        format == "json" ? exporter::JsonLine(s) + "\n" : tables::CsvRecord(exporter::WideRow(s));
+    text += format == OutputFormat::Json ? exporter::JsonLine(s) + "\n"
+                                         : tables::CsvRecord(exporter::WideRow(s));
   return WriteFileWhole(output, text);
 }
 

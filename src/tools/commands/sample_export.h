@@ -10,6 +10,7 @@
 #include "archive/reader.h"
 #include "batch/capture_analysis.h"
 #include "export/sample_rows.h"
+#include "output_format.h"
 
 namespace commands {
 
@@ -23,7 +24,7 @@ exporter::ArchivedSample RecomputedSample(const archive::SampleValues& archived,
 // Writes the samples in `format` (csv, json, sqlite) to `output` (csv,
 // json: standard output when empty). Reports a failure on stderr and
 // returns false.
-bool ExportSamples(const std::string& format, const std::string& output,
+bool ExportSamples(OutputFormat format, const std::string& output,
                    const std::vector<exporter::ArchivedSample>& samples);
 
 }  // namespace commands

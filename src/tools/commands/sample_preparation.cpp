@@ -268,7 +268,7 @@ std::vector<batch::Field> FullRecordFields(const FullRecordOptions& o, const Pre
   }
   values.resize(names.size());
   std::vector<batch::Field> fields;
-  for (std::size_t i = 0; i < names.size(); ++i) fields.push_back({names[i], values[i]});
+  for (std::size_t i = 0; i < names.size(); ++i) fields.push_back({names[i], "", values[i]});
   return fields;
 }
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "batch/value_texts.h"
+#include "batch/formats.h"
 #include "blank_sources.h"
 #include "cli_options.h"
 #include "command_functions.h"
+#include "output_format.h"
 #include "sample_source.h"
 #include "state/ta_classes.h"
-#include "statistics/number_format.h"
 #include "statistics/statistics_columns.h"
 #include "statistics/statistics_report.h"
 #include "tables/csv.h"
@@ -19,13 +19,6 @@
 
 namespace commands {
 namespace {
-
-tables::Cell ValueCell(const statistics::Column& c) {
-  if (const double* v = std::get_if<double>(&c.Value))
-    return tables::NumberCell(statistics::ExactText(*v));
-  if (const std::string* t = std::get_if<std::string>(&c.Value)) return tables::TextCell(*t);
-  return {};
-}
 
 void WriteCsvRow(const std::string& source, const std::vector<statistics::Column>& cols,
                  bool header, const std::vector<batch::Field>& further) {
@@ -37,8 +30,14 @@ void WriteCsvRow(const std::string& source, const std::vector<statistics::Column
     std::printf("%s\r\n", line.c_str());
   }
   line = tables::CsvField(source);
-  for (const auto& c : cols) line += "," + tables::CsvField(ValueCell(c));
-  for (const auto& f : further) line += "," + batch::CsvValue(f.Of);
+  for (const auto& c : cols) {
+    line += ',';
+    tables::AppendCsvValue(line, c.Value);
+  }
+  for (const auto& f : further) {
+    line += ',';
+    tables::AppendCsvValue(line, f.Value);
+  }
   std::printf("%s\r\n", line.c_str());
 }
 
@@ -53,7 +52,7 @@ void WriteJson(const std::string& source, const statistics::GrainStatistics& st,
   j["statistics"] = statistics::ColumnsJson(columns);
   j["units"] = units;
   j["conventions"] = statistics::ConventionNotes();
-  for (const batch::Field& f : further) j[f.Name] = batch::JsonValue(f.Of);
+  for (const batch::Field& f : further) j[f.Name] = tables::JsonValue(f.Value);
   if (!notes.empty()) j["notes"] = notes;
   // Texts from file names may hold any bytes: replace what is not UTF-8.
   std::printf("%s\n", j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
@@ -64,13 +63,14 @@ void WriteJson(const std::string& source, const statistics::GrainStatistics& st,
 int RunStats(const Args& args) {
   CLI::App app{"The grain-size statistics of binned distributions (CSV: lower_um,upper_um,amount).",
                "stats"};
-  std::string basis = "volume", format = "text";
+  std::string basis = "volume";
+  OutputFormat format = OutputFormat::Text;
   std::vector<std::string> files;
   app.add_option("--basis", basis, "what the amounts measure: volume (default) or number")
       ->check(CLI::IsMember({"volume", "number"}));
-  app.add_option("--format", format,
-                 "text (default), csv (a header row, a row per file) or json (an object per line)")
-      ->check(CLI::IsMember({"text", "csv", "json"}));
+  AddFormatOption(
+      app, format, {OutputFormat::Text, OutputFormat::Csv, OutputFormat::Json},
+      "text (default), csv (a header row, a row per file) or json (an object per line)");
   app.add_option("FILE", files,
                  "class tables (lower_um,upper_um,amount, or two or three plain columns), exports"
                  " of the archive (CSV or JSON lines: every sample), capture files or archived"
@@ -102,12 +102,12 @@ int RunStats(const Args& args) {
                          const std::vector<batch::Field>& further, const std::string& full_notes) {
     const statistics::GrainStatistics& stats = sample.Stats;
     const std::string shown = trail::ShownText(source);
-    if (format == "csv") {
+    if (format == OutputFormat::Csv) {
       // A table row has no room for them: the notes go beside it.
       for (const std::string& n : sample.Notes)
         std::fprintf(stderr, "granulog: %s: %s\n", shown.c_str(), n.c_str());
       WriteCsvRow(shown, statistics::StatisticsColumns(stats), first, further);
-    } else if (format == "json") {
+    } else if (format == OutputFormat::Json) {
       WriteJson(source, stats, further, sample.Notes);
     } else {
       std::printf("%s%s%s", first ? "" : "\n",

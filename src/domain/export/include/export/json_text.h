@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "tables/fields.h"
+
 namespace exporter {
 
 void AppendJsonString(std::string& out, std::string_view text);
@@ -14,6 +16,8 @@ void AppendJsonString(std::string& out, std::string_view text);
 // for a whole number, null for NaN and infinity.
 void AppendJsonNumber(std::string& out, double value);
 void AppendJsonInteger(std::string& out, long long value);
+// A value as its type has it in JSON (tables::JsonForm).
+void AppendJsonValue(std::string& out, const tables::Value& value);
 // "name": the key of the next member.
 void AppendJsonKey(std::string& out, std::string_view name);
 

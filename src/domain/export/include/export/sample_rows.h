@@ -30,6 +30,9 @@ std::vector<std::string> WideHeader();
 // Each cell a number cell where the archive holds a number that reads as
 // one, else a text cell.
 std::vector<tables::Cell> WideRow(const ArchivedSample& s);
+// The wide row as one CSV record, line end and all, written onto the end
+// of `out` without the row being gathered first.
+void AppendWideCsv(std::string& out, const ArchivedSample& s);
 
 std::vector<std::string> LongHeader();
 std::vector<std::vector<tables::Cell>> LongRows(const ArchivedSample& s);

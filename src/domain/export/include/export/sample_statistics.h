@@ -21,7 +21,9 @@ const std::vector<std::string>& StatisticsHeader();
 // or is not a distribution.
 std::vector<statistics::Column> SampleStatistics(const archive::SampleValues& s);
 // The same values alone, for many samples: their names and units are those
-// of statistics::NotComputedColumns().
-std::vector<statistics::ColumnValue> SampleStatisticValues(const archive::SampleValues& s);
+// of statistics::NotComputedColumns(). With `wanted`, only those values
+// (statistics::StatisticsValues).
+std::vector<statistics::ColumnValue> SampleStatisticValues(
+    const archive::SampleValues& s, const std::vector<bool>* wanted = nullptr);
 
 }  // namespace exporter

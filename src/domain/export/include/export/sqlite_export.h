@@ -40,6 +40,7 @@ class SqliteExport {
  private:
   void Exec(const char* sql);
   bool HasColumn(const char* table, const char* column);
+  bool HasSamples();
   void AddClassesAndStatistics(long long id, const archive::SampleValues& s);
   void ReadRecordsAgain();
   [[noreturn]] void Fail(const std::string& what);
@@ -49,6 +50,7 @@ class SqliteExport {
   struct Statements;
   std::unique_ptr<Statements> st_;
   bool open_transaction_ = false;
+  bool had_samples_ = false;  // the database held samples when it was opened
 };
 
 }  // namespace exporter

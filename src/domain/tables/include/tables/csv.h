@@ -13,19 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "tables/fields.h"
+
 namespace tables {
 
 enum class CellKind { Text, Number };
-
-struct Cell {
-  std::string Value;
-  CellKind Kind = CellKind::Text;
-};
-
-inline Cell TextCell(std::string text) { return {std::move(text), CellKind::Text}; }
-inline Cell NumberCell(std::string number) { return {std::move(number), CellKind::Number}; }
-
-inline bool operator==(const Cell& cell, std::string_view text) { return cell.Value == text; }
 
 // True for a text that a spreadsheet would read as a formula.
 bool LooksLikeFormula(std::string_view text);
@@ -34,6 +26,8 @@ std::string CsvField(std::string_view value, CellKind kind = CellKind::Text);
 // The same written onto the end of `out`.
 void AppendCsvField(std::string& out, std::string_view value, CellKind kind = CellKind::Text);
 std::string CsvField(const Cell& cell);
+// A value as its cell: a number cell for a number (tables/fields.h).
+void AppendCsvValue(std::string& out, const Value& v);
 // A record of text cells (a header row).
 std::string CsvRecord(const std::vector<std::string>& texts);
 std::string CsvRecord(const std::vector<Cell>& cells);

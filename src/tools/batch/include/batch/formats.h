@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "batch/capture_analysis.h"
+#include "tables/fields.h"
 
 namespace batch {
 
-// A field's value: nothing (an empty CSV field, JSON null), a text, a whole
-// number, or a single or double precision number written as the shortest
-// decimal that reads back to the same value.
-using Value = std::variant<std::monostate, std::string, long long, float, double>;
+// A field's value (tables/fields.h): nothing (an empty CSV field, JSON
+// null), a text, a whole number, or a single or double precision number
+// written as the shortest decimal that reads back to the same value.
+using Value = tables::Value;
 
 // A figure of the sample.
 struct Column {
@@ -33,10 +34,7 @@ const std::vector<Column>& SampleColumns();
 const std::vector<ClassColumn>& ClassColumns();
 
 // A further field of a file, after the columns above: a tool's own figure.
-struct Field {
-  std::string Name;
-  Value Of;
-};
+using Field = tables::Field;
 
 // The text output of an analysed file: its name, then the summary and the
 // result block as the screen shows them.
