@@ -31,43 +31,10 @@ struct Span {
 };
 
 struct NumericField {
-  Span span;
   int p = 0;  // "#" before the point
   int d = 0;  // "#" after it
   bool point = false;
 };
-
-// Where the first numeric field at or after `from` begins. Every field
-// holds a "#", and one that begins with "." has its first "#" right after
-// the point, so the first "#" finds it.
-std::size_t NumericFieldStart(std::string_view tmpl, std::size_t from) {
-  // Templates are short: a plain loop beats a call into the C library.
-  std::size_t hash = from;
-  while (hash < tmpl.size() && tmpl[hash] != '#') ++hash;
-  if (hash >= tmpl.size()) return std::string_view::npos;
-  return hash > from && tmpl[hash - 1] == '.' ? hash - 1 : hash;
-}
-
-// The first numeric field at or after `from`: a run of "#" with at most one
-// "." inside or at its end, or a "." directly followed by "#".
-NumericField FindNumericField(std::string_view tmpl, std::size_t from) {
-  NumericField field;
-  const std::size_t begin = NumericFieldStart(tmpl, from);
-  if (begin == std::string_view::npos) return field;
-  field.span.begin = begin;
-  std::size_t j = begin;
-  for (; j < tmpl.size(); ++j) {
-    if (tmpl[j] == '#') {
-      ++(field.point ? field.d : field.p);
-    } else if (tmpl[j] == '.' && !field.point) {
-      field.point = true;
-    } else {
-      break;
-    }
-  }
-  field.span.end = j;
-  return field;
-}
 
 // The first text field at or after `from`: a backslash, blanks, a backslash.
 Span FindTextField(std::string_view tmpl, std::size_t from) {
@@ -80,8 +47,7 @@ Span FindTextField(std::string_view tmpl, std::size_t from) {
   return Span{};
 }
 
-// Writes into room made beforehand: the text's length is known before its
-// first character is written, so the result is sized once.
+// Writes into room made beforehand (NumberTemplate::Room).
 class Cursor {
  public:
   explicit Cursor(char* at) : at_(at) {}
@@ -98,6 +64,7 @@ class Cursor {
     for (; count > 0; --count) *at++ = c;
     at_ = at;
   }
+  char* At() const { return at_; }
 
  private:
   char* at_;
@@ -115,7 +82,6 @@ struct FieldContent {
   bool zero_before_point = false;
   int before = 0;  // exponent form: digits before the point, and its exponent
   int power = 0;
-  std::size_t size = 0;  // characters written
 };
 
 FieldContent Content(double value, const NumericField& field) {
@@ -138,15 +104,12 @@ FieldContent Content(double value, const NumericField& field) {
   }
   c.count = decimal::DigitCount(c.shown.significand);
   c.integer_digits = c.count + c.shown.exponent > 0 ? c.count + c.shown.exponent : 0;
-  const std::size_t decimals = field.point ? 1 + static_cast<std::size_t>(field.d) : 0;
 
   const int needed = c.integer_digits + (c.negative ? 1 : 0);
   if (needed <= field.p) {
     c.zero_before_point = c.integer_digits == 0 && needed < field.p;  // a free position
-    c.size = static_cast<std::size_t>(field.p) + decimals;
   } else if (needed <= field.p + 4) {
     c.form = FieldContent::Form::InFull;
-    c.size = 1 + static_cast<std::size_t>(needed) + decimals;
   } else {
     // p - 1 digits before the point (at least one digit in all), the freed
     // position holding the sign.
@@ -158,8 +121,6 @@ FieldContent Content(double value, const NumericField& field) {
     c.count = decimal::DigitCount(c.shown.significand);
     const int first = c.shown.exponent + c.count - 1;
     c.power = first - (c.before - 1);
-    const std::size_t exponent = c.power <= -100 || c.power >= 100 ? 3 : 2;
-    c.size = 2 + static_cast<std::size_t>(c.before) + decimals + 2 + exponent;
   }
   return c;
 }
@@ -225,23 +186,35 @@ std::string FillTextField(std::string_view text, const Span& span) {
 
 }  // namespace
 
-std::string FormatTemplate(std::string_view tmpl, double value) {
-  const NumericField field = FindNumericField(tmpl, 0);
-  if (!field.span.Found()) return std::string(tmpl) + NumberText(value);
-  const std::size_t next = NumericFieldStart(tmpl, field.span.end);
-  const std::size_t stop = next != std::string_view::npos ? next : tmpl.size();
-  const std::string_view before = tmpl.substr(0, field.span.begin);
-  const std::string_view after = tmpl.substr(field.span.end, stop - field.span.end);
-  if (!std::isfinite(value)) {
-    return std::string(before) + '%' + NumberText(value) + std::string(after);
+char* NumberTemplate::Write(double value, char* at) const {
+  Cursor out(at);
+  if (begin_ == std::string_view::npos) {
+    out.Put(text_);
+    out.Put(NumberText(value));
+    return out.At();
   }
-  const FieldContent content = Content(value, field);
-  std::string result(before.size() + content.size + after.size(), ' ');
-  Cursor out(result.data());
+  const std::string_view before = text_.substr(0, begin_);
+  const std::string_view after = text_.substr(end_, stop_ - end_);
   out.Put(before);
-  WriteField(content, field, out);
+  if (!std::isfinite(value)) {
+    out.Put('%');
+    out.Put(NumberText(value));
+  } else {
+    const NumericField field{integers_, decimals_, point_};
+    WriteField(Content(value, field), field, out);
+  }
   out.Put(after);
+  return out.At();
+}
+
+std::string NumberTemplate::Format(double value) const {
+  std::string result(Room(), ' ');
+  result.resize(static_cast<std::size_t>(Write(value, result.data()) - result.data()));
   return result;
+}
+
+std::string FormatTemplate(std::string_view tmpl, double value) {
+  return NumberTemplate(tmpl).Format(value);
 }
 
 std::string FormatTemplate(std::string_view tmpl, std::string_view text) {

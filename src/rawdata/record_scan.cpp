@@ -189,6 +189,18 @@ ScanResult ScanRecord(std::string_view bytes, state::RawRecord& MsRaw) {
       ++p;
       continue;
     }
+    // Most fields are bare digits (the counts): read them at once. The
+    // same number as ReadPlainNumber gives, which takes every other form.
+    std::uint64_t digits = 0;
+    const char* q = p;
+    for (; q != last && static_cast<unsigned char>(*q - '0') < 10; ++q) {
+      digits = digits * 10 + static_cast<std::uint64_t>(*q - '0');
+    }
+    if (q != p && q - p <= 15 && (q != last ? IsDelimiter(*q) : !beyond_bound)) {
+      if (!scanner.Value(static_cast<double>(digits))) return scanner.Result();
+      p = q == last ? q : q + 1;
+      continue;
+    }
     // The usual field is read in one pass; any other is found whole first.
     double number = 0;
     const char* end = ReadPlainNumber(p, last, number);
