@@ -26,8 +26,7 @@ void TextOutput::Put(std::uint8_t c) {
 void TextOutput::PutRun(std::string_view text) {
   // Almost every run is printable ASCII. A bell writes nothing and leaves
   // a pending line end pending: such a run goes the slow way.
-  bool plain = true;
-  for (char c : text) plain &= Plain(c);
+  const bool plain = console::PrintableAscii(text);
   if (!plain) {
     bool bell = false;
     for (char c : text) bell |= c == static_cast<char>(kBell);

@@ -186,7 +186,45 @@ std::string FillTextField(std::string_view text, const Span& span) {
 
 }  // namespace
 
+namespace {
+
+// A field whose content fits, written from its last position back to its
+// first over the template's own characters: the decimals, the point, the
+// integer digits, the zero and the sign, then blanks. `last` is one past
+// the field. Only for fields of at most 18 digit positions, where the
+// shown value in units of the last decimal fits in 64 bits.
+void WriteFittingField(const FieldContent& c, const NumericField& field, char* first, char* last) {
+  // The shown digits' exponent is never below the last decimal's.
+  std::uint64_t units = c.shown.significand *
+                        decimal::kPowersOfTen[static_cast<std::size_t>(c.shown.exponent + field.d)];
+  char* at = last;
+  if (field.point) {
+    for (int i = 0; i < field.d; ++i) {
+      *--at = static_cast<char>('0' + units % 10);
+      units /= 10;
+    }
+    *--at = '.';
+  }
+  for (; units != 0; units /= 10) *--at = static_cast<char>('0' + units % 10);
+  if (c.zero_before_point) *--at = '0';
+  if (c.negative) *--at = '-';
+  while (at != first) *--at = ' ';
+}
+
+}  // namespace
+
 char* NumberTemplate::Write(double value, char* at) const {
+  const NumericField field{integers_, decimals_, point_};
+  if (begin_ != std::string_view::npos && std::isfinite(value) && integers_ + decimals_ <= 18) {
+    const FieldContent content = Content(value, field);
+    if (content.form == FieldContent::Form::Fits) {
+      // The content takes the field's own width: the template as it
+      // stands up to where output stops, with the field written over.
+      for (std::size_t i = 0; i < stop_; ++i) at[i] = text_[i];
+      WriteFittingField(content, field, at + begin_, at + end_);
+      return at + stop_;
+    }
+  }
   Cursor out(at);
   if (begin_ == std::string_view::npos) {
     out.Put(text_);
@@ -200,7 +238,6 @@ char* NumberTemplate::Write(double value, char* at) const {
     out.Put('%');
     out.Put(NumberText(value));
   } else {
-    const NumericField field{integers_, decimals_, point_};
     WriteField(Content(value, field), field, out);
   }
   out.Put(after);
