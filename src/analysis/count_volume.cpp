@@ -32,9 +32,14 @@ Totals CountVolume(const state::RawRecord& MsRaw, const state::ChannelTable& MsS
   }
 
   // Position 0 (the last header value) counts, but has no size and no volume.
+  // The count is summed in extended precision and stored in single; the
+  // single-precision sum itself gives the same bits (rounding twice, first
+  // to 64 bits and then to 24, can differ from rounding once only when the
+  // first has fewer than 2 x 24 + 2 bits), without the trip through the
+  // extended registers and memory at every channel.
   for (int i = 0; i <= state::kChannels; ++i) {
     const float c = MsRaw[state::kCountBase + i];
-    t.TotCount = static_cast<float>(static_cast<long double>(t.TotCount) + c);
+    t.TotCount += c;
     // The product of two floats is exact in double.
     if (i > 0) t.TotVol = ExtendedSum(t.TotVol, static_cast<double>(c) * volume[i]);
   }

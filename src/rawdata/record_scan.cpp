@@ -133,6 +133,15 @@ class Scanner {
     return n != state::kRecordValues;
   }
 
+  // A field of at most 15 bare digits as the next value: such a number is
+  // exact in double, never negative and far within the float range, so it
+  // needs none of Value's tests.
+  bool Whole(std::uint64_t digits) {
+    const int n = ++result_.Values;
+    raw_[static_cast<std::size_t>(n)] = static_cast<float>(static_cast<double>(digits));
+    return n != state::kRecordValues;
+  }
+
   // Ends the scan with a refusal at the value being read.
   bool Stop(Refusal why) {
     Refuse(why, result_.Values + 1);
@@ -197,7 +206,7 @@ ScanResult ScanRecord(std::string_view bytes, state::RawRecord& MsRaw) {
       digits = digits * 10 + static_cast<std::uint64_t>(*q - '0');
     }
     if (q != p && q - p <= 15 && (q != last ? IsDelimiter(*q) : !beyond_bound)) {
-      if (!scanner.Value(static_cast<double>(digits))) return scanner.Result();
+      if (!scanner.Whole(digits)) return scanner.Result();
       p = q == last ? q : q + 1;
       continue;
     }
