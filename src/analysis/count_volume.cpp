@@ -23,7 +23,7 @@ Totals CountVolume(const state::RawRecord& MsRaw, const state::ChannelTable& MsS
   // sign to the total and has a share of zero: when its volume is surely
   // finite (0 x infinity would be no number), any finite volume of the same
   // sign gives the same bits, and 1 needs no computing.
-  std::array<float, state::kChannels + 1> volume{};
+  std::array<float, state::kChannels + 1> volume;  // 1..256 written before they are read
   for (int i = 1; i <= state::kChannels; ++i) {
     const float mid = MidDiameter(MsSize, i);
     volume[i] = MsRaw[state::kCountBase + i] == 0.0f && std::fabs(mid) < 1e12f
@@ -56,10 +56,12 @@ Totals CountVolume(const state::RawRecord& MsRaw, const state::ChannelTable& MsS
     return t;
   }
 
-  state::ChannelTable pct{};
+  state::ChannelTable pct;  // 1..256 written before they are read
   for (int i = 1; i <= state::kChannels; ++i) {
     const float c = MsRaw[state::kCountBase + i];
-    const float w = static_cast<float>(static_cast<long double>(c) * volume[i]);  // stored
+    // Stored in single precision. The product of two floats is exact in
+    // double as in extended, so either rounds it once to the same float.
+    const float w = static_cast<float>(static_cast<double>(c) * volume[i]);
     // A zero share is a zero of the quotient's sign, without the division.
     pct[i] = w == 0.0f ? (std::signbit(t.TotVol) ? -w : w)
                        : static_cast<float>(static_cast<long double>(w) / t.TotVol * 100.0L);

@@ -42,7 +42,7 @@ SampleAnalysis AnalyseSample(const state::RawRecord& MsRaw, const state::Tube& t
   s.Labels = MsLabel.Shared();
   rawdata::DecodeHeader(MsRaw, s.MsHdr);
   s.TubeMatches = rawdata::ApertureMatches(tube.Diameter, MsRaw);
-  if (s.TubeMatches) s.Sizes = analysis::AnalyseSizes(MsRaw, s.MsHdr, tube);
+  if (s.TubeMatches) analysis::AnalyseSizes(MsRaw, s.MsHdr, tube, s.Sizes);
   return s;
 }
 
