@@ -49,6 +49,20 @@ pipeline::SharedLabels RealLabels() {
   return pipeline::SharedLabels(std::move(labels));
 }
 
+// The summary and the result rows of an analysed sample, as the screen
+// shows them.
+void WriteText(const pipeline::SampleAnalysis& sample, state::RunState& run,
+               batch::TextOutput& text) {
+  run.TaResTable = sample.Sizes.TaResTable;
+  run.TaResPop = sample.Sizes.TaResPop;
+  run.TotPop = sample.Sizes.TotPop;
+  text.Clear();
+  analysis::ShowSummary(text, sample.Sizes.Settings, sample.Sizes.Volumes);
+  results::WriteResults(text, nullptr, run);
+  benchmark::DoNotOptimize(text.Text().data());
+  benchmark::ClobberMemory();
+}
+
 void WholeRecord(benchmark::State& bench, const demo::Tube& generated) {
   const std::vector<std::string> captures = Captures(generated);
   const state::Tube& tube = *state::FindTube(generated.orifice);
@@ -66,14 +80,7 @@ void WholeRecord(benchmark::State& bench, const demo::Tube& generated) {
       bench.SkipWithError("a generated record has no result");
       break;
     }
-    run.TaResTable = sample.Sizes.TaResTable;
-    run.TaResPop = sample.Sizes.TaResPop;
-    run.TotPop = sample.Sizes.TotPop;
-    text.Clear();
-    analysis::ShowSummary(text, sample.Sizes.Settings, sample.Sizes.Volumes);
-    results::WriteResults(text, nullptr, run);
-    benchmark::DoNotOptimize(text.Text().data());
-    benchmark::ClobberMemory();
+    WriteText(sample, run, text);
   }
   bench.SetItemsProcessed(bench.iterations());
 }
@@ -118,14 +125,7 @@ void TextOnly(benchmark::State& bench, const demo::Tube& generated) {
   std::size_t n = 0;
   for (auto _ : bench) {
     const pipeline::SampleAnalysis& sample = samples[n++ % samples.size()];
-    run.TaResTable = sample.Sizes.TaResTable;
-    run.TaResPop = sample.Sizes.TaResPop;
-    run.TotPop = sample.Sizes.TotPop;
-    text.Clear();
-    analysis::ShowSummary(text, sample.Sizes.Settings, sample.Sizes.Volumes);
-    results::WriteResults(text, nullptr, run);
-    benchmark::DoNotOptimize(text.Text().data());
-    benchmark::ClobberMemory();
+    WriteText(sample, run, text);
   }
   bench.SetItemsProcessed(bench.iterations());
 }
@@ -169,13 +169,10 @@ BENCHMARK(BM_WholeRecord30);
 BENCHMARK(BM_Pipeline200);
 BENCHMARK(BM_Pipeline30);
 
-void BM_Scan200(benchmark::State& bench) { ScanOnly(bench, demo::Tube200()); }
-void BM_Scan30(benchmark::State& bench) { ScanOnly(bench, demo::Tube30()); }
-void BM_ResultText200(benchmark::State& bench) { TextOnly(bench, demo::Tube200()); }
-void BM_ResultText30(benchmark::State& bench) { TextOnly(bench, demo::Tube30()); }
-BENCHMARK(BM_Scan200);
-BENCHMARK(BM_Scan30);
-BENCHMARK(BM_ResultText200);
-BENCHMARK(BM_ResultText30);
+// The whole record's two other parts, each alone.
+BENCHMARK_CAPTURE(ScanOnly, 200um, demo::Tube200());
+BENCHMARK_CAPTURE(ScanOnly, 30um, demo::Tube30());
+BENCHMARK_CAPTURE(TextOnly, 200um, demo::Tube200());
+BENCHMARK_CAPTURE(TextOnly, 30um, demo::Tube30());
 
 }  // namespace
