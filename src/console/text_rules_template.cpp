@@ -214,17 +214,6 @@ void WriteFittingField(const FieldContent& c, const NumericField& field, char* f
 }  // namespace
 
 char* NumberTemplate::Write(double value, char* at) const {
-  const NumericField field{integers_, decimals_, point_};
-  if (begin_ != std::string_view::npos && std::isfinite(value) && integers_ + decimals_ <= 18) {
-    const FieldContent content = Content(value, field);
-    if (content.form == FieldContent::Form::Fits) {
-      // The content takes the field's own width: the template as it
-      // stands up to where output stops, with the field written over.
-      for (std::size_t i = 0; i < stop_; ++i) at[i] = text_[i];
-      WriteFittingField(content, field, at + begin_, at + end_);
-      return at + stop_;
-    }
-  }
   Cursor out(at);
   if (begin_ == std::string_view::npos) {
     out.Put(text_);
@@ -233,18 +222,33 @@ char* NumberTemplate::Write(double value, char* at) const {
   }
   const std::string_view before = text_.substr(0, begin_);
   const std::string_view after = text_.substr(end_, stop_ - end_);
-  out.Put(before);
   if (!std::isfinite(value)) {
+    out.Put(before);
     out.Put('%');
     out.Put(NumberText(value));
-  } else {
-    WriteField(Content(value, field), field, out);
+    out.Put(after);
+    return out.At();
   }
+  const NumericField field{integers_, decimals_, point_};
+  const FieldContent content = Content(value, field);
+  if (content.form == FieldContent::Form::Fits && integers_ + decimals_ <= 18) {
+    // The content takes the field's own width: the template as it stands
+    // up to where output stops, with the field written over.
+    for (std::size_t i = 0; i < stop_; ++i) at[i] = text_[i];
+    WriteFittingField(content, field, at + begin_, at + end_);
+    return at + stop_;
+  }
+  out.Put(before);
+  WriteField(content, field, out);
   out.Put(after);
   return out.At();
 }
 
 std::string NumberTemplate::Format(double value) const {
+  // Written on the stack first, so that the text is allocated (if at all:
+  // most fit in a string itself) at its own length.
+  char local[160];
+  if (Room() <= sizeof local) return std::string(local, Write(value, local));
   std::string result(Room(), ' ');
   result.resize(static_cast<std::size_t>(Write(value, result.data()) - result.data()));
   return result;

@@ -198,14 +198,18 @@ ScanResult ScanRecord(std::string_view bytes, state::RawRecord& MsRaw) {
       ++p;
       continue;
     }
-    // Most fields are bare digits (the counts): read them at once. The
-    // same number as ReadPlainNumber gives, which takes every other form.
-    std::uint64_t digits = 0;
+    // Most fields are digits alone (the counts), after the sign blank when
+    // there is one: read them at once. The same number as ReadPlainNumber
+    // gives, which takes every other form.
     const char* q = p;
+    while (q != last && *q == ' ') ++q;
+    const char* const first_digit = q;
+    std::uint64_t digits = 0;
     for (; q != last && static_cast<unsigned char>(*q - '0') < 10; ++q) {
       digits = digits * 10 + static_cast<std::uint64_t>(*q - '0');
     }
-    if (q != p && q - p <= 15 && (q != last ? IsDelimiter(*q) : !beyond_bound)) {
+    if (q != first_digit && q - first_digit <= 15 && q - p <= kMaxFieldLength &&
+        (q != last ? IsDelimiter(*q) : !beyond_bound)) {
       if (!scanner.Whole(digits)) return scanner.Result();
       p = q == last ? q : q + 1;
       continue;
