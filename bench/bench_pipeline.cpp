@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch/capture_analysis.h"
@@ -34,8 +35,9 @@ std::vector<std::string> Captures(const demo::Tube& base) {
   return out;
 }
 
-// The demo label file's 48 labels, as the bench program reads them.
-state::TextTable RealLabels() {
+// The demo label file's 48 labels, as the bench program reads them, shared
+// by the records as a batch shares them.
+pipeline::SharedLabels RealLabels() {
   state::TextTable labels{};
   const std::string file = demo::LabelFile();
   std::size_t at = 0;
@@ -44,13 +46,27 @@ state::TextTable RealLabels() {
     labels[i] = file.substr(at, end - at);
     at = end == std::string::npos ? file.size() : end + 2;
   }
-  return labels;
+  return pipeline::SharedLabels(std::move(labels));
+}
+
+// The summary and the result rows of an analysed sample, as the screen
+// shows them.
+void WriteText(const pipeline::SampleAnalysis& sample, state::RunState& run,
+               batch::TextOutput& text) {
+  run.TaResTable = sample.Sizes.TaResTable;
+  run.TaResPop = sample.Sizes.TaResPop;
+  run.TotPop = sample.Sizes.TotPop;
+  text.Clear();
+  analysis::ShowSummary(text, sample.Sizes.Settings, sample.Sizes.Volumes);
+  results::WriteResults(text, nullptr, run);
+  benchmark::DoNotOptimize(text.Text().data());
+  benchmark::ClobberMemory();
 }
 
 void WholeRecord(benchmark::State& bench, const demo::Tube& generated) {
   const std::vector<std::string> captures = Captures(generated);
   const state::Tube& tube = *state::FindTube(generated.orifice);
-  const state::TextTable labels = RealLabels();
+  const pipeline::SharedLabels labels = RealLabels();
   state::RunState run;
   run.Sample.TubeDia = tube.Diameter;
   run.Sample.TaFirstChan = tube.TaFirstChan;
@@ -64,14 +80,7 @@ void WholeRecord(benchmark::State& bench, const demo::Tube& generated) {
       bench.SkipWithError("a generated record has no result");
       break;
     }
-    run.TaResTable = sample.Sizes.TaResTable;
-    run.TaResPop = sample.Sizes.TaResPop;
-    run.TotPop = sample.Sizes.TotPop;
-    text.Clear();
-    analysis::ShowSummary(text, sample.Sizes.Settings, sample.Sizes.Volumes);
-    results::WriteResults(text, nullptr, run);
-    benchmark::DoNotOptimize(text.Text().data());
-    benchmark::ClobberMemory();
+    WriteText(sample, run, text);
   }
   bench.SetItemsProcessed(bench.iterations());
 }
@@ -80,7 +89,7 @@ void WholeRecord(benchmark::State& bench, const demo::Tube& generated) {
 void PipelineOnly(benchmark::State& bench, const demo::Tube& generated) {
   const std::vector<std::string> captures = Captures(generated);
   const state::Tube& tube = *state::FindTube(generated.orifice);
-  const state::TextTable labels = RealLabels();
+  const pipeline::SharedLabels labels = RealLabels();
   std::vector<state::RawRecord> records;
   for (const std::string& c : captures) records.push_back(batch::ReadCapture(c).MsRaw);
   std::size_t n = 0;
@@ -92,12 +101,41 @@ void PipelineOnly(benchmark::State& bench, const demo::Tube& generated) {
   bench.SetItemsProcessed(bench.iterations());
 }
 
+// The scan alone: the 338 values from the capture's bytes.
+void ScanOnly(benchmark::State& bench, const demo::Tube& generated) {
+  const std::vector<std::string> captures = Captures(generated);
+  std::size_t n = 0;
+  for (auto _ : bench) {
+    const batch::CaptureRecord record = batch::ReadCapture(captures[n++ % captures.size()]);
+    benchmark::DoNotOptimize(record.MsRaw.data());
+  }
+  bench.SetItemsProcessed(bench.iterations());
+}
+
+// The text alone: the summary and the result rows of analysed records.
+void TextOnly(benchmark::State& bench, const demo::Tube& generated) {
+  const state::Tube& tube = *state::FindTube(generated.orifice);
+  const pipeline::SharedLabels labels = RealLabels();
+  std::vector<pipeline::SampleAnalysis> samples;
+  for (const std::string& c : Captures(generated))
+    samples.push_back(pipeline::AnalyseSample(batch::ReadCapture(c).MsRaw, tube, labels));
+  state::RunState run;
+  run.Sample.TakeTube(tube);
+  batch::TextOutput text;
+  std::size_t n = 0;
+  for (auto _ : bench) {
+    const pipeline::SampleAnalysis& sample = samples[n++ % samples.size()];
+    WriteText(sample, run, text);
+  }
+  bench.SetItemsProcessed(bench.iterations());
+}
+
 // One file of a batch as granulog analyse takes it from its bytes: the
 // record, the pipeline and the output in each format.
 void BatchFile(benchmark::State& bench, const std::string& format) {
   std::vector<std::string> captures = Captures(demo::Tube200());
   for (std::string& c : Captures(demo::Tube30())) captures.push_back(std::move(c));
-  const state::TextTable labels = RealLabels();
+  const pipeline::SharedLabels labels = RealLabels();
   const std::size_t of200 = captures.size() / 2;
   std::size_t n = 0, bytes = 0;
   for (auto _ : bench) {
@@ -130,5 +168,11 @@ BENCHMARK(BM_WholeRecord200);
 BENCHMARK(BM_WholeRecord30);
 BENCHMARK(BM_Pipeline200);
 BENCHMARK(BM_Pipeline30);
+
+// The whole record's two other parts, each alone.
+BENCHMARK_CAPTURE(ScanOnly, 200um, demo::Tube200());
+BENCHMARK_CAPTURE(ScanOnly, 30um, demo::Tube30());
+BENCHMARK_CAPTURE(TextOnly, 200um, demo::Tube200());
+BENCHMARK_CAPTURE(TextOnly, 30um, demo::Tube30());
 
 }  // namespace

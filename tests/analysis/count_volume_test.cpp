@@ -198,6 +198,13 @@ TEST(CountVolume, SameBitsAsEveryChannelWorkedOut) {
     for (int i = 0; i <= 256; ++i) {
       const float u = unit(random);
       raw[78 + i] = u < 0.5f ? 0.0f : u < 0.55f ? -0.0f : std::floor(1000.0f * unit(random));
+      // Every seventh record has counts of any size and sign (the sum
+      // beyond the float range, subnormals, cancellations) and fractions.
+      if (n % 7 == 3 && u >= 0.55f) {
+        const auto any = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        raw[78 + i] = std::isfinite(any) ? any : 0.5f;
+      }
+      if (n % 7 == 5 && u >= 0.55f) raw[78 + i] = (unit(random) - 0.3f) * 3e37f;
     }
     state::ChannelTable got{}, want{};
     const analysis::Totals a = analysis::CountVolume(raw, size, got);

@@ -28,8 +28,10 @@ TEST(TextOutput, RunsWrapAndRingAsSingleCharacters) {
     batch::TextOutput runs;
     OneByOne single;
     for (int item = 0; item < 12; ++item) {
+      // Every third trial has printable rows only, which are kept as they
+      // come; the others mix in a bell and a byte that needs its glyph.
       std::string text(next(170), 'x');
-      for (char& c : text) c = "ab \a\xDB"[next(5)];
+      for (char& c : text) c = "ab \a\xDB"[next(trial % 3 == 0 ? 3 : 5)];
       const std::uint32_t kind = next(4);
       for (console::Output* out :
            {static_cast<console::Output*>(&runs), static_cast<console::Output*>(&single)}) {

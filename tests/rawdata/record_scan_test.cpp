@@ -306,6 +306,14 @@ TEST(ScanRecord, EveryFieldGivesTheTextRuleValue) {
       "99999999999999.9",
       "&H1F",
       "1D2",
+      // Digits alone, the usual field, read by the quickest road.
+      "0",
+      "007",
+      " 12",
+      "    7",
+      "12 ",
+      "999999999999999",
+      " 1234567890123456",
   };
   for (const char* field : fields) {
     SCOPED_TRACE(field);

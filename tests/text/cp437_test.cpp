@@ -23,6 +23,27 @@ TEST(Cp437Test, KnownGlyphs) {
   }
 }
 
+// Every byte value at every place of texts that fill whole eight-byte words
+// and leave a tail: only 32..126 keep a text printable.
+TEST(Cp437Test, PrintableAsciiFindsAnyOtherByteAnywhere) {
+  EXPECT_TRUE(PrintableAscii(""));
+  std::string all;
+  for (int c = 32; c <= 126; ++c) all += static_cast<char>(c);
+  EXPECT_TRUE(PrintableAscii(all));
+  for (char fill : {' ', '~'}) {  // the neighbours at either end of the range
+    for (std::size_t length : {1u, 7u, 8u, 9u, 17u}) {
+      for (std::size_t at = 0; at < length; ++at) {
+        for (int c = 0; c < 256; ++c) {
+          std::string text(length, fill);
+          text[at] = static_cast<char>(c);
+          ASSERT_EQ(PrintableAscii(text), c >= 32 && c <= 126)
+              << "byte " << c << " at " << at << " of " << length;
+        }
+      }
+    }
+  }
+}
+
 TEST(Cp437Test, TableIsAnInjectiveMapWithoutControlCodes) {
   std::set<char32_t> seen;
   for (int c = 1; c < 256; ++c) {

@@ -232,5 +232,73 @@ TEST(ExactDigits, QuickRoundingAtAPlaceDeclinesNearATieAndAgreesElsewhere) {
   }
 }
 
+// The narrow fields of the screens (a result row's bound, class, volume and
+// population, the listings' columns), which take the quick road of a field
+// that fits, against fields assembled from the reference digits: blanks,
+// the sign, a zero before the point where there is room, the digits. A
+// value too wide for the field must show the overflow mark.
+TEST(ExactDigits, NarrowFieldsMatchTheReference) {
+  struct Shape {
+    std::string before;
+    int p;  // "#" before the point
+    int d;  // "#" after it
+    bool point;
+    std::string after;
+  };
+  std::vector<Shape> shapes = {{" ", 4, 3, true, "  "},    {"    ", 2, 0, false, "     "},
+                               {"   ", 4, 1, true, "   "}, {"  ", 7, 0, false, ""},
+                               {"", 3, 2, true, " %"},     {"", 1, 0, true, ""},
+                               {"x=", 0, 2, true, ";"}};
+  for (int p : {1, 2, 4, 7}) {
+    for (int d : {0, 1, 3}) shapes.push_back({"", p, d, d > 0, ""});
+  }
+  std::vector<double> values;
+  const std::vector<float> floats = FloatValues();
+  for (std::size_t i = 0; i < floats.size(); i += 2) values.push_back(floats[i]);
+  const std::vector<double> doubles = DoubleValues();
+  for (std::size_t i = 0; i < doubles.size(); i += 8) values.push_back(doubles[i]);
+  for (int k = 0; k < 30000; ++k) {
+    values.push_back(k / 1000.0);  // the decimals a row shows, ties among them
+    values.push_back(static_cast<float>(k) / 1000.0f);
+    values.push_back(k / 1024.0);  // exact binary ties at the rounding digit
+  }
+  values.insert(values.end(), {0.0, 9999.9996, 99.95, 0.0005, 1e7, 9999999.5});
+
+  for (double magnitude : values) {
+    const bool in_reach = magnitude < 1e12;  // wider never fits these fields
+    const reference::TextDecimal expansion =
+        in_reach ? reference::Expansion16(magnitude) : reference::TextDecimal{};
+    for (double x : {magnitude, -magnitude}) {
+      for (const Shape& shape : shapes) {
+        const std::string tmpl = shape.before +
+                                 std::string(static_cast<std::size_t>(shape.p), '#') +
+                                 (shape.point ? "." : "") +
+                                 std::string(static_cast<std::size_t>(shape.d), '#') + shape.after;
+        const std::string shown = FormatTemplate(tmpl, x);
+        std::string body;
+        if (in_reach) {
+          body = reference::FixedText(expansion, shape.d);
+          if (shape.point && shape.d == 0) body += '.';
+        }
+        const std::size_t point = body.find('.');
+        const int integer_digits =
+            static_cast<int>(point == std::string::npos ? body.size() : point);
+        const bool negative = x < 0;
+        const int needed = integer_digits + (negative ? 1 : 0);
+        if (!in_reach || needed > shape.p) {
+          ASSERT_EQ(shown.substr(0, shape.before.size() + 1), shape.before + "%")
+              << Describe(x) << " by " << tmpl;
+          continue;
+        }
+        const bool zero = integer_digits == 0 && needed < shape.p;
+        const std::string field =
+            std::string(static_cast<std::size_t>(shape.p - needed - (zero ? 1 : 0)), ' ') +
+            (negative ? "-" : "") + (zero ? "0" : "") + body;
+        ASSERT_EQ(shown, shape.before + field + shape.after) << Describe(x) << " by " << tmpl;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace console

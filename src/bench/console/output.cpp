@@ -42,7 +42,20 @@ void Output::Blanks(int n) {
 
 void Output::Raw(std::string_view text) { PutRun(text); }
 
-void Output::Formatted(std::string_view tmpl, double value) { Raw(FormatTemplate(tmpl, value)); }
+void Output::Formatted(std::string_view tmpl, double value) {
+  Formatted(NumberTemplate(tmpl), value);
+}
+
+void Output::Formatted(const NumberTemplate& tmpl, double value) {
+  // A row's fields are short: written on the stack, without a string.
+  constexpr std::size_t kRoom = 96;
+  if (tmpl.Room() > kRoom) {
+    Raw(tmpl.Format(value));
+    return;
+  }
+  char text[kRoom];
+  PutRun(std::string_view(text, static_cast<std::size_t>(tmpl.Write(value, text) - text)));
+}
 
 void Output::Formatted(std::string_view tmpl, std::string_view text) {
   Raw(FormatTemplate(tmpl, text));

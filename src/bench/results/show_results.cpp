@@ -20,11 +20,19 @@ void WriteTubeLine(console::Output& out, float tube_dia) {
   out.LineEnd();
 }
 
+constexpr console::NumberTemplate kBoundField(" ####.###  ");
+constexpr console::NumberTemplate kClassField("    ##     ");
+constexpr console::NumberTemplate kVolumeField("   ####.#   ");
+constexpr console::NumberTemplate kPopulationField("  #######");
+
+// The four fields one after another, written as one run.
 void WriteRow(console::Output& out, float bound, long long cls, float vol, float pop) {
-  out.Formatted(" ####.###  ", static_cast<double>(bound));
-  out.Formatted("    ##     ", static_cast<double>(cls));
-  out.Formatted("   ####.#   ", static_cast<double>(vol));
-  out.Formatted("  #######", static_cast<double>(pop));
+  char row[kBoundField.Room() + kClassField.Room() + kVolumeField.Room() + kPopulationField.Room()];
+  char* at = kBoundField.Write(static_cast<double>(bound), row);
+  at = kClassField.Write(static_cast<double>(cls), at);
+  at = kVolumeField.Write(static_cast<double>(vol), at);
+  at = kPopulationField.Write(static_cast<double>(pop), at);
+  out.Raw(std::string_view(row, static_cast<std::size_t>(at - row)));
   out.LineEnd();
 }
 

@@ -7,10 +7,9 @@ namespace analysis {
 
 namespace {
 
-SizeResult Stopped(SizeResult r, AnalysisStage stage, AbandonCause cause) {
+void Stop(SizeResult& r, AnalysisStage stage, AbandonCause cause) {
   r.StoppedAt = stage;
   r.Cause = cause;
-  return r;
 }
 
 }  // namespace
@@ -18,14 +17,20 @@ SizeResult Stopped(SizeResult r, AnalysisStage stage, AbandonCause cause) {
 SizeResult AnalyseSizes(const state::RawRecord& MsRaw, const state::TextTable& MsHdr,
                         const state::Tube& tube) {
   SizeResult r;
+  AnalyseSizes(MsRaw, MsHdr, tube, r);
+  return r;
+}
+
+void AnalyseSizes(const state::RawRecord& MsRaw, const state::TextTable& MsHdr,
+                  const state::Tube& tube, SizeResult& r) {
   r.Settings = SizeMargins(MsHdr, r.MsSize);
   AbandonCause cause = CheckSettings(r.Settings);
   if (cause == AbandonCause::None) cause = CheckMargins(r.MsSize);
-  if (cause != AbandonCause::None) return Stopped(r, AnalysisStage::Margins, cause);
+  if (cause != AbandonCause::None) return Stop(r, AnalysisStage::Margins, cause);
 
   r.Volumes = CountVolume(MsRaw, r.MsSize, r.MsDiffVol);
   if (r.Volumes.Cause != AbandonCause::None) {
-    return Stopped(r, AnalysisStage::Volumes, r.Volumes.Cause);
+    return Stop(r, AnalysisStage::Volumes, r.Volumes.Cause);
   }
 
   // MakeTaData takes the classes of the diameter the instrument reported.
@@ -34,15 +39,14 @@ SizeResult AnalyseSizes(const state::RawRecord& MsRaw, const state::TextTable& M
   if (r.ApTube == nullptr) {
     r.ApertureError = true;
     r.StoppedAt = AnalysisStage::Conversion;
-    return r;
+    return;
   }
   cause = MakeTaData(*r.ApTube, MsRaw, r.MsSize, r.TaCount, r.TaVolPct, &r.Trace);
-  if (cause != AbandonCause::None) return Stopped(r, AnalysisStage::Conversion, cause);
+  if (cause != AbandonCause::None) return Stop(r, AnalysisStage::Conversion, cause);
 
   cause = PrepareResults(r.TaCount, r.TaVolPct, tube.Range(), r.TaResVol, r.TaResPop);
-  if (cause != AbandonCause::None) return Stopped(r, AnalysisStage::Preparation, cause);
+  if (cause != AbandonCause::None) return Stop(r, AnalysisStage::Preparation, cause);
   MakeResultTable(tube, r.TaResVol, r.TaResPop, r.TaResTable, r.TotPop);
-  return r;
 }
 
 void KeepSizes(const SizeResult& r, state::RunState& run) {

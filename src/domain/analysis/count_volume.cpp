@@ -23,7 +23,7 @@ Totals CountVolume(const state::RawRecord& MsRaw, const state::ChannelTable& MsS
   // sign to the total and has a share of zero: when its volume is surely
   // finite (0 x infinity would be no number), any finite volume of the same
   // sign gives the same bits, and 1 needs no computing.
-  std::array<float, state::kChannels + 1> volume{};
+  std::array<float, state::kChannels + 1> volume;  // 1..256 written before they are read
   for (int i = 1; i <= state::kChannels; ++i) {
     const float mid = MidDiameter(MsSize, i);
     volume[i] = MsRaw[state::kCountBase + i] == 0.0f && std::fabs(mid) < 1e12f
@@ -32,9 +32,14 @@ Totals CountVolume(const state::RawRecord& MsRaw, const state::ChannelTable& MsS
   }
 
   // Position 0 (the last header value) counts, but has no size and no volume.
+  // The count is summed in extended precision and stored in single; the
+  // single-precision sum itself gives the same bits (rounding twice, first
+  // to 64 bits and then to 24, can differ from rounding once only when the
+  // first has fewer than 2 x 24 + 2 bits), without the trip through the
+  // extended registers and memory at every channel.
   for (int i = 0; i <= state::kChannels; ++i) {
     const float c = MsRaw[state::kCountBase + i];
-    t.TotCount = static_cast<float>(static_cast<long double>(t.TotCount) + c);
+    t.TotCount += c;
     // The product of two floats is exact in double.
     if (i > 0) t.TotVol = ExtendedSum(t.TotVol, static_cast<double>(c) * volume[i]);
   }
@@ -51,10 +56,12 @@ Totals CountVolume(const state::RawRecord& MsRaw, const state::ChannelTable& MsS
     return t;
   }
 
-  state::ChannelTable pct{};
+  state::ChannelTable pct;  // 1..256 written before they are read
   for (int i = 1; i <= state::kChannels; ++i) {
     const float c = MsRaw[state::kCountBase + i];
-    const float w = static_cast<float>(static_cast<long double>(c) * volume[i]);  // stored
+    // Stored in single precision. The product of two floats is exact in
+    // double as in extended, so either rounds it once to the same float.
+    const float w = static_cast<float>(static_cast<double>(c) * volume[i]);
     // A zero share is a zero of the quotient's sign, without the division.
     pct[i] = w == 0.0f ? (std::signbit(t.TotVol) ? -w : w)
                        : static_cast<float>(static_cast<long double>(w) / t.TotVol * 100.0L);

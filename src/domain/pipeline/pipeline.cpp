@@ -25,19 +25,29 @@ std::string SampleAnalysis::Failure() const {
   return std::string(analysis::AbandonMessage(Sizes.Cause));
 }
 
+const state::TextTable& SampleAnalysis::MsLabel() const {
+  static const state::TextTable kNone{};
+  return Labels ? *Labels : kNone;
+}
+
 SampleAnalysis AnalyseSample(const state::RawRecord& MsRaw, const state::Tube& tube,
                              const state::TextTable& MsLabel) {
+  return AnalyseSample(MsRaw, tube, SharedLabels(MsLabel));
+}
+
+SampleAnalysis AnalyseSample(const state::RawRecord& MsRaw, const state::Tube& tube,
+                             const SharedLabels& MsLabel) {
   SampleAnalysis s;
   s.Tube = &tube;
-  s.MsLabel = MsLabel;
+  s.Labels = MsLabel.Shared();
   rawdata::DecodeHeader(MsRaw, s.MsHdr);
   s.TubeMatches = rawdata::ApertureMatches(tube.Diameter, MsRaw);
-  if (s.TubeMatches) s.Sizes = analysis::AnalyseSizes(MsRaw, s.MsHdr, tube);
+  if (s.TubeMatches) analysis::AnalyseSizes(MsRaw, s.MsHdr, tube, s.Sizes);
   return s;
 }
 
 void Keep(const SampleAnalysis& sample, state::RunState& run) {
-  run.MsLabel = sample.MsLabel;
+  run.MsLabel = sample.MsLabel();
   run.MsHdr = sample.MsHdr;
   analysis::KeepSizes(sample.Sizes, run);
 }

@@ -133,6 +133,15 @@ class Scanner {
     return n != state::kRecordValues;
   }
 
+  // A field of at most 15 bare digits as the next value: such a number is
+  // exact in double, never negative and far within the float range, so it
+  // needs none of Value's tests.
+  bool Whole(std::uint64_t digits) {
+    const int n = ++result_.Values;
+    raw_[static_cast<std::size_t>(n)] = static_cast<float>(static_cast<double>(digits));
+    return n != state::kRecordValues;
+  }
+
   // Ends the scan with a refusal at the value being read.
   bool Stop(Refusal why) {
     Refuse(why, result_.Values + 1);
@@ -187,6 +196,22 @@ ScanResult ScanRecord(std::string_view bytes, state::RawRecord& MsRaw) {
   while (p != last) {
     if (IsDelimiter(*p)) {
       ++p;
+      continue;
+    }
+    // Most fields are digits alone (the counts), after the sign blank when
+    // there is one: read them at once. The same number as ReadPlainNumber
+    // gives, which takes every other form.
+    const char* q = p;
+    while (q != last && *q == ' ') ++q;
+    const char* const first_digit = q;
+    std::uint64_t digits = 0;
+    for (; q != last && static_cast<unsigned char>(*q - '0') < 10; ++q) {
+      digits = digits * 10 + static_cast<std::uint64_t>(*q - '0');
+    }
+    if (q != first_digit && q - first_digit <= 15 && q - p <= kMaxFieldLength &&
+        (q != last ? IsDelimiter(*q) : !beyond_bound)) {
+      if (!scanner.Whole(digits)) return scanner.Result();
+      p = q == last ? q : q + 1;
       continue;
     }
     // The usual field is read in one pass; any other is found whole first.

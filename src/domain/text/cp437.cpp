@@ -1,6 +1,8 @@
 #include "text/cp437.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "text/utf8.h"
 
@@ -113,6 +115,25 @@ void AppendUtf8(std::string& out, char32_t u) {
     out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
   }
+}
+
+bool PrintableAscii(std::string_view bytes) {
+  // Eight bytes a step: a byte below 32 borrows into its top bit when 32 is
+  // taken off (and had that bit clear), a byte above 126 reaches it when 1
+  // is added (or had it set); either test of a word is exact for "some
+  // byte", though not for which.
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kTops = 0x8080808080808080u;
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t x = 0;
+    std::memcpy(&x, bytes.data() + i, 8);
+    if ((((x - 32 * kOnes) & ~x) | ((x + kOnes) | x)) & kTops) return false;
+  }
+  for (; i < bytes.size(); ++i) {
+    if (static_cast<std::uint8_t>(bytes[i] - ' ') >= 95) return false;
+  }
+  return true;
 }
 
 void AppendCp437AsUtf8(std::string& out, std::string_view bytes) {

@@ -21,7 +21,6 @@ constexpr std::array<std::uint64_t, count> Powers(std::uint64_t base) {
   return powers;
 }
 
-constexpr auto kPowersOfTen = Powers<20>(10);
 // 5^0 to 5^27, the largest power of five below 2^63.
 constexpr auto kPowersOfFive = Powers<28>(5);
 
@@ -130,12 +129,6 @@ Decimal Expansion16(double magnitude) {
   return result;
 }
 
-int DigitCount(std::uint64_t significand) {
-  // bit_width x log10(2) is the count or one less.
-  const int estimate = static_cast<int>(std::bit_width(significand)) * 1233 >> 12;
-  return estimate + (significand >= kPowersOfTen[static_cast<std::size_t>(estimate)] ? 1 : 0);
-}
-
 Decimal StripZeros(Decimal value) {
   if (value.significand == 0) return Decimal{};
   // Whole runs of zeros first: round values ("200", "60") end in many.
@@ -177,39 +170,6 @@ Decimal RoundAtPlace(Decimal value, int place) {
   const long long drop = static_cast<long long>(place) - value.exponent;
   if (drop > DigitCount(value.significand)) return Decimal{};
   return StripZeros(DropDigits(value, static_cast<int>(drop)));
-}
-
-bool QuickRoundAtPlace(double magnitude, int decimals, std::uint64_t& units) {
-  // x = magnitude x 10^d is wanted rounded half up, but by way of the
-  // expansion x' (x rounded to 16 digits, |x' - x| <= 5e-16 x). The product
-  // y in double has |y - x| <= 2^-53 x (10^d is exact). Rounding half up
-  // changes its result only at a tie k + 1/2; when y lies further than
-  // 2^-49 y (> 1.7e-15 y) from the nearest one, x and x' lie on its side
-  // too, and all three round alike. Below 2^52, y - floor(y) is exact.
-  if (decimals < 0 || decimals > 15) return false;
-  const double y =
-      magnitude * static_cast<double>(kPowersOfTen[static_cast<std::size_t>(decimals)]);
-  if (!(y < 0x1p52)) return false;
-  const double whole = std::floor(y);
-  const double fraction = y - whole;
-  if (!(std::fabs(fraction - 0.5) > y * 0x1p-49)) return false;
-  units = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-  return true;
-}
-
-Digits::Digits(std::uint64_t significand) {
-  // Two digits a step: half the chain of dependent divisions.
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839404142434445"
-      "46474849"
-      "50515253545556575859606162636465666768697071727374757677787980818283848586878889909192939495"
-      "96979899";
-  for (; significand >= 10; significand /= 100) {
-    const std::size_t pair = 2 * static_cast<std::size_t>(significand % 100);
-    chars_[--begin_] = kPairs[pair + 1];
-    chars_[--begin_] = kPairs[pair];
-  }
-  if (significand != 0) chars_[--begin_] = static_cast<char>('0' + significand);
 }
 
 std::string ExponentDigits(int power) {

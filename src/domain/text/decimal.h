@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -39,15 +41,22 @@ inline bool WholeBelow(double magnitude, double limit, std::uint64_t& whole) {
   return static_cast<double>(whole) == magnitude;
 }
 
-// An expansion (16 digits or zero) rounded half up to n digits, 1 <= n <=
-// 16: RoundSignificant with the count known, so that a constant n makes
-// every division a constant one.
 constexpr std::uint64_t PowerOfTen(int n) {
   std::uint64_t p = 1;
   for (; n > 0; --n) p *= 10;
   return p;
 }
 
+// 10^0 to 10^19.
+inline constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
+  std::array<std::uint64_t, 20> powers{};
+  for (std::size_t n = 0; n < powers.size(); ++n) powers[n] = PowerOfTen(static_cast<int>(n));
+  return powers;
+}();
+
+// An expansion (16 digits or zero) rounded half up to n digits, 1 <= n <=
+// 16: RoundSignificant with the count known, so that a constant n makes
+// every division a constant one.
 inline Decimal RoundExpansion(Decimal sixteen, int n) {
   if (n >= 16 || sixteen.significand == 0) return sixteen;
   const std::uint64_t kept = sixteen.significand / PowerOfTen(15 - n);
@@ -67,7 +76,23 @@ Decimal RoundAtPlace(Decimal value, int place);
 // 10^-decimals, worked out in double precision; false (and nothing
 // computed) where that cannot be shown to give the same count: near a tie,
 // or beyond 15 decimals or 2^52 units.
-bool QuickRoundAtPlace(double magnitude, int decimals, std::uint64_t& units);
+inline bool QuickRoundAtPlace(double magnitude, int decimals, std::uint64_t& units) {
+  // x = magnitude x 10^d is wanted rounded half up, but by way of the
+  // expansion x' (x rounded to 16 digits, |x' - x| <= 5e-16 x). The product
+  // y in double has |y - x| <= 2^-53 x (10^d is exact). Rounding half up
+  // changes its result only at a tie k + 1/2; when y lies further than
+  // 2^-49 y (> 1.7e-15 y) from the nearest one, x and x' lie on its side
+  // too, and all three round alike. Below 2^52, y - floor(y) is exact.
+  if (decimals < 0 || decimals > 15) return false;
+  const double y =
+      magnitude * static_cast<double>(kPowersOfTen[static_cast<std::size_t>(decimals)]);
+  if (!(y < 0x1p52)) return false;
+  const double whole = std::floor(y);
+  const double fraction = y - whole;
+  if (!(std::fabs(fraction - 0.5) > y * 0x1p-49)) return false;
+  units = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  return true;
+}
 
 // Trailing zeros dropped (exponent raised), so the last digit is 1 to 9.
 Decimal StripZeros(Decimal value);
@@ -76,13 +101,31 @@ Decimal StripZeros(Decimal value);
 // and 0 <= k <= 19.
 std::uint64_t DivideByPowerOfTen(std::uint64_t n, int k);
 
-// The number of decimal digits of the significand (0 for zero).
-int DigitCount(std::uint64_t significand);
+// The number of decimal digits of the significand (0 for zero). In the
+// header, like the digits below: a field of a row needs both, and a call
+// would cost more than the work.
+inline int DigitCount(std::uint64_t significand) {
+  // bit_width x log10(2) is the count or one less.
+  const int estimate = static_cast<int>(std::bit_width(significand)) * 1233 >> 12;
+  return estimate + (significand >= kPowersOfTen[static_cast<std::size_t>(estimate)] ? 1 : 0);
+}
 
 // The significand's digits, most significant first ("" for zero).
 class Digits {
  public:
-  explicit Digits(std::uint64_t significand);
+  explicit Digits(std::uint64_t significand) {
+    // Two digits a step: half the chain of dependent divisions.
+    static constexpr char kPairs[] =
+        "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243"
+        "4445464748495051525354555657585960616263646566676869707172737475767778798081828384858687"
+        "888990919293949596979899";
+    for (; significand >= 10; significand /= 100) {
+      const std::size_t pair = 2 * static_cast<std::size_t>(significand % 100);
+      chars_[--begin_] = kPairs[pair + 1];
+      chars_[--begin_] = kPairs[pair];
+    }
+    if (significand != 0) chars_[--begin_] = static_cast<char>('0' + significand);
+  }
   std::string_view View() const { return {chars_.data() + begin_, chars_.size() - begin_}; }
 
  private:

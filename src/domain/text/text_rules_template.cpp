@@ -31,43 +31,10 @@ struct Span {
 };
 
 struct NumericField {
-  Span span;
   int p = 0;  // "#" before the point
   int d = 0;  // "#" after it
   bool point = false;
 };
-
-// Where the first numeric field at or after `from` begins. Every field
-// holds a "#", and one that begins with "." has its first "#" right after
-// the point, so the first "#" finds it.
-std::size_t NumericFieldStart(std::string_view tmpl, std::size_t from) {
-  // Templates are short: a plain loop beats a call into the C library.
-  std::size_t hash = from;
-  while (hash < tmpl.size() && tmpl[hash] != '#') ++hash;
-  if (hash >= tmpl.size()) return std::string_view::npos;
-  return hash > from && tmpl[hash - 1] == '.' ? hash - 1 : hash;
-}
-
-// The first numeric field at or after `from`: a run of "#" with at most one
-// "." inside or at its end, or a "." directly followed by "#".
-NumericField FindNumericField(std::string_view tmpl, std::size_t from) {
-  NumericField field;
-  const std::size_t begin = NumericFieldStart(tmpl, from);
-  if (begin == std::string_view::npos) return field;
-  field.span.begin = begin;
-  std::size_t j = begin;
-  for (; j < tmpl.size(); ++j) {
-    if (tmpl[j] == '#') {
-      ++(field.point ? field.d : field.p);
-    } else if (tmpl[j] == '.' && !field.point) {
-      field.point = true;
-    } else {
-      break;
-    }
-  }
-  field.span.end = j;
-  return field;
-}
 
 // The first text field at or after `from`: a backslash, blanks, a backslash.
 Span FindTextField(std::string_view tmpl, std::size_t from) {
@@ -80,8 +47,7 @@ Span FindTextField(std::string_view tmpl, std::size_t from) {
   return Span{};
 }
 
-// Writes into room made beforehand: the text's length is known before its
-// first character is written, so the result is sized once.
+// Writes into room made beforehand (NumberTemplate::Room).
 class Cursor {
  public:
   explicit Cursor(char* at) : at_(at) {}
@@ -98,6 +64,7 @@ class Cursor {
     for (; count > 0; --count) *at++ = c;
     at_ = at;
   }
+  char* At() const { return at_; }
 
  private:
   char* at_;
@@ -115,7 +82,6 @@ struct FieldContent {
   bool zero_before_point = false;
   int before = 0;  // exponent form: digits before the point, and its exponent
   int power = 0;
-  std::size_t size = 0;  // characters written
 };
 
 FieldContent Content(double value, const NumericField& field) {
@@ -138,15 +104,12 @@ FieldContent Content(double value, const NumericField& field) {
   }
   c.count = decimal::DigitCount(c.shown.significand);
   c.integer_digits = c.count + c.shown.exponent > 0 ? c.count + c.shown.exponent : 0;
-  const std::size_t decimals = field.point ? 1 + static_cast<std::size_t>(field.d) : 0;
 
   const int needed = c.integer_digits + (c.negative ? 1 : 0);
   if (needed <= field.p) {
     c.zero_before_point = c.integer_digits == 0 && needed < field.p;  // a free position
-    c.size = static_cast<std::size_t>(field.p) + decimals;
   } else if (needed <= field.p + 4) {
     c.form = FieldContent::Form::InFull;
-    c.size = 1 + static_cast<std::size_t>(needed) + decimals;
   } else {
     // p - 1 digits before the point (at least one digit in all), the freed
     // position holding the sign.
@@ -158,8 +121,6 @@ FieldContent Content(double value, const NumericField& field) {
     c.count = decimal::DigitCount(c.shown.significand);
     const int first = c.shown.exponent + c.count - 1;
     c.power = first - (c.before - 1);
-    const std::size_t exponent = c.power <= -100 || c.power >= 100 ? 3 : 2;
-    c.size = 2 + static_cast<std::size_t>(c.before) + decimals + 2 + exponent;
   }
   return c;
 }
@@ -225,23 +186,76 @@ std::string FillTextField(std::string_view text, const Span& span) {
 
 }  // namespace
 
-std::string FormatTemplate(std::string_view tmpl, double value) {
-  const NumericField field = FindNumericField(tmpl, 0);
-  if (!field.span.Found()) return std::string(tmpl) + NumberText(value);
-  const std::size_t next = NumericFieldStart(tmpl, field.span.end);
-  const std::size_t stop = next != std::string_view::npos ? next : tmpl.size();
-  const std::string_view before = tmpl.substr(0, field.span.begin);
-  const std::string_view after = tmpl.substr(field.span.end, stop - field.span.end);
-  if (!std::isfinite(value)) {
-    return std::string(before) + '%' + NumberText(value) + std::string(after);
+namespace {
+
+// A field whose content fits, written from its last position back to its
+// first over the template's own characters: the decimals, the point, the
+// integer digits, the zero and the sign, then blanks. `last` is one past
+// the field. Only for fields of at most 18 digit positions, where the
+// shown value in units of the last decimal fits in 64 bits.
+void WriteFittingField(const FieldContent& c, const NumericField& field, char* first, char* last) {
+  // The shown digits' exponent is never below the last decimal's.
+  std::uint64_t units = c.shown.significand *
+                        decimal::kPowersOfTen[static_cast<std::size_t>(c.shown.exponent + field.d)];
+  char* at = last;
+  if (field.point) {
+    for (int i = 0; i < field.d; ++i) {
+      *--at = static_cast<char>('0' + units % 10);
+      units /= 10;
+    }
+    *--at = '.';
   }
+  for (; units != 0; units /= 10) *--at = static_cast<char>('0' + units % 10);
+  if (c.zero_before_point) *--at = '0';
+  if (c.negative) *--at = '-';
+  while (at != first) *--at = ' ';
+}
+
+}  // namespace
+
+char* NumberTemplate::Write(double value, char* at) const {
+  Cursor out(at);
+  if (begin_ == std::string_view::npos) {
+    out.Put(text_);
+    out.Put(NumberText(value));
+    return out.At();
+  }
+  const std::string_view before = text_.substr(0, begin_);
+  const std::string_view after = text_.substr(end_, stop_ - end_);
+  if (!std::isfinite(value)) {
+    out.Put(before);
+    out.Put('%');
+    out.Put(NumberText(value));
+    out.Put(after);
+    return out.At();
+  }
+  const NumericField field{integers_, decimals_, point_};
   const FieldContent content = Content(value, field);
-  std::string result(before.size() + content.size + after.size(), ' ');
-  Cursor out(result.data());
+  if (content.form == FieldContent::Form::Fits && integers_ + decimals_ <= 18) {
+    // The content takes the field's own width: the template as it stands
+    // up to where output stops, with the field written over.
+    for (std::size_t i = 0; i < stop_; ++i) at[i] = text_[i];
+    WriteFittingField(content, field, at + begin_, at + end_);
+    return at + stop_;
+  }
   out.Put(before);
   WriteField(content, field, out);
   out.Put(after);
+  return out.At();
+}
+
+std::string NumberTemplate::Format(double value) const {
+  // Written on the stack first, so that the text is allocated (if at all:
+  // most fit in a string itself) at its own length.
+  char local[160];
+  if (Room() <= sizeof local) return std::string(local, Write(value, local));
+  std::string result(Room(), ' ');
+  result.resize(static_cast<std::size_t>(Write(value, result.data()) - result.data()));
   return result;
+}
+
+std::string FormatTemplate(std::string_view tmpl, double value) {
+  return NumberTemplate(tmpl).Format(value);
 }
 
 std::string FormatTemplate(std::string_view tmpl, std::string_view text) {

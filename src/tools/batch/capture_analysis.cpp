@@ -37,11 +37,21 @@ CaptureRecord ReadCapture(std::string_view bytes) {
 
 FileResult AnalyseCapture(std::string name, std::string_view bytes, const state::Tube& tube,
                           const state::TextTable& MsLabel) {
-  return AnalyseRecord(std::move(name), ReadCapture(bytes), tube, MsLabel);
+  return AnalyseCapture(std::move(name), bytes, tube, pipeline::SharedLabels(MsLabel));
 }
 
 FileResult AnalyseRecord(std::string name, const CaptureRecord& record, const state::Tube& tube,
                          const state::TextTable& MsLabel) {
+  return AnalyseRecord(std::move(name), record, tube, pipeline::SharedLabels(MsLabel));
+}
+
+FileResult AnalyseCapture(std::string name, std::string_view bytes, const state::Tube& tube,
+                          const pipeline::SharedLabels& MsLabel) {
+  return AnalyseRecord(std::move(name), ReadCapture(bytes), tube, MsLabel);
+}
+
+FileResult AnalyseRecord(std::string name, const CaptureRecord& record, const state::Tube& tube,
+                         const pipeline::SharedLabels& MsLabel) {
   FileResult f;
   f.Name = std::move(name);
   f.Tube = &tube;

@@ -6,12 +6,16 @@ namespace batch {
 
 namespace {
 constexpr std::uint8_t kBell = 7;
-}
+
+// Printable ASCII: its own glyph in UTF-8.
+bool Plain(char c) { return static_cast<std::uint8_t>(c - ' ') < 95; }
+}  // namespace
 
 void TextOutput::Put(std::uint8_t c) {
   if (c == kBell) return;
   if (pending_) LineEnd();
   row_.push_back(static_cast<char>(c));
+  if (!Plain(static_cast<char>(c))) row_plain_ = false;
   if (column_ == kColumns) {
     pending_ = true;
   } else {
@@ -20,16 +24,20 @@ void TextOutput::Put(std::uint8_t c) {
 }
 
 void TextOutput::PutRun(std::string_view text) {
-  // A bell writes nothing and leaves a pending line end pending: such a
-  // run goes the slow way.
-  bool bell = false;
-  for (char c : text) bell |= c == static_cast<char>(kBell);
-  if (bell) {
-    for (char c : text) Put(static_cast<std::uint8_t>(c));
-    return;
+  // Almost every run is printable ASCII. A bell writes nothing and leaves
+  // a pending line end pending: such a run goes the slow way.
+  const bool plain = console::PrintableAscii(text);
+  if (!plain) {
+    bool bell = false;
+    for (char c : text) bell |= c == static_cast<char>(kBell);
+    if (bell) {
+      for (char c : text) Put(static_cast<std::uint8_t>(c));
+      return;
+    }
   }
   while (!text.empty()) {
     if (pending_) LineEnd();
+    if (!plain) row_plain_ = false;  // whichever part holds the other bytes
     // The rest of the row at once.
     const std::size_t room = static_cast<std::size_t>(kColumns - column_ + 1);
     const std::string_view part = text.substr(0, room);
@@ -45,10 +53,15 @@ void TextOutput::PutRun(std::string_view text) {
 
 void TextOutput::LineEnd() {
   const std::size_t end = row_.find_last_not_of(' ');
-  row_.resize(end == std::string::npos ? 0 : end + 1);
-  console::AppendCp437AsUtf8(text_, row_);
+  const std::size_t shown = end == std::string::npos ? 0 : end + 1;
+  if (row_plain_) {
+    text_.append(row_.data(), shown);
+  } else {
+    console::AppendCp437AsUtf8(text_, std::string_view(row_.data(), shown));
+  }
   text_ += '\n';
   row_.clear();
+  row_plain_ = true;
   column_ = 1;
   pending_ = false;
 }
@@ -56,6 +69,7 @@ void TextOutput::LineEnd() {
 void TextOutput::Clear() {
   text_.clear();
   row_.clear();
+  row_plain_ = true;
   column_ = 1;
   pending_ = false;
 }

@@ -121,8 +121,9 @@ int RunAnalyse(const Args& args) {
   if (std::optional<std::string> why = FullRecordUsage(full)) return UsageError(app, *why);
 
   const state::Tube& tube = *state::FindTube(tube_dia);
-  state::TextTable labels{};
-  if (!ReadLabelTexts(labels_path, ".", labels)) return kProblem;
+  state::TextTable read_labels{};
+  if (!ReadLabelTexts(labels_path, ".", read_labels)) return kProblem;
+  const pipeline::SharedLabels labels(std::move(read_labels));  // one table for every file
 
   if (format == OutputFormat::Csv)
     std::fputs(batch::CsvHeading(FullRecordFieldNames(full)).c_str(), stdout);
@@ -169,7 +170,7 @@ int RunAnalyse(const Args& args) {
   const auto selected = [&](const std::string& word) {
     const std::optional<SelectedRecord> record = SelectRecord(word, folder, &tube);
     std::optional<PreparedSample> p =
-        record ? PrepareSample(*record, full, folder, labels) : std::nullopt;
+        record ? PrepareSample(*record, full, folder, labels.Table()) : std::nullopt;
     if (!p) return FileOutcome::Failed("");  // the selector has said why
     if (format != OutputFormat::Json) p->Result.Name = trail::ShownText(p->Result.Name);
     const std::vector<batch::Field> further = FullRecordFields(full, *p);

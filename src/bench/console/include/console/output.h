@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/text_rules.h"
+
 namespace console {
 
 // The comma separator as an item of Output::Print.
@@ -64,6 +66,8 @@ class Output {
   // Formatted output of one value: FormatTemplate written raw.
   void Formatted(std::string_view tmpl, double value);
   void Formatted(std::string_view tmpl, std::string_view text);
+  // The same by a template taken apart beforehand, for rows of values.
+  void Formatted(const NumberTemplate& tmpl, double value);
 
  protected:
   void Item(std::string_view text) { Text(text); }

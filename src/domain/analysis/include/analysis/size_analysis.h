@@ -216,6 +216,10 @@ struct SizeResult {
 // result; the later figures then stay 0. No I/O.
 SizeResult AnalyseSizes(const state::RawRecord& MsRaw, const state::TextTable& MsHdr,
                         const state::Tube& tube);
+// The same into `result`, which must be as a new SizeResult is: a caller
+// that holds one in a larger value fills it where it stands.
+void AnalyseSizes(const state::RawRecord& MsRaw, const state::TextTable& MsHdr,
+                  const state::Tube& tube, SizeResult& result);
 
 // Copies the shared tables of a result into the run: MsSize, MsDiffVol, the
 // TA arrays, TaResTable and TotPop.

@@ -20,6 +20,9 @@ void AppendUtf8(std::string& out, char32_t u);
 std::string Cp437ToUtf8(std::string_view bytes);
 // The same, added at the end of `out`.
 void AppendCp437AsUtf8(std::string& out, std::string_view bytes);
+// Whether every byte is printable ASCII (32..126), each its own glyph in
+// UTF-8: such a text needs no conversion.
+bool PrintableAscii(std::string_view bytes);
 // A UTF-8 text turned into CP437 bytes; characters the code page lacks
 // become "?". Used by tests to write expected screens readably.
 std::string Utf8ToCp437(std::string_view utf8);

@@ -41,6 +41,13 @@ FileResult AnalyseCapture(std::string name, std::string_view bytes, const state:
 FileResult AnalyseRecord(std::string name, const CaptureRecord& record, const state::Tube& tube,
                          const state::TextTable& MsLabel);
 
+// The same two with the labels shared, for a batch of files with one label
+// file: no copy of the labels per file.
+FileResult AnalyseCapture(std::string name, std::string_view bytes, const state::Tube& tube,
+                          const pipeline::SharedLabels& MsLabel);
+FileResult AnalyseRecord(std::string name, const CaptureRecord& record, const state::Tube& tube,
+                         const pipeline::SharedLabels& MsLabel);
+
 // The run's tables as the results screen and page read them for an
 // analysed file (the tube's class range and the result table); the
 // description and the stamp are left as a new run has them.

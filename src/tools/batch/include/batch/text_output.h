@@ -35,6 +35,7 @@ class TextOutput : public console::Output {
  private:
   std::string text_;
   std::string row_;
+  bool row_plain_ = true;  // the row holds printable ASCII alone
   int column_ = 1;
   bool pending_ = false;
 };
