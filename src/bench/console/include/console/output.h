@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/text_rules.h"
+#include "text/text_rules.h"
 
 namespace console {
 
