@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include "batch/header_date.h"
-#include "text/cp437.h"
 #include "statistics/statistics_columns.h"
 #include "tables/csv.h"
 #include "text/cp437.h"
