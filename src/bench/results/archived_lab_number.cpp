@@ -18,8 +18,10 @@ std::optional<long long> LatestArchivedAs(console::FileSystem& files,
     // save, saying why, so there is nothing to ask here.
     if (!reader.Problems().empty() || !reader.Check().Agrees()) return std::nullopt;
     if (reader.Count() >= archive::kArchiveLimit) return std::nullopt;
+    // Only the lab number field is looked at: an entry's other fields have
+    // no part in the question.
     for (long long n = reader.Count(); n >= 1; --n)
-      if (selection::IsLabNumber(reader.Entry(n).LabNumber, lab)) return n;
+      if (selection::IsLabNumber(reader.EntryLabNumber(n), lab)) return n;
   } catch (const std::system_error&) {
     // An index that cannot be read: the save meets the same error and says so.
   }

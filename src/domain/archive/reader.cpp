@@ -69,6 +69,12 @@ EntryValues ArchiveReader::Entry(long long n) {
   return ReadEntry(n, entries_window_.Get(*index_, IndexEntryLayout::Length, n + 1, count_ + 1));
 }
 
+std::string_view ArchiveReader::EntryLabNumber(long long n) {
+  if (n < 1 || n > count_) throw std::out_of_range("no sample " + std::to_string(n));
+  return Take(entries_window_.Get(*index_, IndexEntryLayout::Length, n + 1, count_ + 1),
+              IndexEntryLayout::LabNumber);
+}
+
 SampleValues ArchiveReader::Sample(long long n) {
   if (n < 1 || n > count_) throw std::out_of_range("no sample " + std::to_string(n));
   return ReadSample(n, records_window_.Get(*records_, SampleRecordLayout::Length, n, count_));

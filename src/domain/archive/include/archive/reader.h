@@ -139,6 +139,10 @@ class ArchiveReader {
   // a few large reads, not one per sample.
   EntryValues Entry(long long n);
   SampleValues Sample(long long n);
+  // The lab number field of entry n as stored, fill blanks and all, with
+  // nothing else of the entry read: for a walk that looks for one lab
+  // number (the save's duplicate check). Valid until the next read.
+  std::string_view EntryLabNumber(long long n);
 
   // Problems of the files as a whole (missing, not a regular file, the
   // count against the lengths). Those of one entry or record come with it.
