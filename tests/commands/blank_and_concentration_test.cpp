@@ -2,6 +2,7 @@
 // program, with the laboratory's worked values.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -254,9 +255,21 @@ TEST_F(BlankTest, StatsPlotAndExportTakeTheBlankOffToo) {
   EXPECT_NEAR(e["statistics"]["d50_um"].get<double>(), d50, 0.01);
   const tooltest::Ran plain = Granulog({"export", "--format", "json"}, folder);
   EXPECT_EQ(plain.Out.find("less blank"), std::string::npos);
-  const tooltest::Ran refused =
-      Granulog({"export", "--format", "csv", "--long", "--blank", "auto"}, folder);
-  EXPECT_EQ(refused.Status, 2);
+  // Where the blank cannot be taken off, it is refused, never left out
+  // silently.
+  for (const std::vector<std::string>& format :
+       {std::vector<std::string>{"--format", "csv", "--long"},
+        std::vector<std::string>{"--format", "xlsx", "-o", "book.xlsx"},
+        std::vector<std::string>{"--format", "lims", "-o", "lims"}}) {
+    std::vector<std::string> words{"export"};
+    words.insert(words.end(), format.begin(), format.end());
+    words.insert(words.end(), {"--blank", "auto"});
+    const tooltest::Ran refused = Granulog(words, folder);
+    EXPECT_EQ(refused.Status, 2) << format[1];
+    EXPECT_NE(refused.Err.find("--blank"), std::string::npos) << refused.Err;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder) / format.back()))
+        << format[1];
+  }
 }
 
 }  // namespace

@@ -110,6 +110,11 @@ int RunExport(const Args& args) {
   if (std::optional<std::string> why = FullRecordUsage(full)) return UsageError(app, *why);
   if (full.Any() && full.Blank.empty()) return UsageError(app, "--volume-ml goes with --blank");
   if (!full.Blank.empty() && long_form) return UsageError(app, "--long does not go with --blank");
+  // The workbook and the LIMS files hold the archived values as they
+  // stand: a blank asked for and not taken off would be a number that is
+  // not what it says.
+  if (!full.Blank.empty() && (format == OutputFormat::Xlsx || format == OutputFormat::Lims))
+    return UsageError(app, "--blank goes with --format csv, json or sqlite");
   // A merged sample holds the classes of two tubes (20 for the 30 and the
   // 200 um tube): more than the wide form's 16 columns. The database and the
   // LIMS files are of archived samples: each kept by its archive record, each
