@@ -28,6 +28,7 @@
 #include "rawdata/header.h"
 #include "rawdata/record_scan.h"
 #include "results/results.h"
+#include "resulttext/result_text.h"
 #include "runcontrol/run_control.h"
 #include "screens/size_analysis.h"
 #include "support/fakes.h"
@@ -232,7 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (totals.Cause != analysis::AbandonCause::None) return 0;
   Check(std::isfinite(totals.TotCount) && std::isfinite(totals.TotVol) && AllFinite(run.MsDiffVol),
         "totals or MsDiffVol not finite");
-  analysis::ShowSummary(t.con.Out(), settings, totals);
+  resulttext::WriteSummary(t.con.Out(), settings, totals);
   Check(HasNoNumberFault(t.Rows(1, 25)), "summary screen", t.Rows(1, 25));
 
   for (const state::Tube& tube : state::Tubes) ResultsFor(tube, run, bytes);

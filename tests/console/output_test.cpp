@@ -1,4 +1,4 @@
-#include "console/output.h"
+#include "text/output.h"
 
 #include <gtest/gtest.h>
 

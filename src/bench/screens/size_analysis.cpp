@@ -4,6 +4,7 @@
 // a sample without a result is told before any figure of it is shown.
 #include "screens/size_analysis.h"
 
+#include "resulttext/result_text.h"
 #include "state/program_end.h"
 
 namespace analysis {
@@ -49,7 +50,8 @@ AnalysisOutcome SizeAnalysis(console::Console& con, const state::RunState& run,
   out.Line("   Calculating Differential Volume Percentages");
   if (StoppedAt(r, AnalysisStage::Volumes)) return Abandon(con, run.Options, r.Cause);
 
-  ShowSummary(out, r.Settings, r.Volumes);
+  // The summary of settings and totals, shown whatever the options.
+  resulttext::WriteSummary(out, r.Settings, r.Volumes);
   if (run.Options.DiagListings) ShowChannelListing(con, run.MsRaw, r.MsSize, r.MsDiffVol);
   ShowPleaseWait(con);
 

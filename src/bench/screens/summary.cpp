@@ -1,20 +1,7 @@
-// The summary of the settings and totals, and the notice before the TA II
-// conversion.
+// The notice before the TA II conversion.
 #include "screens/size_analysis.h"
 
 namespace analysis {
-
-void ShowSummary(console::Output& out, const HeaderSettings& s, const Totals& t) {
-  out.LineEnd();
-  out.Print("Kc =           ", s.Kc);
-  out.Print("Num. Chan.   = ", s.NumChan);
-  out.Print("Apperature I = ", s.ApCurrent);
-  out.Print("Gain         = ", s.Gain);
-  out.LineEnd();
-  out.Print("Total Count  = ", t.TotCount);
-  out.Print("Total Volume = ", t.TotVol);  // double precision
-  out.LineEnd();
-}
 
 void ShowPleaseWait(console::Console& con) {
   console::Output& out = con.Out();

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/output.h"
 #include "console/ports.h"
 #include "console/screen.h"
+#include "text/output.h"
 
 namespace console {
 

@@ -4,8 +4,8 @@
 
 #include "analysis/size_analysis.h"
 #include "console/console.h"
-#include "console/output.h"
 #include "state/run_state.h"
+#include "text/output.h"
 
 namespace analysis {
 
@@ -23,9 +23,6 @@ enum class AnalysisOutcome {
 // state::ProgramEnd::Ordinary().
 AnalysisOutcome SizeAnalysis(console::Console& con, const state::RunState& run,
                              const SizeResult& result);
-
-// The summary of settings and totals, shown whatever the options.
-void ShowSummary(console::Output& out, const HeaderSettings& settings, const Totals& totals);
 
 // The paged channel listing (diagnostics): rows 0..256, 20 to a page, each
 // page after a key; Esc at a page pause ends it. Ends with one more pause.

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/output.h"
+#include "text/output.h"
 
 namespace batch {
 

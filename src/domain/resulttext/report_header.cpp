@@ -1,7 +1,7 @@
-#include "results/results.h"
+#include "resulttext/result_text.h"
 #include "text/text_rules.h"
 
-namespace results {
+namespace resulttext {
 namespace {
 
 // The month's name, or nothing for a month outside 1..12 (a stamp never
@@ -12,8 +12,10 @@ std::string_view MonthName(float month) {
   return state::MonthNames[static_cast<std::size_t>(m)];
 }
 
+}  // namespace
+
 // Each piece is its own text item, as the screen's fit test sees them.
-void WriteHeader(console::Output& out, const state::RunState& run) {
+void WriteReportHeader(console::Output& out, const state::RunState& run) {
   const state::SampleInfo& s = run.Sample;
   const state::DateStamp& d = run.Stamp;
   out.Print("Lab Number ", s.LabLetters, s.LabDigits);
@@ -26,11 +28,4 @@ void WriteHeader(console::Output& out, const state::RunState& run) {
   out.LineEnd();
 }
 
-}  // namespace
-
-void PrintReportHeader(console::Console& con, const state::RunState& run) {
-  if (run.Options.PrintedOutput) WriteHeader(con.Printer(), run);
-  WriteHeader(con.Out(), run);
-}
-
-}  // namespace results
+}  // namespace resulttext
