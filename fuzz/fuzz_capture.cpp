@@ -67,7 +67,7 @@ std::optional<Expected> RecordRules(std::string_view bytes) {
   // False once the scan is over.
   auto take = [&] {
     if (field.empty()) return true;
-    const double v = console::TextToNumber(field);
+    const double v = text::TextToNumber(field);
     // Below the halfway point above the largest float, the nearest float
     // is finite.
     const bool in_range = std::fabs(v) < 0x1.ffffffp127;

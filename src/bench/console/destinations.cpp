@@ -16,7 +16,7 @@ void Console::ScreenOutput::Put(std::uint8_t c) {
 }
 
 void Console::PrinterOutput::Put(std::uint8_t c) {
-  PageOutput::Put(c);
+  text::PageOutput::Put(c);
   if (c == kFormFeed) {
     Flush();
     // A new page: its own failure deserves its own notice.
@@ -25,7 +25,7 @@ void Console::PrinterOutput::Put(std::uint8_t c) {
 }
 
 void Console::PrinterOutput::LineEnd() {
-  PageOutput::LineEnd();
+  text::PageOutput::LineEnd();
   Flush();
 }
 

@@ -13,7 +13,7 @@ namespace console {
 
 // The screen: 80 columns with the screen model's wrapping and scrolling;
 // the bell character sounds the bell and leaves the screen as it is.
-class Console::ScreenOutput : public Output {
+class Console::ScreenOutput : public text::Output {
  public:
   ScreenOutput(Screen& screen, DisplayPort& display) : screen_(screen), display_(display) {}
 
@@ -34,9 +34,9 @@ class Console::ScreenOutput : public Output {
 // end, each form feed and before every wait (Flush), so nothing typed ahead
 // of a wait is held back. A failed write costs one notice line on the screen
 // per page.
-class Console::PrinterOutput : public PageOutput {
+class Console::PrinterOutput : public text::PageOutput {
  public:
-  PrinterOutput(PrinterPort& port, Output& screen) : port_(port), screen_(screen) {}
+  PrinterOutput(PrinterPort& port, text::Output& screen) : port_(port), screen_(screen) {}
 
   void Put(std::uint8_t c) override;
   void LineEnd() override;
@@ -50,7 +50,7 @@ class Console::PrinterOutput : public PageOutput {
   void ShowNotice(const std::optional<std::string>& notice);
 
   PrinterPort& port_;
-  Output& screen_;
+  text::Output& screen_;
   bool notice_shown_ = false;  // for the current page
 };
 

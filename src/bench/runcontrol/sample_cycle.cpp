@@ -38,8 +38,8 @@ std::string LabNumber(const state::RunState& run) {
 // the verdict, in one line; empty for any other sample.
 std::string ReferenceNote(const RunPorts& p, const state::RunState& run, const state::Tube& tube) {
   if (p.references == nullptr) return {};
-  const samplesets::ReferenceMaterial* m = samplesets::MaterialOf(
-      *p.references, LabNumber(run), console::Cp437ToUtf8(run.Sample.SampleId));
+  const samplesets::ReferenceMaterial* m =
+      samplesets::MaterialOf(*p.references, LabNumber(run), text::Cp437ToUtf8(run.Sample.SampleId));
   if (m == nullptr) return {};
   try {
     const statistics::GrainStatistics st =
@@ -53,7 +53,7 @@ std::string ReferenceNote(const RunPorts& p, const state::RunState& run, const s
 
 Stage Step(Stage stage, RunPorts& p, ports::TrailPort& trail, state::RunState& run,
            pipeline::SampleAnalysis& sample) {
-  console::Output& out = p.con.Out();
+  text::Output& out = p.con.Out();
   switch (stage) {
     case Stage::SampleStart:
       run.EntryPass = 0;

@@ -8,7 +8,7 @@ namespace analysis {
 AnalysisOutcome Abandon(console::Console& con, const state::RunOptions& options,
                         AbandonCause cause) {
   con.Beep();
-  console::Output& out = con.Out();
+  text::Output& out = con.Out();
   if (out.Column() != 1) out.LineEnd();
   out.Line(AbandonMessage(cause));
   con.DiscardTypeAhead();  // only a key pressed with the message on the screen

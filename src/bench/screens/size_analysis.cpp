@@ -18,7 +18,7 @@ bool StoppedAt(const SizeResult& r, AnalysisStage stage) {
 // The TA II conversion's part of the step.
 AnalysisOutcome ConversionStep(console::Console& con, const state::RunState& run,
                                const SizeResult& r) {
-  console::Output& out = con.Out();
+  text::Output& out = con.Out();
   if (r.ApertureError) {
     con.Beep();
     out.Line("Aperature Diameter Error in MakeTaData - Program Halted");
@@ -42,7 +42,7 @@ AnalysisOutcome ConversionStep(console::Console& con, const state::RunState& run
 
 AnalysisOutcome SizeAnalysis(console::Console& con, const state::RunState& run,
                              const SizeResult& r) {
-  console::Output& out = con.Out();
+  text::Output& out = con.Out();
 
   out.Line("   Calculating Size margins");
   if (StoppedAt(r, AnalysisStage::Margins)) return Abandon(con, run.Options, r.Cause);

@@ -4,7 +4,7 @@
 namespace analysis {
 
 void ShowPleaseWait(console::Console& con) {
-  console::Output& out = con.Out();
+  text::Output& out = con.Out();
   con.SetColors(31, 0);
   out.Text("PLEASE WAIT");
   con.SetColors(0, 15);

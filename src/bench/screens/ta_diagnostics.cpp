@@ -4,7 +4,7 @@
 
 namespace analysis {
 
-void ShowTaHeading(console::Output& out, float ApDia, float uDia) {
+void ShowTaHeading(text::Output& out, float ApDia, float uDia) {
   out.LineEnd();
   out.Text("Aperature Dia. = ");
   out.Number(ApDia);
@@ -12,9 +12,8 @@ void ShowTaHeading(console::Output& out, float ApDia, float uDia) {
   out.LineEnd();
 }
 
-void ShowTaClass(console::Output& out, int i, const TaClassTrace& c,
-                 const state::RawRecord& MsRaw) {
-  using console::kZone;
+void ShowTaClass(text::Output& out, int i, const TaClassTrace& c, const state::RawRecord& MsRaw) {
+  using text::kZone;
   out.Print("i,Ta lo, hi ", static_cast<float>(i), kZone, c.TaLo, kZone, c.TaHi);
   out.Print("j, LoMsi, HiMsi, MS count ", c.j, c.LoMsiJ, kZone, c.HiMsiJ, kZone, c.Ms1Dat);
   out.Print("k, LoMsi, HiMsi, Ms2Dat ", c.k, c.LoMsiK, kZone, c.HiMsiK, kZone, c.Ms2Dat);
@@ -31,7 +30,7 @@ void ShowTaClass(console::Output& out, int i, const TaClassTrace& c,
   out.LineEnd();
 }
 
-void ShowTaTable(console::Output& out, const state::Tube& tube, const state::ClassTable& TaCount,
+void ShowTaTable(text::Output& out, const state::Tube& tube, const state::ClassTable& TaCount,
                  const state::ClassTable& TaVolPct) {
   float sum = 0.0f;  // added up in single precision
   for (int i = 1; i <= state::kTaClasses; ++i) {

@@ -5,7 +5,7 @@ namespace resulttext {
 namespace {
 
 // The screen's side of a page made away from the bench: nothing is kept.
-class NoScreen : public console::Output {
+class NoScreen : public text::Output {
  public:
   int Width() const override { return 80; }
   int Column() const override { return 1; }
@@ -19,7 +19,7 @@ class NoScreen : public console::Output {
 }  // namespace
 
 std::string PrintedPage(const state::RunState& run) {
-  console::PageOutput page;
+  text::PageOutput page;
   NoScreen screen;
   WriteReportHeader(page, run);
   WriteResults(screen, &page, run);

@@ -7,7 +7,7 @@ namespace {
 // The month's name, or nothing for a month outside 1..12 (a stamp never
 // holds one, but the table must not be read out of range).
 std::string_view MonthName(float month) {
-  const long long m = console::RoundHalfEven(month);
+  const long long m = text::RoundHalfEven(month);
   if (m < 1 || m > 12) return {};
   return state::MonthNames[static_cast<std::size_t>(m)];
 }
@@ -15,7 +15,7 @@ std::string_view MonthName(float month) {
 }  // namespace
 
 // Each piece is its own text item, as the screen's fit test sees them.
-void WriteReportHeader(console::Output& out, const state::RunState& run) {
+void WriteReportHeader(text::Output& out, const state::RunState& run) {
   const state::SampleInfo& s = run.Sample;
   const state::DateStamp& d = run.Stamp;
   out.Print("Lab Number ", s.LabLetters, s.LabDigits);

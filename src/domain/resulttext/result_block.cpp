@@ -14,19 +14,19 @@ constexpr std::string_view kTubeLabel = "Tube Diameter :   ";
 constexpr std::string_view kHeading = "Micron Dia. - Channel - Volume % - Population";
 constexpr std::string_view kTotalLabel = "Total Population = ";
 
-void WriteTubeLine(console::Output& out, float tube_dia) {
+void WriteTubeLine(text::Output& out, float tube_dia) {
   out.Text(kTubeLabel);
   out.Number(tube_dia);
   out.LineEnd();
 }
 
-constexpr console::NumberTemplate kBoundField(" ####.###  ");
-constexpr console::NumberTemplate kClassField("    ##     ");
-constexpr console::NumberTemplate kVolumeField("   ####.#   ");
-constexpr console::NumberTemplate kPopulationField("  #######");
+constexpr text::NumberTemplate kBoundField(" ####.###  ");
+constexpr text::NumberTemplate kClassField("    ##     ");
+constexpr text::NumberTemplate kVolumeField("   ####.#   ");
+constexpr text::NumberTemplate kPopulationField("  #######");
 
 // The four fields one after another, written as one run.
-void WriteRow(console::Output& out, float bound, long long cls, float vol, float pop) {
+void WriteRow(text::Output& out, float bound, long long cls, float vol, float pop) {
   char row[kBoundField.Room() + kClassField.Room() + kVolumeField.Room() + kPopulationField.Room()];
   char* at = kBoundField.Write(static_cast<double>(bound), row);
   at = kClassField.Write(static_cast<double>(cls), at);
@@ -36,7 +36,7 @@ void WriteRow(console::Output& out, float bound, long long cls, float vol, float
   out.LineEnd();
 }
 
-void WriteTotalLine(console::Output& out, float total) {
+void WriteTotalLine(text::Output& out, float total) {
   out.Blanks(40);
   out.Text(kTotalLabel);
   out.Number(total);
@@ -45,7 +45,7 @@ void WriteTotalLine(console::Output& out, float total) {
 
 }  // namespace
 
-void WriteResults(console::Output& screen, console::Output* printer, const state::RunState& run) {
+void WriteResults(text::Output& screen, text::Output* printer, const state::RunState& run) {
   const state::SampleInfo& s = run.Sample;
 
   screen.Line(kBanner);

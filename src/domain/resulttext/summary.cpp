@@ -3,8 +3,7 @@
 
 namespace resulttext {
 
-void WriteSummary(console::Output& out, const analysis::HeaderSettings& s,
-                  const analysis::Totals& t) {
+void WriteSummary(text::Output& out, const analysis::HeaderSettings& s, const analysis::Totals& t) {
   out.LineEnd();
   out.Print("Kc =           ", s.Kc);
   out.Print("Num. Chan.   = ", s.NumChan);

@@ -125,10 +125,10 @@ std::vector<std::string> ReadingDifferences(const archive::SampleValues& archive
     };
     if (c.Recovered && !exponent)
       found.push_back(name() + ": '" + c.Percent.Text + "' read as below 0.1 %, recomputed " +
-                      console::NumberText(pct).substr(1));
+                      text::NumberText(pct).substr(1));
     else if (!c.Recovered && exponent && c.Percent.Text == old)
       found.push_back(name() + ": '" + c.Percent.Text + "' read as its value, recomputed " +
-                      console::NumberText(pct).substr(1) + " (the front of its exponent form)");
+                      text::NumberText(pct).substr(1) + " (the front of its exponent form)");
   }
   return found;
 }

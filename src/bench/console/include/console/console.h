@@ -22,8 +22,8 @@ class Console {
   Console& operator=(const Console&) = delete;
 
   // The screen as a print destination, and the printer.
-  Output& Out();
-  Output& Printer();
+  text::Output& Out();
+  text::Output& Printer();
 
   Screen& Model() { return screen_; }
   const Screen& Model() const { return screen_; }

@@ -35,9 +35,9 @@ void ShowPleaseWait(console::Console& con);
 // The diagnostics of MakeTaData, printed from its recorded working values:
 // the aperture line, one class's block (without its pause), the class table
 // with the volume percent total.
-void ShowTaHeading(console::Output& out, float ApDia, float uDia);
-void ShowTaClass(console::Output& out, int i, const TaClassTrace& c, const state::RawRecord& MsRaw);
-void ShowTaTable(console::Output& out, const state::Tube& tube, const state::ClassTable& TaCount,
+void ShowTaHeading(text::Output& out, float ApDia, float uDia);
+void ShowTaClass(text::Output& out, int i, const TaClassTrace& c, const state::RawRecord& MsRaw);
+void ShowTaTable(text::Output& out, const state::Tube& tube, const state::ClassTable& TaCount,
                  const state::ClassTable& TaVolPct);
 
 // Tells the operator why the sample has no result: beep, the message, a

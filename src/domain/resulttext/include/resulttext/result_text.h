@@ -15,17 +15,17 @@ namespace resulttext {
 
 // The seven-line report header: lab number, operator and requester, the
 // three identifiers, the time and date, a blank line.
-void WriteReportHeader(console::Output& out, const state::RunState& run);
+void WriteReportHeader(text::Output& out, const state::RunState& run);
 
 // The result block, written from what the analysis left in TaResTable,
 // TaResPop and TotPop for the classes TaFirstChan..TaLastChan of the
 // sample: on the screen and, when printer is given, the printed block
 // closed by a form feed. The two are written line by line in turn, as the
 // bench's screen shows what a failing printer tells between them.
-void WriteResults(console::Output& screen, console::Output* printer, const state::RunState& run);
+void WriteResults(text::Output& screen, text::Output* printer, const state::RunState& run);
 
 // The summary of the settings and totals.
-void WriteSummary(console::Output& out, const analysis::HeaderSettings& settings,
+void WriteSummary(text::Output& out, const analysis::HeaderSettings& settings,
                   const analysis::Totals& totals);
 
 // The page the printer gets for a sample with printed output on: the

@@ -10,7 +10,7 @@
 
 #include "text/output.h"
 
-namespace console {
+namespace text {
 
 class PageOutput : public Output {
  public:
@@ -41,4 +41,4 @@ class PageOutput : public Output {
   int column_ = 1;
 };
 
-}  // namespace console
+}  // namespace text

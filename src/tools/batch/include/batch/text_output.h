@@ -11,7 +11,7 @@
 
 namespace batch {
 
-class TextOutput : public console::Output {
+class TextOutput : public text::Output {
  public:
   static constexpr int kColumns = 80;
 
