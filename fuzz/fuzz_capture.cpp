@@ -157,7 +157,7 @@ void ResultsFor(const state::Tube& tube, const state::RunState& analysed, std::s
       analysis::MakeTaData(tube, run.MsRaw, run.MsSize, run.TaCount, run.TaVolPct);
   if (made != analysis::AbandonCause::None) return;
   Check(AllFinite(run.TaCount) && AllFinite(run.TaVolPct), "TA classes not finite");
-  analysis::ShowTaTable(t.con.Out(), tube, run.TaCount, run.TaVolPct);
+  screens::ShowTaTable(t.con.Out(), tube, run.TaCount, run.TaVolPct);
 
   const analysis::AbandonCause prepared =
       analysis::PrepareResults(run.TaCount, run.TaVolPct, run.Sample.TaFirstChan,

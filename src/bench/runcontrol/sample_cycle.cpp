@@ -94,7 +94,7 @@ Stage Step(Stage stage, RunPorts& p, ports::TrailPort& trail, state::RunState& r
         sample = pipeline::AnalyseSample(run.MsRaw, *tube, run.MsLabel);
         pipeline::Keep(sample, run);
       }
-      if (rawdata::HeaderReview(p.con, run, sample.TubeMatches) == rawdata::ReviewOutcome::Accepted)
+      if (screens::HeaderReview(p.con, run, sample.TubeMatches) == screens::ReviewOutcome::Accepted)
         return Stage::Analysis;
       trail.ApertureMismatch(run.Sample.TubeDia, run.MsRaw[4]);
       // The operator must type a valid tube; the pass then ends in the confirmation.
@@ -104,7 +104,7 @@ Stage Step(Stage stage, RunPorts& p, ports::TrailPort& trail, state::RunState& r
     }
 
     case Stage::Analysis:
-      if (analysis::SizeAnalysis(p.con, run, sample.Sizes) == analysis::AnalysisOutcome::Done)
+      if (screens::SizeAnalysis(p.con, run, sample.Sizes) == screens::AnalysisOutcome::Done)
         return Stage::Results;
       trail.AnalysisAbandoned(sample.Failure());  // nothing to show or save
       return Stage::NextSample;

@@ -2,7 +2,7 @@
 // volume percentage.
 #include "screens/size_analysis.h"
 
-namespace analysis {
+namespace screens {
 
 namespace {
 
@@ -41,4 +41,4 @@ void ShowChannelListing(console::Console& con, const state::RawRecord& MsRaw,
   con.ClearScreen();
 }
 
-}  // namespace analysis
+}  // namespace screens

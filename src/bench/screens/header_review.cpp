@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace rawdata {
+namespace screens {
 
 namespace {
 
@@ -89,4 +89,4 @@ ReviewOutcome HeaderReview(console::Console& con, state::RunState& run, bool tub
   return ReviewOutcome::Mismatch;
 }
 
-}  // namespace rawdata
+}  // namespace screens

@@ -7,24 +7,24 @@
 #include "resulttext/result_text.h"
 #include "state/program_end.h"
 
-namespace analysis {
+namespace screens {
 
 namespace {
 
-bool StoppedAt(const SizeResult& r, AnalysisStage stage) {
-  return r.Cause != AbandonCause::None && r.StoppedAt == stage;
+bool StoppedAt(const analysis::SizeResult& r, analysis::AnalysisStage stage) {
+  return r.Cause != analysis::AbandonCause::None && r.StoppedAt == stage;
 }
 
 // The TA II conversion's part of the step.
 AnalysisOutcome ConversionStep(console::Console& con, const state::RunState& run,
-                               const SizeResult& r) {
+                               const analysis::SizeResult& r) {
   text::Output& out = con.Out();
   if (r.ApertureError) {
     con.Beep();
     out.Line("Aperature Diameter Error in MakeTaData - Program Halted");
     throw state::ProgramEnd::Ordinary();
   }
-  if (StoppedAt(r, AnalysisStage::Conversion)) return Abandon(con, run.Options, r.Cause);
+  if (StoppedAt(r, analysis::AnalysisStage::Conversion)) return Abandon(con, run.Options, r.Cause);
 
   con.Pause(2);  // whether or not diagnostics are on
   if (run.Options.DiagListings) {
@@ -41,14 +41,14 @@ AnalysisOutcome ConversionStep(console::Console& con, const state::RunState& run
 }  // namespace
 
 AnalysisOutcome SizeAnalysis(console::Console& con, const state::RunState& run,
-                             const SizeResult& r) {
+                             const analysis::SizeResult& r) {
   text::Output& out = con.Out();
 
   out.Line("   Calculating Size margins");
-  if (StoppedAt(r, AnalysisStage::Margins)) return Abandon(con, run.Options, r.Cause);
+  if (StoppedAt(r, analysis::AnalysisStage::Margins)) return Abandon(con, run.Options, r.Cause);
 
   out.Line("   Calculating Differential Volume Percentages");
-  if (StoppedAt(r, AnalysisStage::Volumes)) return Abandon(con, run.Options, r.Cause);
+  if (StoppedAt(r, analysis::AnalysisStage::Volumes)) return Abandon(con, run.Options, r.Cause);
 
   // The summary of settings and totals, shown whatever the options.
   resulttext::WriteSummary(out, r.Settings, r.Volumes);
@@ -56,8 +56,8 @@ AnalysisOutcome SizeAnalysis(console::Console& con, const state::RunState& run,
   ShowPleaseWait(con);
 
   if (ConversionStep(con, run, r) == AnalysisOutcome::Abandoned) return AnalysisOutcome::Abandoned;
-  if (StoppedAt(r, AnalysisStage::Preparation)) return Abandon(con, run.Options, r.Cause);
+  if (StoppedAt(r, analysis::AnalysisStage::Preparation)) return Abandon(con, run.Options, r.Cause);
   return AnalysisOutcome::Done;
 }
 
-}  // namespace analysis
+}  // namespace screens

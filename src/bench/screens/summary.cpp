@@ -1,7 +1,7 @@
 // The notice before the TA II conversion.
 #include "screens/size_analysis.h"
 
-namespace analysis {
+namespace screens {
 
 void ShowPleaseWait(console::Console& con) {
   text::Output& out = con.Out();
@@ -14,4 +14,4 @@ void ShowPleaseWait(console::Console& con) {
   out.LineEnd();
 }
 
-}  // namespace analysis
+}  // namespace screens

@@ -2,7 +2,7 @@
 // values that the conversion recorded.
 #include "screens/size_analysis.h"
 
-namespace analysis {
+namespace screens {
 
 void ShowTaHeading(text::Output& out, float ApDia, float uDia) {
   out.LineEnd();
@@ -12,7 +12,8 @@ void ShowTaHeading(text::Output& out, float ApDia, float uDia) {
   out.LineEnd();
 }
 
-void ShowTaClass(text::Output& out, int i, const TaClassTrace& c, const state::RawRecord& MsRaw) {
+void ShowTaClass(text::Output& out, int i, const analysis::TaClassTrace& c,
+                 const state::RawRecord& MsRaw) {
   using text::kZone;
   out.Print("i,Ta lo, hi ", static_cast<float>(i), kZone, c.TaLo, kZone, c.TaHi);
   out.Print("j, LoMsi, HiMsi, MS count ", c.j, c.LoMsiJ, kZone, c.HiMsiJ, kZone, c.Ms1Dat);
@@ -46,4 +47,4 @@ void ShowTaTable(text::Output& out, const state::Tube& tube, const state::ClassT
   out.Print("Total Volume Percent = ", sum);
 }
 
-}  // namespace analysis
+}  // namespace screens

@@ -7,7 +7,7 @@
 #include "state/run_state.h"
 #include "text/output.h"
 
-namespace analysis {
+namespace screens {
 
 enum class AnalysisOutcome {
   Done,       // the results are ready to show
@@ -22,7 +22,7 @@ enum class AnalysisOutcome {
 // on). An aperture diameter of no tube halts the program: throws
 // state::ProgramEnd::Ordinary().
 AnalysisOutcome SizeAnalysis(console::Console& con, const state::RunState& run,
-                             const SizeResult& result);
+                             const analysis::SizeResult& result);
 
 // The paged channel listing (diagnostics): rows 0..256, 20 to a page, each
 // page after a key; Esc at a page pause ends it. Ends with one more pause.
@@ -36,13 +36,14 @@ void ShowPleaseWait(console::Console& con);
 // the aperture line, one class's block (without its pause), the class table
 // with the volume percent total.
 void ShowTaHeading(text::Output& out, float ApDia, float uDia);
-void ShowTaClass(text::Output& out, int i, const TaClassTrace& c, const state::RawRecord& MsRaw);
+void ShowTaClass(text::Output& out, int i, const analysis::TaClassTrace& c,
+                 const state::RawRecord& MsRaw);
 void ShowTaTable(text::Output& out, const state::Tube& tube, const state::ClassTable& TaCount,
                  const state::ClassTable& TaVolPct);
 
 // Tells the operator why the sample has no result: beep, the message, a
 // key; with printed output on, a form feed closes the printed page.
 AnalysisOutcome Abandon(console::Console& con, const state::RunOptions& options,
-                        AbandonCause cause);
+                        analysis::AbandonCause cause);
 
-}  // namespace analysis
+}  // namespace screens
