@@ -13,8 +13,7 @@
 #include "batch/text_output.h"
 #include "demo_records.h"
 #include "pipeline/pipeline.h"
-#include "results/results.h"
-#include "screens/size_analysis.h"
+#include "resulttext/result_text.h"
 #include "state/run_state.h"
 
 namespace {
@@ -57,8 +56,8 @@ void WriteText(const pipeline::SampleAnalysis& sample, state::RunState& run,
   run.TaResPop = sample.Sizes.TaResPop;
   run.TotPop = sample.Sizes.TotPop;
   text.Clear();
-  analysis::ShowSummary(text, sample.Sizes.Settings, sample.Sizes.Volumes);
-  results::WriteResults(text, nullptr, run);
+  resulttext::WriteSummary(text, sample.Sizes.Settings, sample.Sizes.Volumes);
+  resulttext::WriteResults(text, nullptr, run);
   benchmark::DoNotOptimize(text.Text().data());
   benchmark::ClobberMemory();
 }

@@ -19,8 +19,7 @@ constexpr std::array<double, 8> kValues = {200.0,   50.8,    0.5,         123456
 void BM_NumberTextFloat(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        console::NumberText(static_cast<float>(kValues[i++ % kValues.size()])));
+    benchmark::DoNotOptimize(text::NumberText(static_cast<float>(kValues[i++ % kValues.size()])));
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -29,7 +28,7 @@ BENCHMARK(BM_NumberTextFloat);
 void BM_NumberTextDouble(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(console::NumberText(kValues[i++ % kValues.size()]));
+    benchmark::DoNotOptimize(text::NumberText(kValues[i++ % kValues.size()]));
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -41,7 +40,7 @@ void BM_FormatTemplate(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     const double value = static_cast<float>(kValues[i % kValues.size()]);
-    benchmark::DoNotOptimize(console::FormatTemplate(kTemplates[i % kTemplates.size()], value));
+    benchmark::DoNotOptimize(text::FormatTemplate(kTemplates[i % kTemplates.size()], value));
     ++i;
   }
   state.SetItemsProcessed(state.iterations());
@@ -53,7 +52,7 @@ void BM_TextToNumber(benchmark::State& state) {
                                             " Not Set", "&H1F",  "  3 0 .25E-2"};
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(console::TextToNumber(texts[i++ % texts.size()]));
+    benchmark::DoNotOptimize(text::TextToNumber(texts[i++ % texts.size()]));
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -76,10 +75,10 @@ void BM_ResultRows(benchmark::State& state) {
   }
   for (auto _ : state) {
     for (const Row& r : rows) {
-      benchmark::DoNotOptimize(console::FormatTemplate(" ####.###  ", r.bound));
-      benchmark::DoNotOptimize(console::FormatTemplate("    ##     ", r.cls));
-      benchmark::DoNotOptimize(console::FormatTemplate("   ####.#   ", r.vol));
-      benchmark::DoNotOptimize(console::FormatTemplate("  #######", r.pop));
+      benchmark::DoNotOptimize(text::FormatTemplate(" ####.###  ", r.bound));
+      benchmark::DoNotOptimize(text::FormatTemplate("    ##     ", r.cls));
+      benchmark::DoNotOptimize(text::FormatTemplate("   ####.#   ", r.vol));
+      benchmark::DoNotOptimize(text::FormatTemplate("  #######", r.pop));
     }
   }
   state.SetItemsProcessed(state.iterations());

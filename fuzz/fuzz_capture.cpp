@@ -28,6 +28,7 @@
 #include "rawdata/header.h"
 #include "rawdata/record_scan.h"
 #include "results/results.h"
+#include "resulttext/result_text.h"
 #include "runcontrol/run_control.h"
 #include "screens/size_analysis.h"
 #include "support/fakes.h"
@@ -66,7 +67,7 @@ std::optional<Expected> RecordRules(std::string_view bytes) {
   // False once the scan is over.
   auto take = [&] {
     if (field.empty()) return true;
-    const double v = console::TextToNumber(field);
+    const double v = text::TextToNumber(field);
     // Below the halfway point above the largest float, the nearest float
     // is finite.
     const bool in_range = std::fabs(v) < 0x1.ffffffp127;
@@ -156,7 +157,7 @@ void ResultsFor(const state::Tube& tube, const state::RunState& analysed, std::s
       analysis::MakeTaData(tube, run.MsRaw, run.MsSize, run.TaCount, run.TaVolPct);
   if (made != analysis::AbandonCause::None) return;
   Check(AllFinite(run.TaCount) && AllFinite(run.TaVolPct), "TA classes not finite");
-  analysis::ShowTaTable(t.con.Out(), tube, run.TaCount, run.TaVolPct);
+  screens::ShowTaTable(t.con.Out(), tube, run.TaCount, run.TaVolPct);
 
   const analysis::AbandonCause prepared =
       analysis::PrepareResults(run.TaCount, run.TaVolPct, run.Sample.TaFirstChan,
@@ -232,7 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (totals.Cause != analysis::AbandonCause::None) return 0;
   Check(std::isfinite(totals.TotCount) && std::isfinite(totals.TotVol) && AllFinite(run.MsDiffVol),
         "totals or MsDiffVol not finite");
-  analysis::ShowSummary(t.con.Out(), settings, totals);
+  resulttext::WriteSummary(t.con.Out(), settings, totals);
   Check(HasNoNumberFault(t.Rows(1, 25)), "summary screen", t.Rows(1, 25));
 
   for (const state::Tube& tube : state::Tubes) ResultsFor(tube, run, bytes);

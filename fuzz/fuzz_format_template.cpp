@@ -78,10 +78,10 @@ void CheckFrame(std::string_view tmpl, const std::string& out, const Field& f, s
 }
 
 void CheckNumber(std::string_view tmpl, double value) {
-  const std::string out = console::FormatTemplate(tmpl, value);
+  const std::string out = text::FormatTemplate(tmpl, value);
   const Field f = NumericField(tmpl, 0);
   if (f.begin == std::string_view::npos) {
-    Check(out == std::string(tmpl) + console::NumberText(value), "template without a field", out);
+    Check(out == std::string(tmpl) + text::NumberText(value), "template without a field", out);
     return;
   }
   const Field next = NumericField(tmpl, f.end);
@@ -90,7 +90,7 @@ void CheckNumber(std::string_view tmpl, double value) {
   const std::size_t after = stop - f.end;
   const std::string field = out.substr(f.begin, out.size() - f.begin - after);
   if (!std::isfinite(value)) {
-    Check(field == "%" + console::NumberText(value), "a value that is not finite", out);
+    Check(field == "%" + text::NumberText(value), "a value that is not finite", out);
     return;
   }
   if (!field.empty() && field[0] == '%') {
@@ -103,7 +103,7 @@ void CheckNumber(std::string_view tmpl, double value) {
   // The field reads back as the value rounded half up at its d-th decimal
   // (of the 16-digit expansion): within half a unit there, plus the 16th digit.
   if (f.d <= 300) {
-    const double back = console::TextToNumber(field);
+    const double back = text::TextToNumber(field);
     if (std::isinf(back)) {
       // From 1.7976931348623155D+308 up, the 16 digits of the largest
       // doubles round up to 1.797693134862316D+308, past the top of the
@@ -118,7 +118,7 @@ void CheckNumber(std::string_view tmpl, double value) {
 }
 
 void CheckText(std::string_view tmpl, std::string_view text) {
-  const std::string out = console::FormatTemplate(tmpl, text);
+  const std::string out = text::FormatTemplate(tmpl, text);
   const Field f = TextField(tmpl, 0);
   if (f.begin == std::string_view::npos) {
     Check(out == std::string(tmpl) + std::string(text), "template without a text field", out);
@@ -154,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (mode == 'T') {
     CheckText(tmpl, first);
   } else {
-    const double value = console::TextToNumber(first);
+    const double value = text::TextToNumber(first);
     CheckNumber(tmpl, value);
     if (std::fabs(value) <= FLT_MAX)
       CheckNumber(tmpl, static_cast<double>(static_cast<float>(value)));

@@ -61,26 +61,26 @@ int ShortestDoubleDigits(double x) {
 }
 
 void CheckFloat(float x) {
-  const std::string text = console::NumberText(x);
+  const std::string text = text::NumberText(x);
   if (!std::isfinite(x)) return;
   Check(text == fuzzing::ReferenceNumberText(x, 7, 'E'), "float number text", text);
-  const double back = console::TextToNumber(text);
+  const double back = text::TextToNumber(text);
   Check(std::fabs(back) <= static_cast<double>(FLT_MAX), "float text reads beyond float", text);
   const auto y = static_cast<float>(back);
-  Check(console::NumberText(y) == text, "float text does not come back to itself", text);
+  Check(text::NumberText(y) == text, "float text does not come back to itself", text);
   if (ShortestFloatDigits(x) <= 7) Check(y == x, "float value does not come back", text);
 }
 
 void CheckDouble(double x) {
-  const std::string text = console::NumberText(x);
+  const std::string text = text::NumberText(x);
   if (!std::isfinite(x)) return;
   Check(text == fuzzing::ReferenceNumberText(x, 16, 'D'), "double number text", text);
-  const double y = console::TextToNumber(text);
+  const double y = text::TextToNumber(text);
   if (std::isinf(y)) {
     Check(std::fabs(x) >= 1.7976931348623155e308, "double text reads as infinity", text);
     return;
   }
-  Check(console::NumberText(y) == text, "double text does not come back to itself", text);
+  Check(text::NumberText(y) == text, "double text does not come back to itself", text);
   if (ShortestDoubleDigits(x) <= 16) Check(y == x, "double value does not come back", text);
 }
 
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckDouble(d);
   }
   const double parsed =
-      console::TextToNumber(std::string_view(reinterpret_cast<const char*>(data), size));
+      text::TextToNumber(std::string_view(reinterpret_cast<const char*>(data), size));
   CheckDouble(parsed);
   if (std::fabs(parsed) <= static_cast<double>(FLT_MAX)) CheckFloat(static_cast<float>(parsed));
   return 0;

@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const double value = console::TextToNumber(text);
+  const double value = text::TextToNumber(text);
   fuzzing::Check(!std::isnan(value), "TextToNumber gave NaN");
   fuzzing::Check(!(value == 0 && std::signbit(value)), "TextToNumber gave minus zero");
 
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Reading stops at a character that cannot continue a number, so what
   // follows it is ignored: "Z" continues no number, in any base.
   const std::string extended = std::string(text) + "Z1";
-  const double again = console::TextToNumber(extended);
+  const double again = text::TextToNumber(extended);
   fuzzing::Check(again == value, "a character after the number changed it", extended);
   return 0;
 }

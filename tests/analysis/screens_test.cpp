@@ -12,17 +12,17 @@
 
 namespace {
 
-using analysis::AnalysisOutcome;
 using analysis_test::Header;
 using analysis_test::MakeRun;
 using analysis_test::SetCount;
+using screens::AnalysisOutcome;
 
 // The step as the run takes it: the sizes computed for the tube entered,
 // then shown, and kept in the run's tables once the step is through.
 AnalysisOutcome SizeAnalysis(console::Console& con, state::RunState& run) {
   const analysis::SizeResult r =
       analysis::AnalyseSizes(run.MsRaw, run.MsHdr, *state::FindTube(run.Sample.TubeDia));
-  const AnalysisOutcome outcome = analysis::SizeAnalysis(con, run, r);
+  const AnalysisOutcome outcome = screens::SizeAnalysis(con, run, r);
   analysis::KeepSizes(r, run);
   return outcome;
 }
@@ -167,9 +167,9 @@ TEST(TaDiagnostics, HeadingAndClassBlocks) {
   ASSERT_EQ(analysis::MakeTaData(analysis_test::Tube30(), raw, size, count, pct, &trace),
             analysis::AbandonCause::None);
 
-  analysis::ShowTaHeading(t.con.Out(), 30.0f, trace.uDia);
-  analysis::ShowTaClass(t.con.Out(), 3, trace.Classes[3], raw);
-  analysis::ShowTaClass(t.con.Out(), 5, trace.Classes[5], raw);
+  screens::ShowTaHeading(t.con.Out(), 30.0f, trace.uDia);
+  screens::ShowTaClass(t.con.Out(), 3, trace.Classes[3], raw);
+  screens::ShowTaClass(t.con.Out(), 5, trace.Classes[5], raw);
   EXPECT_EQ(t.Rows(1, 20), Join({
                                "",
                                "Aperature Dia. =  30   Initial uDia. =  0.630",
@@ -201,7 +201,7 @@ TEST(TaDiagnostics, ClassTableWithItsTotal) {
   pct[3] = 99.5f;
   count[4] = 0.25f;
   pct[4] = 0.5f;
-  analysis::ShowTaTable(t.con.Out(), analysis_test::Tube30(), count, pct);
+  screens::ShowTaTable(t.con.Out(), analysis_test::Tube30(), count, pct);
   EXPECT_EQ(t.Rows(1, 19), Join({
                                "  1.000    0.397    0.500           0.00    0.000",
                                "  2.000    0.500    0.630           0.00    0.000",

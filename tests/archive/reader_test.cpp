@@ -70,9 +70,9 @@ TEST(ArchiveReader, ReadsBackWhatTheSaveWrote) {
       EXPECT_EQ(c.Boundary.Text, bound.substr(bound.find_first_not_of(' ')));
       EXPECT_EQ(c.Percent.Text, Trimmed(archive::ClassEntry(row).substr(5)));
       ASSERT_TRUE(c.Boundary.Value && c.Percent.Value);
-      EXPECT_EQ(*c.Boundary.Value, console::TextToNumber(c.Boundary.Text));
+      EXPECT_EQ(*c.Boundary.Value, text::TextToNumber(c.Boundary.Text));
       EXPECT_EQ(static_cast<float>(*c.Boundary.Value), row.LowerBound);
-      EXPECT_EQ(*c.Percent.Value, console::TextToNumber(c.Percent.Text));
+      EXPECT_EQ(*c.Percent.Value, text::TextToNumber(c.Percent.Text));
     }
   }
   EXPECT_EQ(reader.Sample(2).Classes[0].Boundary.Text, ".63");

@@ -33,8 +33,8 @@ TEST(TextOutput, RunsWrapAndRingAsSingleCharacters) {
       std::string text(next(170), 'x');
       for (char& c : text) c = "ab \a\xDB"[next(trial % 3 == 0 ? 3 : 5)];
       const std::uint32_t kind = next(4);
-      for (console::Output* out :
-           {static_cast<console::Output*>(&runs), static_cast<console::Output*>(&single)}) {
+      for (text::Output* out :
+           {static_cast<text::Output*>(&runs), static_cast<text::Output*>(&single)}) {
         if (kind == 0) out->Text(text);
         if (kind == 1) out->Raw(text);
         if (kind == 2) out->Blanks(static_cast<int>(text.size()));

@@ -1,4 +1,4 @@
-#include "console/output.h"
+#include "text/output.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +65,7 @@ TEST(ScreenOutputTest, ZoneFromAPendingCursorEndsTheLine) {
 
 TEST(ScreenOutputTest, CommaSeparatedItemsStandInZones) {
   TestConsole t;
-  Output& out = t.con.Out();
+  text::Output& out = t.con.Out();
   for (int i = 1; i <= 6; ++i) {
     out.Text("item" + std::to_string(i));
     out.Zone();
@@ -151,7 +151,7 @@ TEST(ScreenOutputTest, OtherControlCodesAreWrittenAsGlyphs) {
 
 TEST(PrinterOutputTest, LinesEndWithCrLfAndAreNeverBrokenOrZonedAway) {
   TestConsole t;
-  Output& p = t.con.Printer();
+  text::Output& p = t.con.Printer();
   p.Text(std::string(70, '-'));
   p.Text("long line goes on");  // no fit test on the printer
   p.LineEnd();
@@ -200,7 +200,7 @@ TEST(PrinterOutputTest, FailingPrinterCostsOneNoticeLineAPage) {
   TestConsole t;
   t.printer.fail_notice = "Printer failed: saved in LPT1.PRN";
   t.con.Out().Text("Results");
-  Output& p = t.con.Printer();
+  text::Output& p = t.con.Printer();
   p.Line("first line");
   p.Line("second line");
   t.con.Out().Line("more");

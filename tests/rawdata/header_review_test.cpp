@@ -15,7 +15,7 @@
 
 namespace {
 
-using rawdata::ReviewOutcome;
+using screens::ReviewOutcome;
 
 // The review as the run takes it: the labels read, the header decoded and
 // the aperture checked, then the screens.
@@ -23,7 +23,7 @@ ReviewOutcome HeaderReview(console::Console& con, console::FileSystem& files,
                            state::RunState& run) {
   rawdata::ReadLabels(files, run.MsLabel);
   rawdata::DecodeHeader(run.MsRaw, run.MsHdr);
-  return rawdata::HeaderReview(con, run, rawdata::ApertureMatches(run.Sample.TubeDia, run.MsRaw));
+  return screens::HeaderReview(con, run, rawdata::ApertureMatches(run.Sample.TubeDia, run.MsRaw));
 }
 
 // A measurement with the 200 um tube: date 11/3/98, automatic sample run,

@@ -319,7 +319,7 @@ TEST(ScanRecord, EveryFieldGivesTheTextRuleValue) {
     SCOPED_TRACE(field);
     state::RawRecord raw = OldRecord();
     ScanRecord(std::string_view(std::string(field) + ";"), raw);
-    EXPECT_EQ(raw[1], static_cast<float>(console::TextToNumber(field)));
+    EXPECT_EQ(raw[1], static_cast<float>(text::TextToNumber(field)));
   }
 }
 

@@ -58,7 +58,7 @@ TEST(ClassEntry, PercentagesInExponentFormUnderBothRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number_text);
-    EXPECT_EQ(console::NumberText(c.pct), c.number_text);
+    EXPECT_EQ(text::NumberText(c.pct), c.number_text);
     EXPECT_EQ(archive::PercentText(c.pct), c.stored);
     EXPECT_EQ(archive::OldRulePercentText(c.pct), c.old_rule);
   }

@@ -5,6 +5,7 @@
 
 #include "fixture.h"
 #include "results/results.h"
+#include "resulttext/result_text.h"
 #include "support/fakes.h"
 
 namespace {
@@ -116,6 +117,21 @@ TEST(PrintedReport, HeaderBlockAndFormFeedByteExact) {
   results::PrintReportHeader(t.con, run);
   results::ShowResults(t.con, run);
   EXPECT_EQ(t.printer.Bytes(), PrintedPage200());
+}
+
+// A tool makes the page away from the bench (a reprint, a recomputed
+// sample): the bytes the bench's printer got, whatever the screen held.
+TEST(PrintedReport, ThePageMadeAwayFromTheBenchIsTheBenchsPage) {
+  EXPECT_EQ(resulttext::PrintedPage(MakeRun(200)), PrintedPage200());
+  for (int tube : {200, 30}) {
+    support::TestConsole t;
+    t.con.Out().Text("typed ahead of the block");  // not at column 1
+    state::RunState run = MakeRun(tube);
+    results::PrintReportHeader(t.con, run);
+    results::ShowResults(t.con, run);
+    run.Options.PrintedOutput = false;  // the page does not ask
+    EXPECT_EQ(resulttext::PrintedPage(run), t.printer.Bytes()) << tube << " um tube";
+  }
 }
 
 TEST(PrintedReport, PrintedOutputOffSendsNothing) {

@@ -29,7 +29,7 @@ class RecordingDisplay : public console::DisplayPort {
 inline std::string RowOf(const console::Screen& s, int line) {
   std::string bytes = s.RowBytes(line);
   while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
-  return console::Cp437ToUtf8(bytes);
+  return text::Cp437ToUtf8(bytes);
 }
 
 inline std::string RowsOf(const console::Screen& s, int first, int last) {

@@ -16,7 +16,7 @@ void FakeKeyboard::TypeScan(int scan_code, long after_ms) {
 }
 
 void FakeKeyboard::TypeUtf8(std::string_view text, long after_ms) {
-  Type(console::Utf8ToCp437(text), after_ms);
+  Type(text::Utf8ToCp437(text), after_ms);
 }
 
 std::optional<console::Key> FakeKeyboard::TakeKey() {
@@ -51,7 +51,7 @@ void FakeKeyboard::DiscardTyped() {
 std::string TestConsole::Row(int line) const {
   std::string bytes = con.Model().RowBytes(line);
   while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
-  return console::Cp437ToUtf8(bytes);
+  return text::Cp437ToUtf8(bytes);
 }
 
 std::string TestConsole::Rows(int first, int last) const {

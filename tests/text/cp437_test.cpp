@@ -4,7 +4,7 @@
 
 #include <set>
 
-namespace console {
+namespace text {
 namespace {
 
 TEST(Cp437Test, KnownGlyphs) {
@@ -99,4 +99,4 @@ TEST(Cp437Test, Utf8ToCp437MarksWhatItCannotTake) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace text

@@ -21,7 +21,7 @@
 #include "reference_decimal.h"
 #include "text/text_rules.h"
 
-namespace console {
+namespace text {
 namespace {
 
 std::string Describe(double x) {
@@ -180,9 +180,9 @@ TEST(ExactDigits, DivisionByPowersOfTenIsExactBelowTwoToThe57) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace text
 
-namespace console {
+namespace text {
 namespace {
 
 // The expansion rounded at the d-th decimal, in units of 10^-d.
@@ -301,4 +301,4 @@ TEST(ExactDigits, NarrowFieldsMatchTheReference) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace text

@@ -13,8 +13,8 @@
 
 namespace {
 
-using console::NumberText;
-using console::TextToNumber;
+using text::NumberText;
+using text::TextToNumber;
 
 TEST(NumberTextRoundTrip, FloatTextsReadBackToThemselves) {
   const float values[] = {FLT_MAX,
@@ -57,8 +57,8 @@ TEST(FormatTemplateRegressions, LargestDoubleInAFieldWideEnoughForAllItsDigits) 
   // infinity; the field itself is the rounded expansion in full.
   const std::string tmpl = std::string(309, '#') + ".##";
   const std::string expected = "1797693134862316" + std::string(293, '0') + ".00";
-  EXPECT_EQ(console::FormatTemplate(tmpl, DBL_MAX), expected);
-  EXPECT_EQ(console::FormatTemplate(tmpl, -DBL_MAX), "%-" + expected);
+  EXPECT_EQ(text::FormatTemplate(tmpl, DBL_MAX), expected);
+  EXPECT_EQ(text::FormatTemplate(tmpl, -DBL_MAX), "%-" + expected);
   EXPECT_TRUE(std::isinf(TextToNumber(expected)));
 }
 

@@ -9,7 +9,7 @@
 
 #include "text/text_rules.h"
 
-namespace console {
+namespace text {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -193,4 +193,4 @@ TEST(TextToNumberTest, ShortDecimalsAreCorrectlyRounded) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace text

@@ -7,7 +7,7 @@
 
 #include "text/text_rules.h"
 
-namespace console {
+namespace text {
 namespace {
 
 struct NumberCase {
@@ -138,4 +138,4 @@ TEST(FormatTemplateTest, TextFields) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace text

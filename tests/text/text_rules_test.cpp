@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-namespace console {
+namespace text {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -142,4 +142,4 @@ TEST(UpperCaseTest, OnlyLettersAToZChange) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace text

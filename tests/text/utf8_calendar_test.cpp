@@ -39,15 +39,15 @@ TEST(DecodeUtf8, TakesOnlyWellFormedShortestSequences) {
       {"\xE2\x28\xA1", std::nullopt},  // broken off
   };
   for (const Case& c : cases) {
-    const std::optional<console::Utf8Char> got = console::DecodeUtf8(c.bytes);
+    const std::optional<text::Utf8Char> got = text::DecodeUtf8(c.bytes);
     ASSERT_EQ(got.has_value(), c.code_point.has_value()) << testing::PrintToString(c.bytes);
     if (!got) continue;
     EXPECT_EQ(got->CodePoint, *c.code_point) << testing::PrintToString(c.bytes);
     EXPECT_EQ(got->Length, c.length) << testing::PrintToString(c.bytes);
-    EXPECT_EQ(console::Utf8Length(static_cast<std::uint8_t>(c.bytes[0])), c.length);
+    EXPECT_EQ(text::Utf8Length(static_cast<std::uint8_t>(c.bytes[0])), c.length);
   }
   for (int b : {0x80, 0xBF, 0xC0, 0xC1, 0xF5, 0xFF})
-    EXPECT_EQ(console::Utf8Length(static_cast<std::uint8_t>(b)), 0u) << b;
+    EXPECT_EQ(text::Utf8Length(static_cast<std::uint8_t>(b)), 0u) << b;
 }
 
 TEST(IsCalendarDate, KnowsTheMonthsAndTheLeapYears) {
@@ -66,10 +66,10 @@ TEST(IsCalendarDate, KnowsTheMonthsAndTheLeapYears) {
                                          {2027, 0, 1, false},
                                          {2027, 13, 1, false},
                                          {2027, 6, 0, false}})
-    EXPECT_EQ(console::IsCalendarDate(c.year, c.month, c.day), c.date)
+    EXPECT_EQ(text::IsCalendarDate(c.year, c.month, c.day), c.date)
         << c.year << "-" << c.month << "-" << c.day;
-  EXPECT_EQ(console::DaysInMonth(2024, 2), 29);
-  EXPECT_EQ(console::DaysInMonth(2027, 9), 30);
+  EXPECT_EQ(text::DaysInMonth(2024, 2), 29);
+  EXPECT_EQ(text::DaysInMonth(2027, 9), 30);
 }
 
 }  // namespace

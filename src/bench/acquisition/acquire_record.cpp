@@ -24,7 +24,7 @@ void Tell(ports::TrailPort* trail, int source, const Receipt& receipt) {
 // the retry messages) gives up, the break key ends the program.
 Capture FromInstrument(console::Console& con, console::SerialPorts& ports, int source,
                        state::RawRecord& MsRaw, ports::TrailPort* trail) {
-  console::Output& out = con.Out();
+  text::Output& out = con.Out();
   for (;;) {
     if (TakeEscape(con)) return Capture::Cancelled;
     out.Line("   Please Send Raw Data - Press PRINT on Multisizer-II ");
@@ -47,7 +47,7 @@ Acquired AcquireRecord(console::Console& con, console::SerialPorts& ports,
                        const std::function<void()>& print_report_header, ports::TrailPort* trail) {
   run.EntryPass = 0;
   print_report_header();  // once per confirmation, not per attempt
-  console::Output& out = con.Out();
+  text::Output& out = con.Out();
   const int source = run.Options.DataSource;
 
   std::optional<std::string> refusal;

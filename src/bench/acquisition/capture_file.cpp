@@ -23,7 +23,7 @@ struct FileRecord {
 // Reads and scans an open file.
 FileRecord ReadRecord(console::Console& con, console::ByteReader& reader, std::string_view name,
                       state::RawRecord& MsRaw, Receipt& receipt) {
-  console::Output& out = con.Out();
+  text::Output& out = con.Out();
   // A pipe or device may keep the reader waiting: the operator sees why.
   con.Refresh();
   // An empty file has no start character either.

@@ -57,7 +57,7 @@ Attempt Receive(console::Console& con, console::SerialLine& line, state::RawReco
 Capture CaptureSerial(console::Console& con, console::SerialPorts& ports, int source,
                       state::RawRecord& MsRaw, Receipt* receipt) {
   const int port = source == 2 ? 2 : 1;
-  console::Output& out = con.Out();
+  text::Output& out = con.Out();
 
   // Only failures of the port itself are caught here; the break key and
   // console failures pass.

@@ -21,9 +21,9 @@ Console::~Console() {
   }
 }
 
-Output& Console::Out() { return *screen_out_; }
+text::Output& Console::Out() { return *screen_out_; }
 
-Output& Console::Printer() { return *printer_out_; }
+text::Output& Console::Printer() { return *printer_out_; }
 
 void Console::ClearScreen() { screen_.Clear(); }
 

@@ -1,7 +1,5 @@
 #include "destinations.h"
 
-#include <utility>
-
 namespace console {
 
 namespace {
@@ -18,8 +16,7 @@ void Console::ScreenOutput::Put(std::uint8_t c) {
 }
 
 void Console::PrinterOutput::Put(std::uint8_t c) {
-  held_.push_back(static_cast<char>(c));
-  ++column_;
+  text::PageOutput::Put(c);
   if (c == kFormFeed) {
     Flush();
     // A new page: its own failure deserves its own notice.
@@ -28,15 +25,13 @@ void Console::PrinterOutput::Put(std::uint8_t c) {
 }
 
 void Console::PrinterOutput::LineEnd() {
-  held_ += "\r\n";
-  column_ = 1;
+  text::PageOutput::LineEnd();
   Flush();
 }
 
 void Console::PrinterOutput::Flush() {
-  if (held_.empty()) return;
-  const std::string bytes = std::exchange(held_, std::string());
-  ShowNotice(port_.Write(bytes));
+  if (Bytes().empty()) return;
+  ShowNotice(port_.Write(TakeBytes()));
 }
 
 void Console::PrinterOutput::Finish() {

@@ -7,12 +7,13 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "text/page_output.h"
 
 namespace console {
 
 // The screen: 80 columns with the screen model's wrapping and scrolling;
 // the bell character sounds the bell and leaves the screen as it is.
-class Console::ScreenOutput : public Output {
+class Console::ScreenOutput : public text::Output {
  public:
   ScreenOutput(Screen& screen, DisplayPort& display) : screen_(screen), display_(display) {}
 
@@ -29,19 +30,14 @@ class Console::ScreenOutput : public Output {
   DisplayPort& display_;
 };
 
-// The printer: no cursor, no colours, no line breaking of its own; lines end
-// with CR LF. Bytes are kept per line and sent at each line end, each form
-// feed and before every wait (Flush), so nothing typed ahead of a wait is
-// held back. A failed write costs one notice line on the screen per page.
-class Console::PrinterOutput : public Output {
+// The printer: the page's bytes (text/page_output.h), sent at each line
+// end, each form feed and before every wait (Flush), so nothing typed ahead
+// of a wait is held back. A failed write costs one notice line on the screen
+// per page.
+class Console::PrinterOutput : public text::PageOutput {
  public:
-  // The width the program sets for the printer: 255, which means unlimited.
-  static constexpr int kWidth = 255;
+  PrinterOutput(PrinterPort& port, text::Output& screen) : port_(port), screen_(screen) {}
 
-  PrinterOutput(PrinterPort& port, Output& screen) : port_(port), screen_(screen) {}
-
-  int Width() const override { return kWidth; }
-  int Column() const override { return column_; }
   void Put(std::uint8_t c) override;
   void LineEnd() override;
 
@@ -50,16 +46,11 @@ class Console::PrinterOutput : public Output {
   // Sends the rest and ends the printer's unfinished page.
   void Finish();
 
- protected:
-  bool Bounded() const override { return false; }
-
  private:
   void ShowNotice(const std::optional<std::string>& notice);
 
   PrinterPort& port_;
-  Output& screen_;
-  std::string held_;
-  int column_ = 1;
+  text::Output& screen_;
   bool notice_shown_ = false;  // for the current page
 };
 

@@ -22,11 +22,11 @@ constexpr std::uint8_t kBottomRight = 188;
 constexpr std::uint8_t kHorizontal = 205;
 constexpr std::uint8_t kVertical = 186;
 
-void Repeat(Output& out, std::uint8_t c, int n) {
+void Repeat(text::Output& out, std::uint8_t c, int n) {
   for (int i = 0; i < n; ++i) out.Put(c);
 }
 
-void Rule(Output& out, std::uint8_t left, std::uint8_t right) {
+void Rule(text::Output& out, std::uint8_t left, std::uint8_t right) {
   out.Blanks(kIndent);
   out.Put(left);
   Repeat(out, kHorizontal, kInnerWidth);
@@ -34,7 +34,7 @@ void Rule(Output& out, std::uint8_t left, std::uint8_t right) {
   out.LineEnd();
 }
 
-void Framed(Output& out, int left_blanks, std::string_view text, int right_blanks) {
+void Framed(text::Output& out, int left_blanks, std::string_view text, int right_blanks) {
   out.Blanks(kIndent);
   out.Put(kVertical);
   out.Blanks(left_blanks);
@@ -59,8 +59,8 @@ void Console::PaintWallpaper() {
 }
 
 void Console::DrawTitleBox(std::string_view title) {
-  Output& out = Out();
-  const long long k = RoundHalfEven((kInnerWidth - static_cast<double>(title.size())) / 2.0);
+  text::Output& out = Out();
+  const long long k = text::RoundHalfEven((kInnerWidth - static_cast<double>(title.size())) / 2.0);
   const int side = k > 0 ? static_cast<int>(k) : 0;
   Rule(out, kTopLeft, kTopRight);
   Framed(out, kInnerWidth, "", 0);

@@ -68,7 +68,7 @@ std::string Screen::RowBytes(int line) const {
   return bytes;
 }
 
-std::string Screen::RowText(int line) const { return Cp437ToUtf8(RowBytes(line)); }
+std::string Screen::RowText(int line) const { return text::Cp437ToUtf8(RowBytes(line)); }
 
 std::string Screen::Text() const {
   std::string text;

@@ -12,7 +12,7 @@ namespace {
 // answer after "] ". The answer is also left in run.Answer.
 const std::string& AskField(console::Console& con, state::RunState& run, std::string_view label,
                             std::string_view value) {
-  console::Output& out = con.Out();
+  text::Output& out = con.Out();
   out.LineEnd();
   out.Text(label);
   out.Text(value);
@@ -31,7 +31,7 @@ void AskOperator(console::Console& con, state::RunState& run) {
   if (answer == "Q" || answer == "q") EndProgram();
   if (answer.empty()) return;
   run.Sample.Operator = answer;
-  console::Output& out = con.Out();
+  text::Output& out = con.Out();
   out.Text("  Hello, ");
   out.Text(run.Sample.Operator);
   out.Text(".  Nice to see you today.");
@@ -84,7 +84,7 @@ void AskLabNumber(console::Console& con, state::RunState& run) {
     if (!answer.empty()) {
       shaped = answer.size() >= 3 && answer.size() <= 5;
       // The parts are stored even from a refused answer: the next default shows them.
-      s.LabLetters = console::UpperCase(answer.substr(0, 2));
+      s.LabLetters = text::UpperCase(answer.substr(0, 2));
       s.LabDigits = answer.size() > 2 ? answer.substr(2, 3) : std::string();
     }
     if (shaped && LabNumberValid(s)) return;
@@ -95,14 +95,14 @@ void AskLabNumber(console::Console& con, state::RunState& run) {
 bool TubeAllowed(double dia) { return state::FindTube(dia) != nullptr; }
 
 void AskTube(console::Console& con, state::RunState& run) {
-  console::Output& out = con.Out();
+  text::Output& out = con.Out();
   for (;;) {
     out.LineEnd();
     out.Text("Tube Diameter [");
     out.Number(run.Sample.TubeDia);
     run.Answer = con.AskLine("] ", false);
     if (!run.Answer.empty()) {
-      double dia = console::TextToNumber(run.Answer);
+      double dia = text::TextToNumber(run.Answer);
       if (!TubeAllowed(dia)) {
         out.Line("\a\aMust be " + state::TubeChoices());  // the console sounds the two bells
         continue;

@@ -32,7 +32,7 @@ trail::RecordSource RunTrail::SourceOf(int source) const {
 }
 
 void RunTrail::Show(std::string_view message) {
-  console::Output& out = con_.Out();
+  text::Output& out = con_.Out();
   if (out.Column() != 1) out.LineEnd();
   out.Line(message);
 }

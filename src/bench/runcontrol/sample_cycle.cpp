@@ -38,8 +38,8 @@ std::string LabNumber(const state::RunState& run) {
 // the verdict, in one line; empty for any other sample.
 std::string ReferenceNote(const RunPorts& p, const state::RunState& run, const state::Tube& tube) {
   if (p.references == nullptr) return {};
-  const samplesets::ReferenceMaterial* m = samplesets::MaterialOf(
-      *p.references, LabNumber(run), console::Cp437ToUtf8(run.Sample.SampleId));
+  const samplesets::ReferenceMaterial* m =
+      samplesets::MaterialOf(*p.references, LabNumber(run), text::Cp437ToUtf8(run.Sample.SampleId));
   if (m == nullptr) return {};
   try {
     const statistics::GrainStatistics st =
@@ -53,7 +53,7 @@ std::string ReferenceNote(const RunPorts& p, const state::RunState& run, const s
 
 Stage Step(Stage stage, RunPorts& p, ports::TrailPort& trail, state::RunState& run,
            pipeline::SampleAnalysis& sample) {
-  console::Output& out = p.con.Out();
+  text::Output& out = p.con.Out();
   switch (stage) {
     case Stage::SampleStart:
       run.EntryPass = 0;
@@ -94,7 +94,7 @@ Stage Step(Stage stage, RunPorts& p, ports::TrailPort& trail, state::RunState& r
         sample = pipeline::AnalyseSample(run.MsRaw, *tube, run.MsLabel);
         pipeline::Keep(sample, run);
       }
-      if (rawdata::HeaderReview(p.con, run, sample.TubeMatches) == rawdata::ReviewOutcome::Accepted)
+      if (screens::HeaderReview(p.con, run, sample.TubeMatches) == screens::ReviewOutcome::Accepted)
         return Stage::Analysis;
       trail.ApertureMismatch(run.Sample.TubeDia, run.MsRaw[4]);
       // The operator must type a valid tube; the pass then ends in the confirmation.
@@ -104,7 +104,7 @@ Stage Step(Stage stage, RunPorts& p, ports::TrailPort& trail, state::RunState& r
     }
 
     case Stage::Analysis:
-      if (analysis::SizeAnalysis(p.con, run, sample.Sizes) == analysis::AnalysisOutcome::Done)
+      if (screens::SizeAnalysis(p.con, run, sample.Sizes) == screens::AnalysisOutcome::Done)
         return Stage::Results;
       trail.AnalysisAbandoned(sample.Failure());  // nothing to show or save
       return Stage::NextSample;

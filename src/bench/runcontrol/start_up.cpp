@@ -10,7 +10,7 @@ namespace {
 
 // The yes/no questions look only at the first character, in either case.
 bool FirstLetterIs(const std::string& answer, char letter) {
-  return !answer.empty() && console::UpperCase(answer.substr(0, 1))[0] == letter;
+  return !answer.empty() && text::UpperCase(answer.substr(0, 1))[0] == letter;
 }
 
 void InitialValues(state::RunState& run) {
@@ -37,7 +37,7 @@ void Explanation(console::Console& con) {
   con.SetColors(0, 15);
   con.ClearScreen();
   con.DrawTitleBox(texts::kTitle);
-  console::Output& out = con.Out();
+  text::Output& out = con.Out();
   for (int i = 0; i < 3; ++i) out.LineEnd();
   for (std::string_view line : texts::kExplanation) out.Line(line);
   con.PressAnyKey();
@@ -60,12 +60,12 @@ void ChooseSource(console::Console& con, state::RunState& run) {
     key = con.PollKey();
   }
   run.Answer = key;
-  long long source = console::RoundHalfEven(console::TextToNumber(key));
+  long long source = text::RoundHalfEven(text::TextToNumber(key));
   run.Options.DataSource = static_cast<std::int16_t>(source < 1 || source > 3 ? 1 : source);
 }
 
 void AskOptions(console::Console& con, state::RunState& run) {
-  console::Output& out = con.Out();
+  text::Output& out = con.Out();
   out.LineEnd();
   out.LineEnd();
   run.Answer = con.AskLine("Do you want diagnostic listings? [Default = No] ", true);
@@ -77,7 +77,7 @@ void AskOptions(console::Console& con, state::RunState& run) {
 
 void Instructions(console::Console& con, state::RunState& run) {
   con.ClearScreen();
-  console::Output& out = con.Out();
+  text::Output& out = con.Out();
   out.Line(texts::kInstructionsHead);
   out.Line(texts::kInstructionsName);
   out.Text("  Version # ");

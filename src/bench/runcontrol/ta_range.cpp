@@ -10,7 +10,7 @@ void SetTaRange(console::Console& con, state::SampleInfo& sample) {
   if (tube == nullptr) return;  // DescribeSample accepts no other diameter
   sample.TakeTube(*tube);
 
-  console::Output& out = con.Out();
+  text::Output& out = con.Out();
   out.LineEnd();
   out.Line("Data will be recorded equivalent to Coulter Model TA II data");
   out.Print("from channels                       ", sample.TaFirstChan, "    to    ",

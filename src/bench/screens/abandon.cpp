@@ -3,14 +3,14 @@
 // archive.
 #include "screens/size_analysis.h"
 
-namespace analysis {
+namespace screens {
 
 AnalysisOutcome Abandon(console::Console& con, const state::RunOptions& options,
-                        AbandonCause cause) {
+                        analysis::AbandonCause cause) {
   con.Beep();
-  console::Output& out = con.Out();
+  text::Output& out = con.Out();
   if (out.Column() != 1) out.LineEnd();
-  out.Line(AbandonMessage(cause));
+  out.Line(analysis::AbandonMessage(cause));
   con.DiscardTypeAhead();  // only a key pressed with the message on the screen
   con.PressAnyKey();
   // The report header is already on the printed page; close it.
@@ -18,4 +18,4 @@ AnalysisOutcome Abandon(console::Console& con, const state::RunOptions& options,
   return AnalysisOutcome::Abandoned;
 }
 
-}  // namespace analysis
+}  // namespace screens

@@ -2,7 +2,7 @@
 // volume percentage.
 #include "screens/size_analysis.h"
 
-namespace analysis {
+namespace screens {
 
 namespace {
 
@@ -14,7 +14,7 @@ bool IsEsc(const console::Key& key) { return key.size() == 1 && key[0] == 27; }
 
 void ShowChannelListing(console::Console& con, const state::RawRecord& MsRaw,
                         const state::ChannelTable& MsSize, const state::ChannelTable& MsDiffVol) {
-  console::Output& out = con.Out();
+  text::Output& out = con.Out();
   con.PressAnyKey();
   con.ClearScreen();
   out.Line("    Info from Multisizer-II. using Count and Calculated Volumes");
@@ -41,4 +41,4 @@ void ShowChannelListing(console::Console& con, const state::RawRecord& MsRaw,
   con.ClearScreen();
 }
 
-}  // namespace analysis
+}  // namespace screens

@@ -4,13 +4,13 @@
 
 #include <string_view>
 
-namespace rawdata {
+namespace screens {
 
 namespace {
 
 // Values first..last as number items, each followed by a blank, running on
 // from line to line.
-void ListValues(console::Output& out, const state::RawRecord& MsRaw, int first, int last) {
+void ListValues(text::Output& out, const state::RawRecord& MsRaw, int first, int last) {
   for (int i = first; i <= last; ++i) {
     out.Number(MsRaw[i]);
     out.Text(" ");
@@ -18,7 +18,7 @@ void ListValues(console::Output& out, const state::RawRecord& MsRaw, int first, 
 }
 
 void ShowRawRecord(console::Console& con, const state::RawRecord& MsRaw) {
-  console::Output& out = con.Out();
+  text::Output& out = con.Out();
   out.LineEnd();
   out.Line("Raw Data - Header Portion");
   ListValues(out, MsRaw, 1, state::kHeaderValues);
@@ -32,7 +32,7 @@ void ShowRawRecord(console::Console& con, const state::RawRecord& MsRaw) {
 }
 
 // Row i: the number, then label and decoded text in the same 22-column field.
-void ShowEntry(console::Output& out, const state::RunState& run, int i) {
+void ShowEntry(text::Output& out, const state::RunState& run, int i) {
   constexpr std::string_view kTextField = "    \\                    \\   ";
   out.Formatted("### ", static_cast<double>(i));
   out.Formatted(kTextField, run.MsLabel[i]);
@@ -41,7 +41,7 @@ void ShowEntry(console::Output& out, const state::RunState& run, int i) {
 }
 
 void ShowDecodedHeader(console::Console& con, const state::RunState& run) {
-  console::Output& out = con.Out();
+  text::Output& out = con.Out();
   con.ClearScreen();
   out.Line("Converted header information - Screen 1");
   out.LineEnd();
@@ -59,7 +59,7 @@ void ShowDecodedHeader(console::Console& con, const state::RunState& run) {
 // The box, and under it the diameter the instrument reported, so that the
 // operator knows which tube to type.
 void ShowMismatch(console::Console& con, float reported) {
-  console::Output& out = con.Out();
+  text::Output& out = con.Out();
   con.Beep();
   out.LineEnd();
   out.Line("############################    ERROR    ################################");
@@ -89,4 +89,4 @@ ReviewOutcome HeaderReview(console::Console& con, state::RunState& run, bool tub
   return ReviewOutcome::Mismatch;
 }
 
-}  // namespace rawdata
+}  // namespace screens

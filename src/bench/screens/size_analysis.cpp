@@ -4,26 +4,27 @@
 // a sample without a result is told before any figure of it is shown.
 #include "screens/size_analysis.h"
 
+#include "resulttext/result_text.h"
 #include "state/program_end.h"
 
-namespace analysis {
+namespace screens {
 
 namespace {
 
-bool StoppedAt(const SizeResult& r, AnalysisStage stage) {
-  return r.Cause != AbandonCause::None && r.StoppedAt == stage;
+bool StoppedAt(const analysis::SizeResult& r, analysis::AnalysisStage stage) {
+  return r.Cause != analysis::AbandonCause::None && r.StoppedAt == stage;
 }
 
 // The TA II conversion's part of the step.
 AnalysisOutcome ConversionStep(console::Console& con, const state::RunState& run,
-                               const SizeResult& r) {
-  console::Output& out = con.Out();
+                               const analysis::SizeResult& r) {
+  text::Output& out = con.Out();
   if (r.ApertureError) {
     con.Beep();
     out.Line("Aperature Diameter Error in MakeTaData - Program Halted");
     throw state::ProgramEnd::Ordinary();
   }
-  if (StoppedAt(r, AnalysisStage::Conversion)) return Abandon(con, run.Options, r.Cause);
+  if (StoppedAt(r, analysis::AnalysisStage::Conversion)) return Abandon(con, run.Options, r.Cause);
 
   con.Pause(2);  // whether or not diagnostics are on
   if (run.Options.DiagListings) {
@@ -40,22 +41,23 @@ AnalysisOutcome ConversionStep(console::Console& con, const state::RunState& run
 }  // namespace
 
 AnalysisOutcome SizeAnalysis(console::Console& con, const state::RunState& run,
-                             const SizeResult& r) {
-  console::Output& out = con.Out();
+                             const analysis::SizeResult& r) {
+  text::Output& out = con.Out();
 
   out.Line("   Calculating Size margins");
-  if (StoppedAt(r, AnalysisStage::Margins)) return Abandon(con, run.Options, r.Cause);
+  if (StoppedAt(r, analysis::AnalysisStage::Margins)) return Abandon(con, run.Options, r.Cause);
 
   out.Line("   Calculating Differential Volume Percentages");
-  if (StoppedAt(r, AnalysisStage::Volumes)) return Abandon(con, run.Options, r.Cause);
+  if (StoppedAt(r, analysis::AnalysisStage::Volumes)) return Abandon(con, run.Options, r.Cause);
 
-  ShowSummary(out, r.Settings, r.Volumes);
+  // The summary of settings and totals, shown whatever the options.
+  resulttext::WriteSummary(out, r.Settings, r.Volumes);
   if (run.Options.DiagListings) ShowChannelListing(con, run.MsRaw, r.MsSize, r.MsDiffVol);
   ShowPleaseWait(con);
 
   if (ConversionStep(con, run, r) == AnalysisOutcome::Abandoned) return AnalysisOutcome::Abandoned;
-  if (StoppedAt(r, AnalysisStage::Preparation)) return Abandon(con, run.Options, r.Cause);
+  if (StoppedAt(r, analysis::AnalysisStage::Preparation)) return Abandon(con, run.Options, r.Cause);
   return AnalysisOutcome::Done;
 }
 
-}  // namespace analysis
+}  // namespace screens

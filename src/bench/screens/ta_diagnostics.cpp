@@ -2,9 +2,9 @@
 // values that the conversion recorded.
 #include "screens/size_analysis.h"
 
-namespace analysis {
+namespace screens {
 
-void ShowTaHeading(console::Output& out, float ApDia, float uDia) {
+void ShowTaHeading(text::Output& out, float ApDia, float uDia) {
   out.LineEnd();
   out.Text("Aperature Dia. = ");
   out.Number(ApDia);
@@ -12,9 +12,9 @@ void ShowTaHeading(console::Output& out, float ApDia, float uDia) {
   out.LineEnd();
 }
 
-void ShowTaClass(console::Output& out, int i, const TaClassTrace& c,
+void ShowTaClass(text::Output& out, int i, const analysis::TaClassTrace& c,
                  const state::RawRecord& MsRaw) {
-  using console::kZone;
+  using text::kZone;
   out.Print("i,Ta lo, hi ", static_cast<float>(i), kZone, c.TaLo, kZone, c.TaHi);
   out.Print("j, LoMsi, HiMsi, MS count ", c.j, c.LoMsiJ, kZone, c.HiMsiJ, kZone, c.Ms1Dat);
   out.Print("k, LoMsi, HiMsi, Ms2Dat ", c.k, c.LoMsiK, kZone, c.HiMsiK, kZone, c.Ms2Dat);
@@ -31,7 +31,7 @@ void ShowTaClass(console::Output& out, int i, const TaClassTrace& c,
   out.LineEnd();
 }
 
-void ShowTaTable(console::Output& out, const state::Tube& tube, const state::ClassTable& TaCount,
+void ShowTaTable(text::Output& out, const state::Tube& tube, const state::ClassTable& TaCount,
                  const state::ClassTable& TaVolPct) {
   float sum = 0.0f;  // added up in single precision
   for (int i = 1; i <= state::kTaClasses; ++i) {
@@ -47,4 +47,4 @@ void ShowTaTable(console::Output& out, const state::Tube& tube, const state::Cla
   out.Print("Total Volume Percent = ", sum);
 }
 
-}  // namespace analysis
+}  // namespace screens

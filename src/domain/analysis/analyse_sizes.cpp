@@ -34,7 +34,7 @@ void AnalyseSizes(const state::RawRecord& MsRaw, const state::TextTable& MsHdr,
   }
 
   // MakeTaData takes the classes of the diameter the instrument reported.
-  r.ApDia = static_cast<float>(console::TextToNumber(MsHdr[2]));
+  r.ApDia = static_cast<float>(text::TextToNumber(MsHdr[2]));
   r.ApTube = state::FindTube(r.ApDia);
   if (r.ApTube == nullptr) {
     r.ApertureError = true;

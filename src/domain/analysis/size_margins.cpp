@@ -20,10 +20,10 @@ HeaderSettings ReadSettings(const state::TextTable& MsHdr) {
   // The settings come back from the decoded texts, as rounded by their
   // number texts; " Not Set" reads as 0.
   HeaderSettings s;
-  s.Kc = static_cast<float>(console::TextToNumber(MsHdr[6]));
-  s.NumChan = static_cast<float>(console::TextToNumber(MsHdr[17]));
-  s.ApCurrent = static_cast<float>(console::TextToNumber(MsHdr[10]));
-  s.Gain = static_cast<float>(console::TextToNumber(MsHdr[11]));
+  s.Kc = static_cast<float>(text::TextToNumber(MsHdr[6]));
+  s.NumChan = static_cast<float>(text::TextToNumber(MsHdr[17]));
+  s.ApCurrent = static_cast<float>(text::TextToNumber(MsHdr[10]));
+  s.Gain = static_cast<float>(text::TextToNumber(MsHdr[11]));
   return s;
 }
 
@@ -33,7 +33,7 @@ AbandonCause CheckSettings(const HeaderSettings& s) {
     return AbandonCause::SizesOutOfRange;
   }
   if (s.NumChan == 0.0f) return AbandonCause::NoChannels;
-  const long long channels = console::RoundHalfEven(s.NumChan);
+  const long long channels = text::RoundHalfEven(s.NumChan);
   if (s.NumChan < 0.0f || channels < 1 || channels > state::kChannels) {
     return AbandonCause::BadChannelCount;
   }
@@ -48,7 +48,7 @@ HeaderSettings SizeMargins(const state::TextTable& MsHdr, state::ChannelTable& M
   MsSize.fill(0.0f);  // margins above NumChan stay 0, also after a larger sample
   if (CheckSettings(s) != AbandonCause::None) return s;
 
-  const long long last = console::RoundHalfEven(s.NumChan);  // bound taken once
+  const long long last = text::RoundHalfEven(s.NumChan);  // bound taken once
   const float r = NthRoot(3.0f, CurrentGain(s));
   // Kc x i and NumChan x r are exact in double, and a quotient rounded to
   // double and then to single precision is the quotient rounded once to

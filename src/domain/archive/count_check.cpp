@@ -26,7 +26,7 @@ std::string Samples(long long n) {
 }  // namespace
 
 long long CountValue(std::string_view header_as_read) {
-  return console::RoundHalfEven(console::TextToNumber(CountField(header_as_read)));
+  return text::RoundHalfEven(text::TextToNumber(CountField(header_as_read)));
 }
 
 bool IsCountText(std::string_view header_as_read) {

@@ -63,7 +63,7 @@ ArchivedNumber ReadNumber(std::string_view bytes, const ClassField& field, bool 
                           Findings& found) {
   ArchivedNumber n{std::string(Trim(bytes)), std::nullopt};
   if (PlainDecimal(n.Text)) {
-    n.Value = console::TextToNumber(n.Text);
+    n.Value = text::TextToNumber(n.Text);
   } else if (!tiny_allowed || !CutExponent(n.Text)) {
     found.Add(field.Name(), Quoted(bytes) + " is not a number.");
   }
@@ -141,7 +141,7 @@ std::optional<CalendarDate> ReadDate(std::string_view t) {
     return std::nullopt;
   const int day = TwoDigits(t.substr(2, 2));
   const int year = TwoDigits(t.substr(4, 2)) * 100 + TwoDigits(t.substr(6, 2));
-  if (year < 1 || !console::IsCalendarDate(year, month, day)) return std::nullopt;
+  if (year < 1 || !text::IsCalendarDate(year, month, day)) return std::nullopt;
   return CalendarDate{year, month, day};
 }
 

@@ -51,15 +51,15 @@ std::string_view Take(std::string_view record, const ClassField& field) {
 }
 
 std::string CountText(long long count) {
-  return FitText(console::NumberText(static_cast<float>(count)), IndexHeaderLayout::Count.Width);
+  return FitText(text::NumberText(static_cast<float>(count)), IndexHeaderLayout::Count.Width);
 }
 
 std::string TubeText(float diameter) {
-  return FitText(LastChars(console::NumberText(diameter), 3), IndexEntryLayout::Tube.Width);
+  return FitText(LastChars(text::NumberText(diameter), 3), IndexEntryLayout::Tube.Width);
 }
 
 std::string BoundaryText(float boundary) {
-  return FitText(LastChars(console::NumberText(boundary), 5), ClassEntryLayout::Boundary.Width);
+  return FitText(LastChars(text::NumberText(boundary), 5), ClassEntryLayout::Boundary.Width);
 }
 
 namespace {
@@ -99,18 +99,18 @@ std::string PercentField(std::string_view number_text) {
 std::string PercentText(float percent) {
   // An exponent form first written out plainly, so that the four
   // characters hold the value (.05465209 as ".054", not "5.46").
-  return PercentField(PlainForm(console::NumberText(percent)));
+  return PercentField(PlainForm(text::NumberText(percent)));
 }
 
-std::string OldRulePercentText(float percent) { return PercentField(console::NumberText(percent)); }
+std::string OldRulePercentText(float percent) { return PercentField(text::NumberText(percent)); }
 
 PercentTexts BothPercentTexts(float percent) {
-  const std::string text = console::NumberText(percent);
+  const std::string text = text::NumberText(percent);
   return {PercentField(PlainForm(text)), PercentField(text)};
 }
 
 std::string DateText(float month, std::string_view day, std::string_view year) {
-  return FitText(LastChars(console::NumberText(month), 2) + std::string(day) + std::string(year),
+  return FitText(LastChars(text::NumberText(month), 2) + std::string(day) + std::string(year),
                  SampleRecordLayout::Date.Width);
 }
 

@@ -25,7 +25,7 @@ bool LabNumberAccepted(std::string_view lab) {
   if (lab.size() < 3) return false;
   const auto letter = [](char c) { return c >= 'A' && c <= 'Z'; };
   if (!letter(lab[0]) || !letter(lab[1])) return false;
-  const double digits = console::TextToNumber(lab.substr(2));
+  const double digits = text::TextToNumber(lab.substr(2));
   return digits >= 1.0 && digits <= 999.0;
 }
 

@@ -29,7 +29,7 @@ Event Saved(std::string_view name, long archive_number, std::string_view lab_num
             std::string_view digest) {
   return {std::string(name),
           {{"archive", std::to_string(archive_number)},
-           {"lab", console::Cp437ToUtf8(lab_number)},
+           {"lab", text::Cp437ToUtf8(lab_number)},
            {"sha256", std::string(digest)}}};
 }
 
@@ -95,7 +95,7 @@ Event Recovered(long archive_number, std::string_view lab_number, std::string_vi
 
 Event SampleDiscarded(std::string_view lab_number, std::string_view digest) {
   return {"sample-discarded",
-          {{"lab", console::Cp437ToUtf8(lab_number)}, {"sha256", std::string(digest)}}};
+          {{"lab", text::Cp437ToUtf8(lab_number)}, {"sha256", std::string(digest)}}};
 }
 
 Event PrinterFailed(std::string_view message) {
@@ -104,7 +104,7 @@ Event PrinterFailed(std::string_view message) {
 
 Event ArchiveWriteFailed(std::string_view lab_number, std::string_view message) {
   return {"archive-write-failed",
-          {{"lab", console::Cp437ToUtf8(lab_number)}, {"message", std::string(message)}}};
+          {{"lab", text::Cp437ToUtf8(lab_number)}, {"message", std::string(message)}}};
 }
 
 Event LimsFileWritten(long archive_number, std::string_view file) {

@@ -7,7 +7,7 @@
 
 namespace exporter {
 
-std::string Utf8Text(std::string_view cp437) { return console::Cp437ToUtf8(cp437); }
+std::string Utf8Text(std::string_view cp437) { return text::Cp437ToUtf8(cp437); }
 
 std::string IsoDate(const archive::SampleValues& s) {
   if (!s.Date) return {};

@@ -68,7 +68,7 @@ void AppendValueText(float value, std::string& entry) {
   if (!(std::fabs(value) <= FLT_MAX)) {
     AppendOverflow(std::signbit(value), entry);
   } else {
-    console::AppendNumberText(entry, value);
+    text::AppendNumberText(entry, value);
   }
 }
 
@@ -81,7 +81,7 @@ void SetScaledText(float mantissa, float exponent, std::string& entry) {
   entry.clear();
   // 0 x 10^x is 0 even where 10^x overflows (which would give 0 x inf = NaN).
   if (mantissa == 0.0f) {
-    console::AppendNumberText(entry, 0.0f);
+    text::AppendNumberText(entry, 0.0f);
     return;
   }
   const long double product =
@@ -89,7 +89,7 @@ void SetScaledText(float mantissa, float exponent, std::string& entry) {
   if (!(std::fabs(product) <= static_cast<long double>(FLT_MAX))) {
     AppendOverflow(std::signbit(product), entry);
   } else {
-    console::AppendNumberText(entry, static_cast<float>(product));  // rounded to single precision
+    text::AppendNumberText(entry, static_cast<float>(product));  // rounded to single precision
   }
 }
 

@@ -74,7 +74,7 @@ double FieldNumber(std::string_view field) {
   double number = 0;
   const char* const end = field.data() + field.size();
   if (ReadPlainNumber(field.data(), end, number) == end) return number;
-  return console::TextToNumber(field);
+  return text::TextToNumber(field);
 }
 
 // A field's number rounded to single precision; false (and 0) when it
@@ -224,7 +224,7 @@ ScanResult ScanRecord(std::string_view bytes, state::RawRecord& MsRaw) {
         scanner.Stop(Refusal::FieldTooLong);
         return scanner.Result();
       }
-      number = console::TextToNumber(std::string_view(p, static_cast<std::size_t>(end - p)));
+      number = text::TextToNumber(std::string_view(p, static_cast<std::size_t>(end - p)));
     }
     if (end == last && beyond_bound) break;
     if (!scanner.Value(number)) return scanner.Result();

@@ -19,7 +19,7 @@ trail::Line TiedLine(std::string time, const std::string& digest, long archive_n
           std::string(kTied),
           {{"sha256", digest},
            {"archive", std::to_string(archive_number)},
-           {"lab", console::Cp437ToUtf8(lab_number)}}};
+           {"lab", text::Cp437ToUtf8(lab_number)}}};
 }
 
 trail::Line DiscardedLine(std::string time, const std::string& digest) {

@@ -1,6 +1,6 @@
 #include "text/calendar.h"
 
-namespace console {
+namespace text {
 namespace {
 
 bool LeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
@@ -16,4 +16,4 @@ bool IsCalendarDate(int year, int month, int day) {
   return month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
 }
 
-}  // namespace console
+}  // namespace text

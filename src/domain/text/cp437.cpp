@@ -6,7 +6,7 @@
 
 #include "text/utf8.h"
 
-namespace console {
+namespace text {
 
 namespace {
 
@@ -172,4 +172,4 @@ std::string Utf8ToCp437(std::string_view utf8) {
   return out;
 }
 
-}  // namespace console
+}  // namespace text

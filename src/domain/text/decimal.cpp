@@ -7,7 +7,7 @@
 
 #include "wide_integer.h"
 
-namespace console::decimal {
+namespace text::decimal {
 namespace {
 
 template <std::size_t count>
@@ -180,4 +180,4 @@ std::string ExponentDigits(int power) {
   return text;
 }
 
-}  // namespace console::decimal
+}  // namespace text::decimal

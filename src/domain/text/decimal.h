@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace console::decimal {
+namespace text::decimal {
 
 // significand x 10^exponent, at most 17 digits; a significand of 0 is zero.
 struct Decimal {
@@ -136,4 +136,4 @@ class Digits {
 // The digits of an exponent's magnitude, at least two ("07", "100").
 std::string ExponentDigits(int power);
 
-}  // namespace console::decimal
+}  // namespace text::decimal

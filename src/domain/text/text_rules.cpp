@@ -9,7 +9,7 @@
 
 #include "decimal.h"
 
-namespace console {
+namespace text {
 namespace {
 
 using decimal::Decimal;
@@ -138,4 +138,4 @@ std::string UpperCase(std::string_view text) {
   return result;
 }
 
-}  // namespace console
+}  // namespace text

@@ -15,7 +15,7 @@
 
 #include "text/text_rules.h"
 
-namespace console {
+namespace text {
 namespace {
 
 // A double's halfway points have at most 767 significant digits, so
@@ -199,4 +199,4 @@ double TextToNumber(std::string_view text) {
   return negative ? -magnitude : magnitude;
 }
 
-}  // namespace console
+}  // namespace text

@@ -18,7 +18,7 @@
 #include "decimal.h"
 #include "text/text_rules.h"
 
-namespace console {
+namespace text {
 namespace {
 
 using decimal::Decimal;
@@ -269,4 +269,4 @@ std::string FormatTemplate(std::string_view tmpl, std::string_view text) {
   return result;
 }
 
-}  // namespace console
+}  // namespace text

@@ -1,6 +1,6 @@
 #include "text/utf8.h"
 
-namespace console {
+namespace text {
 
 std::size_t Utf8Length(std::uint8_t lead) {
   if (lead < 0x80) return 1;
@@ -28,4 +28,4 @@ std::optional<Utf8Char> DecodeUtf8(std::string_view bytes) {
   return Utf8Char{u, length};
 }
 
-}  // namespace console
+}  // namespace text

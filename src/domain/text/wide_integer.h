@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace console::decimal {
+namespace text::decimal {
 
 class WideInteger {
  public:
@@ -125,4 +125,4 @@ class WideInteger {
   std::size_t size_ = 0;
 };
 
-}  // namespace console::decimal
+}  // namespace text::decimal

@@ -87,8 +87,7 @@ void AppendEscaped(std::string& out, std::string_view value, bool line_value) {
     } else if (c < 0x80) {
       out += static_cast<char>(c);
       ++i;
-    } else if (const std::optional<console::Utf8Char> u = console::DecodeUtf8(value.substr(i));
-               !u) {
+    } else if (const std::optional<text::Utf8Char> u = text::DecodeUtf8(value.substr(i)); !u) {
       out += Hex2(c);
       ++i;
     } else {

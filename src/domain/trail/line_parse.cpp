@@ -105,7 +105,7 @@ class Reader {
         ++at_;
         continue;
       }
-      const std::optional<console::Utf8Char> u = console::DecodeUtf8(text_.substr(at_));
+      const std::optional<text::Utf8Char> u = text::DecodeUtf8(text_.substr(at_));
       if (!u) return Bad("a byte that is not UTF-8");
       if (NeedsUnicodeEscape(u->CodePoint)) return Bad("an unescaped line or direction mark");
       out.append(text_.substr(at_, u->Length));
@@ -144,7 +144,7 @@ class Reader {
         if (e == 'x')
           out += static_cast<char>(*v);
         else
-          out += console::Utf8(static_cast<char32_t>(*v));
+          out += text::Utf8(static_cast<char32_t>(*v));
         return true;
       }
       default:

@@ -182,7 +182,7 @@ std::string PageAsUtf8(std::string_view page) {
     if (c == '\r' || c == '\n' || c == '\f' || c == '\t')
       text += byte;
     else
-      text += console::Utf8(console::Cp437ToUnicode(c));
+      text += text::Utf8(text::Cp437ToUnicode(c));
   }
   return text;
 }

@@ -76,7 +76,7 @@ void KeyDecoder::FeedByte(std::uint8_t b, const Sink& sink) {
     if ((b & 0xC0u) == 0x80u) {
       utf8_.push_back(static_cast<char>(b));
       if (utf8_.size() < utf8_length_) return;
-      if (std::optional<console::Utf8Char> c = console::DecodeUtf8(utf8_))
+      if (std::optional<text::Utf8Char> c = text::DecodeUtf8(utf8_))
         Emit(MapTypedChar(c->CodePoint), sink);
       utf8_.clear();
       return;
@@ -91,7 +91,7 @@ void KeyDecoder::FeedByte(std::uint8_t b, const Sink& sink) {
     Emit(MapTypedChar(b), sink);
     return;
   }
-  if ((utf8_length_ = console::Utf8Length(b)) != 0) utf8_.push_back(static_cast<char>(b));
+  if ((utf8_length_ = text::Utf8Length(b)) != 0) utf8_.push_back(static_cast<char>(b));
   // Any other byte is no character of a UTF-8 terminal: ignored.
 }
 
@@ -151,7 +151,7 @@ std::optional<console::Key> MapTypedChar(char32_t c) {
   if (c == U'\r' || c == U'\n') return console::Key(1, '\r');
   if (c == 127 || c == 8) return console::Key(1, '\b');
   if (c < 32) return console::Key(1, static_cast<char>(c));
-  std::optional<std::uint8_t> byte = console::UnicodeToCp437(c);
+  std::optional<std::uint8_t> byte = text::UnicodeToCp437(c);
   if (!byte || *byte == 0) return std::nullopt;
   return console::Key(1, static_cast<char>(*byte));
 }

@@ -25,7 +25,7 @@ int PairCount(ColorDepth depth) {
 
 CellLook LookOf(const console::Cell& cell, ColorDepth depth, bool white_screen) {
   CellLook look;
-  look.Glyph = console::Cp437ToUnicode(cell.Char);
+  look.Glyph = text::Cp437ToUnicode(cell.Char);
   int fg = cell.Fg & 15;
   int bg = cell.Bg & 7;
   look.Blink = cell.Fg >= 16;

@@ -4,8 +4,7 @@
 
 #include "batch/text_output.h"
 #include "rawdata/record_scan.h"
-#include "results/results.h"
-#include "screens/size_analysis.h"
+#include "resulttext/result_text.h"
 
 namespace batch {
 
@@ -70,13 +69,13 @@ FileResult AnalyseRecord(std::string name, const CaptureRecord& record, const st
 
 std::string SummaryText(const FileResult& file) {
   TextOutput out;
-  analysis::ShowSummary(out, file.Sample.Sizes.Settings, file.Sample.Sizes.Volumes);
+  resulttext::WriteSummary(out, file.Sample.Sizes.Settings, file.Sample.Sizes.Volumes);
   return out.Text();
 }
 
 std::string ResultBlockText(const FileResult& file) {
   TextOutput out;
-  results::WriteResults(out, nullptr, ShownRun(file));
+  resulttext::WriteResults(out, nullptr, ShownRun(file));
   return out.Text();
 }
 

@@ -166,8 +166,8 @@ std::string JsonLine(const FileResult& file, const std::vector<Field>& further) 
   for (int i = 1; i <= 48; ++i) {
     const auto k = static_cast<std::size_t>(i);
     header.push_back({{"entry", i},
-                      {"label", console::Cp437ToUtf8(file.Sample.MsLabel()[k])},
-                      {"value", console::Cp437ToUtf8(file.Sample.MsHdr[k])}});
+                      {"label", text::Cp437ToUtf8(file.Sample.MsLabel()[k])},
+                      {"value", text::Cp437ToUtf8(file.Sample.MsHdr[k])}});
   }
   j["header"] = std::move(header);
   j["statistics"] = statistics::ColumnsJson(Statistics(file));

@@ -52,7 +52,7 @@ std::optional<std::string> HeaderDateIso(std::string_view text) {
   } else if (parts[2]->Digits != 4) {
     return std::nullopt;
   }
-  if (!console::IsCalendarDate(year, month, day)) return std::nullopt;
+  if (!text::IsCalendarDate(year, month, day)) return std::nullopt;
   char iso[40];
   std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", year, month, day);
   return std::string(iso);

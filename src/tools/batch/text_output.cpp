@@ -26,7 +26,7 @@ void TextOutput::Put(std::uint8_t c) {
 void TextOutput::PutRun(std::string_view text) {
   // Almost every run is printable ASCII. A bell writes nothing and leaves
   // a pending line end pending: such a run goes the slow way.
-  const bool plain = console::PrintableAscii(text);
+  const bool plain = text::PrintableAscii(text);
   if (!plain) {
     bool bell = false;
     for (char c : text) bell |= c == static_cast<char>(kBell);
@@ -57,7 +57,7 @@ void TextOutput::LineEnd() {
   if (row_plain_) {
     text_.append(row_.data(), shown);
   } else {
-    console::AppendCp437AsUtf8(text_, std::string_view(row_.data(), shown));
+    text::AppendCp437AsUtf8(text_, std::string_view(row_.data(), shown));
   }
   text_ += '\n';
   row_.clear();

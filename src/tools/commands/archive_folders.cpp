@@ -12,7 +12,7 @@ namespace commands {
 void Report(const std::string& folder, const archive::Problem& p) {
   std::fprintf(stderr, "granulog: %s: %s%s\n", folder.c_str(),
                p.Severity == archive::Problem::Level::Warning ? "warning: " : "",
-               console::Cp437ToUtf8(p.Text()).c_str());
+               text::Cp437ToUtf8(p.Text()).c_str());
 }
 
 bool ForEachSample(const std::string& folder,

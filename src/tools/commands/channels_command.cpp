@@ -42,8 +42,8 @@ std::string TextReport(const PreparedSample& p, const std::vector<ChannelRow>& r
     const auto k = static_cast<std::size_t>(i);
     char line[160];
     std::snprintf(line, sizeof line, "  %2d %-24s %s\n", i,
-                  console::Cp437ToUtf8(Trimmed(s.MsLabel()[k])).c_str(),
-                  console::Cp437ToUtf8(Trimmed(s.MsHdr[k])).c_str());
+                  text::Cp437ToUtf8(Trimmed(s.MsLabel()[k])).c_str(),
+                  text::Cp437ToUtf8(Trimmed(s.MsHdr[k])).c_str());
     out += line;
   }
   const OutsideRows outside = Outside(p);
@@ -112,8 +112,8 @@ std::string JsonReport(const PreparedSample& p, const std::vector<ChannelRow>& r
   for (int i = 1; i <= 48; ++i) {
     const auto k = static_cast<std::size_t>(i);
     header.push_back({{"entry", i},
-                      {"label", console::Cp437ToUtf8(s.MsLabel()[k])},
-                      {"value", console::Cp437ToUtf8(s.MsHdr[k])}});
+                      {"label", text::Cp437ToUtf8(s.MsLabel()[k])},
+                      {"value", text::Cp437ToUtf8(s.MsHdr[k])}});
   }
   j["header"] = std::move(header);
   for (const batch::Field& f : FullRecordFields(options, p)) j[f.Name] = tables::JsonValue(f.Value);

@@ -19,7 +19,7 @@ std::optional<archive::CalendarDate> ParseIsoDate(const std::string& text) {
   d.Year = std::stoi(text.substr(0, 4));
   d.Month = std::stoi(text.substr(5, 2));
   d.Day = std::stoi(text.substr(8, 2));
-  if (!console::IsCalendarDate(d.Year, d.Month, d.Day)) return std::nullopt;
+  if (!text::IsCalendarDate(d.Year, d.Month, d.Day)) return std::nullopt;
   return d;
 }
 

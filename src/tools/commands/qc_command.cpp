@@ -267,8 +267,7 @@ int RunQc(const Args& args) {
   if (!config) return kProblem;
   std::vector<const ReferenceMaterial*> materials;
   for (const ReferenceMaterial& m : config->References)
-    if (name.empty() || console::UpperCase(m.Name) == console::UpperCase(name))
-      materials.push_back(&m);
+    if (name.empty() || text::UpperCase(m.Name) == text::UpperCase(name)) materials.push_back(&m);
   if (materials.empty()) {
     std::fprintf(stderr,
                  name.empty() ? "granulog: qc: no reference material in the settings (a line "

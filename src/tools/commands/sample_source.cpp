@@ -94,12 +94,12 @@ std::optional<plot::Sample> ArchivedSample(const selection::SampleWord& word,
     return std::nullopt;
   }
   try {
-    const std::string name = LabSampleName(console::Cp437ToUtf8(found->LabNumber), found->Number);
+    const std::string name = LabSampleName(text::Cp437ToUtf8(found->LabNumber), found->Number);
     std::optional<float> tube;
     if (found->TubeDia) tube = static_cast<float>(*found->TubeDia);
     plot::Sample sample = plot::MakeSample(
-        {name, tube, console::Cp437ToUtf8(found->SampleId), console::Cp437ToUtf8(found->CruiseId),
-         console::Cp437ToUtf8(found->ProjectId), exporter::IsoDate(*found)},
+        {name, tube, text::Cp437ToUtf8(found->SampleId), text::Cp437ToUtf8(found->CruiseId),
+         text::Cp437ToUtf8(found->ProjectId), exporter::IsoDate(*found)},
         statistics::FromResultTable(table.Rows));
     if (const std::vector<std::size_t> rows = archive::RecoveredClasses(*found); !rows.empty())
       sample.Notes.push_back(RecoveredNote(*found, rows));

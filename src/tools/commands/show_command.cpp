@@ -69,16 +69,16 @@ std::string Page(const archive::SampleValues& s) {
   line(DateLine(s));
   line("");
   line("Tube Diameter :   " +
-       (s.TubeDia ? console::PrintForm(static_cast<float>(*s.TubeDia)) : s.TubeText));
+       (s.TubeDia ? text::PrintForm(static_cast<float>(*s.TubeDia)) : s.TubeText));
   line("");
   line(std::string(kHeading));
   line("");
   for (std::size_t k = 1; k <= s.ReportedClasses; ++k) {
     const archive::ClassValues& c = s.Classes[k - 1];
-    std::string row = c.Boundary.Value ? console::FormatTemplate(" ####.###  ", *c.Boundary.Value)
+    std::string row = c.Boundary.Value ? text::FormatTemplate(" ####.###  ", *c.Boundary.Value)
                                        : " " + c.Boundary.Text;
     const std::optional<int> number = exporter::ClassNumber(s, k);
-    row += number ? console::FormatTemplate("    ##     ", *number) : std::string(11, ' ');
+    row += number ? text::FormatTemplate("    ##     ", *number) : std::string(11, ' ');
     // The percentage as the archive cut it, right-aligned under "Volume %";
     // one recovered as below 0.1 % is not the value its text shows.
     std::string pct = c.Recovered ? "<0.1" : c.Percent.Text;

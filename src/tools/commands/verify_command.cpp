@@ -134,7 +134,7 @@ int RunVerify(const Args& args) {
   }
   for (const archive::Problem& p : report.Problems) {
     const char* level = p.Severity == archive::Problem::Level::Error ? "problem" : "warning";
-    std::printf("%s: %s\n", level, console::Cp437ToUtf8(p.Text()).c_str());
+    std::printf("%s: %s\n", level, text::Cp437ToUtf8(p.Text()).c_str());
   }
   const std::size_t errors = report.Errors(), warnings = report.Warnings();
   std::string summary =

@@ -1,45 +1,16 @@
 #include "rederive/rederive.h"
 
-#include <chrono>
 #include <cstdio>
-#include <optional>
 
 #include "archive/layout.h"
 #include "archive/writer.h"
-#include "console/console.h"
-#include "results/results.h"
+#include "resulttext/result_text.h"
 #include "text/text_rules.h"
 
 namespace rederive {
 namespace {
 
 using Layout = archive::SampleRecordLayout;
-
-// The console of a page made away from the bench: the screen is kept but
-// never shown, no key is ever asked for, and the printer's bytes are kept.
-class NoDisplay : public console::DisplayPort {
- public:
-  void Show(const console::Screen&) override {}
-  void Bell() override {}
-};
-class NoKeyboard : public console::KeyboardPort {
- public:
-  std::optional<console::Key> TakeKey() override { return std::nullopt; }
-  bool WaitForKey(std::optional<std::chrono::milliseconds>) override { return false; }
-  void DiscardTyped() override {}
-};
-class KeptPage : public console::PrinterPort {
- public:
-  std::optional<std::string> Write(std::string_view bytes) override {
-    bytes_ += bytes;
-    return std::nullopt;
-  }
-  std::optional<std::string> Finish() override { return std::nullopt; }
-  const std::string& Bytes() const { return bytes_; }
-
- private:
-  std::string bytes_;
-};
 
 std::string TwoDigits(int n) {
   char text[16];
@@ -154,10 +125,10 @@ std::vector<std::string> ReadingDifferences(const archive::SampleValues& archive
     };
     if (c.Recovered && !exponent)
       found.push_back(name() + ": '" + c.Percent.Text + "' read as below 0.1 %, recomputed " +
-                      console::NumberText(pct).substr(1));
+                      text::NumberText(pct).substr(1));
     else if (!c.Recovered && exponent && c.Percent.Text == old)
       found.push_back(name() + ": '" + c.Percent.Text + "' read as its value, recomputed " +
-                      console::NumberText(pct).substr(1) + " (the front of its exponent form)");
+                      text::NumberText(pct).substr(1) + " (the front of its exponent form)");
   }
   return found;
 }
@@ -166,15 +137,7 @@ std::string PrintedPage(const archive::SampleValues& archived,
                         const batch::FileResult& recomputed) {
   state::RunState run = batch::ShownRun(recomputed);
   Describe(archived, run);
-  run.Options.PrintedOutput = true;
-  NoDisplay display;
-  NoKeyboard keyboard;
-  KeptPage page;
-  console::Console con(display, keyboard, page);
-  results::PrintReportHeader(con, run);
-  results::WriteResults(con.Out(), &con.Printer(), run);
-  con.FinishPrinter();
-  return page.Bytes();
+  return resulttext::PrintedPage(run);
 }
 
 std::vector<std::string> PossiblyCutTexts(const archive::SampleValues& archived) {

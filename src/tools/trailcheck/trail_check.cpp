@@ -73,7 +73,7 @@ TrailReport CheckTrail(trail::Disk& disk, archive::ArchiveReader& archive,
   report.BeforeTrail = first == 0 ? count : first - 1;
   for (long n = first == 0 ? count + 1 : first; n <= count; ++n) {
     const archive::EntryValues entry = archive.Entry(n);
-    const std::string lab = WithoutTrailingBlanks(console::Cp437ToUtf8(entry.LabNumber));
+    const std::string lab = WithoutTrailingBlanks(text::Cp437ToUtf8(entry.LabNumber));
     const std::string name = "sample " + std::to_string(n) + " (" + trail::ShownText(lab) + ")";
     const SampleCheck check{name, lab, problems};
     const std::optional<Mention>& tie = ties.Latest[n - 1];

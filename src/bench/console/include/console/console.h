@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/output.h"
 #include "console/ports.h"
 #include "console/screen.h"
+#include "text/output.h"
 
 namespace console {
 
@@ -22,8 +22,8 @@ class Console {
   Console& operator=(const Console&) = delete;
 
   // The screen as a print destination, and the printer.
-  Output& Out();
-  Output& Printer();
+  text::Output& Out();
+  text::Output& Printer();
 
   Screen& Model() { return screen_; }
   const Screen& Model() const { return screen_; }

@@ -16,15 +16,13 @@ namespace results {
 // Replaces every piece of the stamp from the local clock.
 void TakeDateStamp(console::ClockPort& clock, state::DateStamp& stamp);
 
-// The seven-line report header: printer first (printed output on), then screen.
+// The seven-line report header (resulttext/result_text.h): printer first
+// (printed output on), then screen.
 void PrintReportHeader(console::Console& con, const state::RunState& run);
 
-// The result block, written from what the analysis left in TaResTable,
-// TaResPop and TotPop for the classes TaFirstChan..TaLastChan of the
-// sample: on the screen and, when printer is given, the printed block
-// closed by a form feed. Computes nothing, so a reprint shows the same.
-void WriteResults(console::Output& screen, console::Output* printer, const state::RunState& run);
-// The result block on the screen, and on the printer with printed output on.
+// The result block (resulttext/result_text.h) on the screen, and on the
+// printer with printed output on. Computes nothing, so a reprint shows the
+// same.
 void ShowResults(console::Console& con, const state::RunState& run);
 
 // What the operator's decision did with the sample.

@@ -6,7 +6,7 @@
 #include "rawdata/header.h"
 #include "state/run_state.h"
 
-namespace rawdata {
+namespace screens {
 
 enum class ReviewOutcome {
   Accepted,  // on to the size analysis
@@ -24,4 +24,4 @@ enum class ReviewOutcome {
 // (the break key).
 ReviewOutcome HeaderReview(console::Console& con, state::RunState& run, bool tube_matches);
 
-}  // namespace rawdata
+}  // namespace screens

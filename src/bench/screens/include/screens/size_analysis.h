@@ -4,10 +4,10 @@
 
 #include "analysis/size_analysis.h"
 #include "console/console.h"
-#include "console/output.h"
 #include "state/run_state.h"
+#include "text/output.h"
 
-namespace analysis {
+namespace screens {
 
 enum class AnalysisOutcome {
   Done,       // the results are ready to show
@@ -22,10 +22,7 @@ enum class AnalysisOutcome {
 // on). An aperture diameter of no tube halts the program: throws
 // state::ProgramEnd::Ordinary().
 AnalysisOutcome SizeAnalysis(console::Console& con, const state::RunState& run,
-                             const SizeResult& result);
-
-// The summary of settings and totals, shown whatever the options.
-void ShowSummary(console::Output& out, const HeaderSettings& settings, const Totals& totals);
+                             const analysis::SizeResult& result);
 
 // The paged channel listing (diagnostics): rows 0..256, 20 to a page, each
 // page after a key; Esc at a page pause ends it. Ends with one more pause.
@@ -38,14 +35,15 @@ void ShowPleaseWait(console::Console& con);
 // The diagnostics of MakeTaData, printed from its recorded working values:
 // the aperture line, one class's block (without its pause), the class table
 // with the volume percent total.
-void ShowTaHeading(console::Output& out, float ApDia, float uDia);
-void ShowTaClass(console::Output& out, int i, const TaClassTrace& c, const state::RawRecord& MsRaw);
-void ShowTaTable(console::Output& out, const state::Tube& tube, const state::ClassTable& TaCount,
+void ShowTaHeading(text::Output& out, float ApDia, float uDia);
+void ShowTaClass(text::Output& out, int i, const analysis::TaClassTrace& c,
+                 const state::RawRecord& MsRaw);
+void ShowTaTable(text::Output& out, const state::Tube& tube, const state::ClassTable& TaCount,
                  const state::ClassTable& TaVolPct);
 
 // Tells the operator why the sample has no result: beep, the message, a
 // key; with printed output on, a form feed closes the printed page.
 AnalysisOutcome Abandon(console::Console& con, const state::RunOptions& options,
-                        AbandonCause cause);
+                        analysis::AbandonCause cause);
 
-}  // namespace analysis
+}  // namespace screens

@@ -1,7 +1,7 @@
 // The Gregorian calendar, as dates are checked wherever they are read.
 #pragma once
 
-namespace console {
+namespace text {
 
 // The days of `month` (1..12) in `year`.
 int DaysInMonth(int year, int month);
@@ -10,4 +10,4 @@ int DaysInMonth(int year, int month);
 // month's last.
 bool IsCalendarDate(int year, int month, int day);
 
-}  // namespace console
+}  // namespace text

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace console {
+namespace text {
 
 // The Unicode code point shown for a CP437 byte (0 shows as a blank; 1..31
 // and 127 as the PC graphics glyphs). Never a control code.
@@ -27,4 +27,4 @@ bool PrintableAscii(std::string_view bytes);
 // become "?". Used by tests to write expected screens readably.
 std::string Utf8ToCp437(std::string_view utf8);
 
-}  // namespace console
+}  // namespace text

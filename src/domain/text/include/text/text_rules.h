@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace console {
+namespace text {
 
 // Number text: sign position ("-" or blank), then the digits in plain or
 // exponent notation. Single precision: up to 7 significant digits, letter E.
@@ -105,4 +105,4 @@ long long RoundHalfEven(double value);
 // Upper case as the program knows it: only a to z change.
 std::string UpperCase(std::string_view text);
 
-}  // namespace console
+}  // namespace text

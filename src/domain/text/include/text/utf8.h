@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-namespace console {
+namespace text {
 
 // The length in bytes of the UTF-8 sequence that `lead` begins: 1 for
 // ASCII, 2 to 4 for a lead byte (C2..F4), 0 for a byte that begins none.
@@ -21,4 +21,4 @@ struct Utf8Char {
 // for anything else, including a sequence cut off at the end.
 std::optional<Utf8Char> DecodeUtf8(std::string_view bytes);
 
-}  // namespace console
+}  // namespace text

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/output.h"
+#include "text/output.h"
 
 namespace batch {
 
-class TextOutput : public console::Output {
+class TextOutput : public text::Output {
  public:
   static constexpr int kColumns = 80;
 

@@ -1,19 +1,21 @@
-#include "results/results.h"
+#include "resulttext/result_text.h"
 #include "text/text_rules.h"
 
-namespace results {
+namespace resulttext {
 namespace {
 
 // The month's name, or nothing for a month outside 1..12 (a stamp never
 // holds one, but the table must not be read out of range).
 std::string_view MonthName(float month) {
-  const long long m = console::RoundHalfEven(month);
+  const long long m = text::RoundHalfEven(month);
   if (m < 1 || m > 12) return {};
   return state::MonthNames[static_cast<std::size_t>(m)];
 }
 
+}  // namespace
+
 // Each piece is its own text item, as the screen's fit test sees them.
-void WriteHeader(console::Output& out, const state::RunState& run) {
+void WriteReportHeader(text::Output& out, const state::RunState& run) {
   const state::SampleInfo& s = run.Sample;
   const state::DateStamp& d = run.Stamp;
   out.Print("Lab Number ", s.LabLetters, s.LabDigits);
@@ -26,11 +28,4 @@ void WriteHeader(console::Output& out, const state::RunState& run) {
   out.LineEnd();
 }
 
-}  // namespace
-
-void PrintReportHeader(console::Console& con, const state::RunState& run) {
-  if (run.Options.PrintedOutput) WriteHeader(con.Printer(), run);
-  WriteHeader(con.Out(), run);
-}
-
-}  // namespace results
+}  // namespace resulttext

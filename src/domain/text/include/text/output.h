@@ -15,7 +15,7 @@
 
 #include "text/text_rules.h"
 
-namespace console {
+namespace text {
 
 // The comma separator as an item of Output::Print.
 struct ZoneMark {};
@@ -84,4 +84,4 @@ class Output {
   }
 };
 
-}  // namespace console
+}  // namespace text

@@ -1,8 +1,8 @@
-#include "console/output.h"
+#include "text/output.h"
 
 #include "text/text_rules.h"
 
-namespace console {
+namespace text {
 
 namespace {
 constexpr int kZoneWidth = 14;
@@ -61,4 +61,4 @@ void Output::Formatted(std::string_view tmpl, std::string_view text) {
   Raw(FormatTemplate(tmpl, text));
 }
 
-}  // namespace console
+}  // namespace text
