@@ -380,6 +380,15 @@ class MergedSampleTools : public ::testing::Test {
     stats_ = Json(stats.Out)["statistics"];
   }
   static constexpr const char* kName = "merge of AB1 (sample 1) and AB2 (sample 2)";
+  // The archive and the merged sample into the database `db`; the archive's
+  // samples said as added and known.
+  void ExportWithMerge(const std::string& db, const char* samples_said) {
+    const tooltest::Ran r =
+        Tool(dir_, {"export", "--format", "sqlite", "-o", db, "--merged", "merged.csv"});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Err, "granulog: " + db + ": " + samples_said + "\ngranulog: " + db +
+                         ": 1 merged sample added, 0 already there\n");
+  }
   support::TempDir dir_;
   nlohmann::json stats_;  // as stats reads the merged file
 };
@@ -495,10 +504,16 @@ TEST_F(MergedSampleTools, ExportRefusals) {
   const Case cases[] = {
       {{"--format", "csv"},
        2,
-       "--merged goes with --format json, --format csv --long or --format xlsx"},
-      {{"--format", "sqlite", "-o", "a.db"}, 2, "--merged goes with --format json"},
-      {{"--format", "lims", "-o", "drop"}, 2, "--merged goes with --format json"},
+       "--merged does not fit the wide CSV, which has columns for 16 classes (a merge of two "
+       "tubes has up to 20): use --long, or --format json, sqlite or xlsx\n"},
+      {{"--format", "lims", "-o", "drop"},
+       2,
+       "--merged does not go with --format lims, whose files are of archived samples, each named "
+       "by its lab and archive number: use --format csv --long, json, sqlite or xlsx\n"},
       {{"--format", "json", "--blank", "auto"}, 2, "--merged does not go with --blank"},
+      {{"--format", "sqlite", "-o", "a.db", "--blank", "auto"},
+       2,
+       "--merged does not go with --blank"},
       {{"--format", "json", "--merged", "classes.csv"},
        1,
        "granulog: classes.csv: not a merged sample: its sample column does not name a merge"},
@@ -513,6 +528,104 @@ TEST_F(MergedSampleTools, ExportRefusals) {
     EXPECT_EQ(r.Out, "");
   }
   EXPECT_FALSE(dir_.Read("a.db").has_value());
+}
+
+// The database read back with the sqlite3 command-line tool.
+tooltest::Ran Sql(const support::TempDir& dir, const std::string& db, const std::string& sql) {
+  return tooltest::RunProgram({"/usr/bin/sqlite3", "-batch", "-bail", db, sql}, dir.Path());
+}
+
+TEST_F(MergedSampleTools, TheDatabaseKeepsItInTablesOfItsOwn) {
+  ASSERT_NO_FATAL_FAILURE(ExportWithMerge("lab.db", "2 samples added, 0 already there"));
+  EXPECT_EQ(Sql(dir_, "lab.db",
+                "SELECT file, name, fine, coarse, content = readfile('merged.csv') FROM "
+                "merged_samples; SELECT count(*) FROM samples; PRAGMA user_version")
+                .Out,
+            std::string("merged.csv|") + kName + "|AB1 (sample 1)|AB2 (sample 2)|1\n2\n3\n");
+  // Its classes on the ladder of both tubes, no one tube's class number,
+  // each percentage's text reading back as its number; together 100 within
+  // the digits kept.
+  EXPECT_EQ(Sql(dir_, "lab.db",
+                "SELECT count(*), min(row), max(row), sum(class IS NULL), sum(recovered = 0), "
+                "sum(CAST(volume_pct_text AS REAL) = volume_pct), sum(lower_um_text = "
+                "CAST(lower_um AS TEXT) OR lower_um_text || '.0' = CAST(lower_um AS TEXT)) "
+                "FROM merged_classes")
+                .Out,
+            "20|1|20|20|20|20|20\n");
+  EXPECT_EQ(Sql(dir_, "lab.db",
+                "SELECT lower_um_text FROM merged_classes WHERE row IN (1, 20) ORDER BY row")
+                .Out,
+            "0.63\n50.8\n");
+  const tooltest::Ran sum = Sql(dir_, "lab.db", "SELECT sum(volume_pct) FROM merged_classes");
+  ASSERT_EQ(sum.Status, 0) << sum.Err;
+  EXPECT_NEAR(std::stod(sum.Out), 100.0, 1e-9);
+  // Its statistics those that stats reads from the merged file.
+  for (const char* name : {"d50_um", "d10_um", "d90_um", "fw_sorting_phi"}) {
+    const tooltest::Ran v = Sql(dir_, "lab.db",
+                                std::string("SELECT printf('%.17g', value) FROM merged_statistics "
+                                            "WHERE name = '") +
+                                    name + "'");
+    ASSERT_EQ(v.Status, 0) << v.Err;
+    EXPECT_DOUBLE_EQ(std::stod(v.Out), stats_[name].get<double>()) << name;
+  }
+  EXPECT_EQ(Sql(dir_, "lab.db",
+                "SELECT (SELECT count(*) FROM merged_statistics) = (SELECT count(*) FROM "
+                "statistics WHERE sample = 1), (SELECT term FROM merged_statistics WHERE name = "
+                "'basis')")
+                .Out,
+            "1|volume\n");
+
+  // Again, and a copy of the file under another name: known by its content,
+  // nothing added.
+  ASSERT_TRUE(fs::copy_file(dir_.File("merged.csv"), dir_.File("copy.csv")));
+  const tooltest::Ran again = Tool(dir_, {"export", "--format", "sqlite", "-o", "lab.db",
+                                          "--merged", "merged.csv", "--merged", "copy.csv"});
+  ASSERT_EQ(again.Status, 0) << again.Err;
+  EXPECT_NE(again.Err.find("granulog: lab.db: 0 merged samples added, 2 already there\n"),
+            std::string::npos)
+      << again.Err;
+  EXPECT_EQ(Sql(dir_, "lab.db",
+                "SELECT count(*), group_concat(file) FROM merged_samples; SELECT count(*) FROM "
+                "merged_classes; SELECT (SELECT count(*) FROM merged_statistics) = (SELECT "
+                "count(*) FROM statistics WHERE sample = 1)")
+                .Out,
+            "1|merged.csv\n20\n1\n");
+
+  // A file of another content is a merged sample of its own.
+  std::string other = dir_.Read("merged.csv").value_or("");
+  ASSERT_FALSE(other.empty());
+  dir_.Write("other.csv", other + "\n");
+  const tooltest::Ran third =
+      Tool(dir_, {"export", "--format", "sqlite", "-o", "lab.db", "--merged", "other.csv"});
+  ASSERT_EQ(third.Status, 0) << third.Err;
+  EXPECT_EQ(Sql(dir_, "lab.db", "SELECT group_concat(file) FROM merged_samples").Out,
+            "merged.csv,other.csv\n");
+}
+
+// A database an earlier version made (the three tables of the archive's
+// samples, user_version 2) gains the merged samples' tables on the next
+// export, and every row it held stays as it was.
+TEST_F(MergedSampleTools, AnOldDatabaseGainsTheTablesAndKeepsItsRows) {
+  ASSERT_EQ(Tool(dir_, {"export", "--format", "sqlite", "-o", "old.db"}).Status, 0);
+  ASSERT_EQ(Sql(dir_, "old.db",
+                "DROP TABLE merged_statistics; DROP TABLE merged_classes; DROP TABLE "
+                "merged_samples; PRAGMA user_version = 2; VACUUM")
+                .Status,
+            0);
+  const std::string dump = ".dump samples classes statistics";
+  const tooltest::Ran before = Sql(dir_, "old.db", dump);
+  ASSERT_EQ(before.Status, 0) << before.Err;
+  ASSERT_NE(before.Out.find("INSERT INTO classes"), std::string::npos) << before.Out;
+  EXPECT_EQ(Sql(dir_, "old.db", "SELECT count(*) FROM sqlite_master WHERE name LIKE 'merged%'").Out,
+            "0\n");
+
+  ASSERT_NO_FATAL_FAILURE(ExportWithMerge("old.db", "0 samples added, 2 already there"));
+  EXPECT_EQ(Sql(dir_, "old.db", dump).Out, before.Out);
+  EXPECT_EQ(Sql(dir_, "old.db",
+                "PRAGMA user_version; SELECT name FROM merged_samples; SELECT count(*) FROM "
+                "merged_classes")
+                .Out,
+            std::string("3\n") + kName + "\n20\n");
 }
 
 TEST_F(MergedSampleTools, ReportGivesItItsPage) {

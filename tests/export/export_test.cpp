@@ -295,7 +295,7 @@ TEST(SqliteExport, ADatabaseOfTheFirstSchemaGetsTheRecoveredColumn) {
   EXPECT_EQ(check.Count("SELECT count(*) FROM classes WHERE recovered = 0"), 9 + 14);
   EXPECT_EQ(check.Count("SELECT count(*) FROM statistics WHERE sample = 1 AND value IS NOT NULL"),
             check.Count("SELECT count(*) FROM statistics WHERE sample = 2 AND value IS NOT NULL"));
-  EXPECT_EQ(check.Count("PRAGMA user_version"), 2);
+  EXPECT_EQ(check.Count("PRAGMA user_version"), 3);
 }
 
 TEST(SqliteExport, AFileThatIsNotADatabaseIsNamed) {

@@ -15,7 +15,7 @@
 namespace exporter {
 namespace {
 
-constexpr const char* kSchema = R"sql(
+constexpr const char* kSamplesTable = R"sql(
 CREATE TABLE IF NOT EXISTS samples (
   id             INTEGER PRIMARY KEY,
   record         BLOB NOT NULL UNIQUE,
@@ -32,28 +32,55 @@ CREATE TABLE IF NOT EXISTS samples (
   time           TEXT,
   date_stored    TEXT NOT NULL,
   time_stored    TEXT NOT NULL
-);
-CREATE TABLE IF NOT EXISTS classes (
-  sample          INTEGER NOT NULL REFERENCES samples (id),
-  row             INTEGER NOT NULL,
-  class           INTEGER,
-  lower_um        REAL,
-  lower_um_text   TEXT NOT NULL,
-  volume_pct      REAL,
-  volume_pct_text TEXT NOT NULL,
-  recovered       INTEGER,
-  PRIMARY KEY (sample, row)
-) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS statistics (
-  sample INTEGER NOT NULL REFERENCES samples (id),
-  name   TEXT NOT NULL,
-  unit   TEXT NOT NULL,
-  value  REAL,
-  term   TEXT,
-  PRIMARY KEY (sample, name)
-) WITHOUT ROWID;
-PRAGMA user_version = 2;
-)sql";
+);)sql";
+
+// A merged sample is known by the content of the file it was read from.
+constexpr const char* kMergedSamplesTable = R"sql(
+CREATE TABLE IF NOT EXISTS merged_samples (
+  id      INTEGER PRIMARY KEY,
+  content BLOB NOT NULL UNIQUE,
+  file    TEXT NOT NULL,
+  name    TEXT NOT NULL,
+  fine    TEXT,
+  coarse  TEXT
+);)sql";
+
+// The classes and the statistics of the samples of `owner`, "samples" or
+// "merged_samples", in tables named with `prefix`: both kinds of sample
+// have them in one shape.
+std::string ClassAndStatisticsTables(const std::string& prefix, const std::string& owner) {
+  return "\nCREATE TABLE IF NOT EXISTS " + prefix +
+         "classes (\n"
+         "  sample          INTEGER NOT NULL REFERENCES " +
+         owner +
+         " (id),\n"
+         "  row             INTEGER NOT NULL,\n"
+         "  class           INTEGER,\n"
+         "  lower_um        REAL,\n"
+         "  lower_um_text   TEXT NOT NULL,\n"
+         "  volume_pct      REAL,\n"
+         "  volume_pct_text TEXT NOT NULL,\n"
+         "  recovered       INTEGER,\n"
+         "  PRIMARY KEY (sample, row)\n"
+         ") WITHOUT ROWID;\n"
+         "CREATE TABLE IF NOT EXISTS " +
+         prefix +
+         "statistics (\n"
+         "  sample INTEGER NOT NULL REFERENCES " +
+         owner +
+         " (id),\n"
+         "  name   TEXT NOT NULL,\n"
+         "  unit   TEXT NOT NULL,\n"
+         "  value  REAL,\n"
+         "  term   TEXT,\n"
+         "  PRIMARY KEY (sample, name)\n"
+         ") WITHOUT ROWID;";
+}
+
+std::string Schema() {
+  return kSamplesTable + ClassAndStatisticsTables("", "samples") + kMergedSamplesTable +
+         ClassAndStatisticsTables("merged_", "merged_samples") + "\nPRAGMA user_version = 3;\n";
+}
 
 // Made after the rows are in, in the same transaction: one sort instead of
 // an index updated row by row (a database that has them already keeps them
@@ -126,6 +153,11 @@ constexpr int kClassColumns = 8;
 constexpr const char* kInsertStatistics =
     "INSERT INTO statistics (sample, name, unit, value, term)";
 constexpr int kStatisticColumns = 5;
+constexpr const char* kInsertMergedClasses =
+    "INSERT INTO merged_classes (sample, row, class, lower_um, lower_um_text, volume_pct,"
+    " volume_pct_text, recovered)";
+constexpr const char* kInsertMergedStatistics =
+    "INSERT INTO merged_statistics (sample, name, unit, value, term)";
 
 }  // namespace
 
@@ -141,18 +173,21 @@ struct SqliteExport::Statements {
         insert_statistics(db, ManyRows(kInsertStatistics, kStatisticColumns,
                                        statistics::NotComputedColumns().size())
                                   .c_str()) {}
-  // The statement that inserts that many classes, made when first needed.
-  sqlite3_stmt* InsertClasses(std::size_t rows) {
-    std::unique_ptr<Statement>& st = insert_classes[rows];
+  // The statement that inserts that many rows of `columns`, made when first
+  // needed.
+  sqlite3_stmt* InsertMany(const char* insert, int columns, std::size_t rows) {
+    std::unique_ptr<Statement>& st = insert_many[{insert, rows}];
     if (!st)
-      st = std::make_unique<Statement>(db_, ManyRows(kInsertClasses, kClassColumns, rows).c_str());
+      st = std::make_unique<Statement>(
+          db_, ManyRows(insert, static_cast<std::size_t>(columns), rows).c_str());
     return st->get();
   }
   sqlite3* db_;
   Statement insert_sample;
   Statement find_sample;
-  std::map<std::size_t, std::unique_ptr<Statement>> insert_classes;
+  std::map<std::pair<const char*, std::size_t>, std::unique_ptr<Statement>> insert_many;
   Statement insert_statistics;
+  std::unique_ptr<Statement> insert_merged;  // made at the first merged sample
 };
 
 SqliteExport::SqliteExport(const std::string& path) : path_(path) {
@@ -173,7 +208,7 @@ SqliteExport::SqliteExport(const std::string& path) : path_(path) {
     Exec("PRAGMA foreign_keys = OFF");
     Exec("BEGIN IMMEDIATE");
     open_transaction_ = true;
-    Exec(kSchema);
+    Exec(Schema().c_str());
     const bool first_schema = !HasColumn("classes", "recovered");
     if (first_schema) Exec(kRecoveredColumn);
     try {
@@ -263,7 +298,7 @@ bool SqliteExport::Add(const ArchivedSample& a) {
 
 void SqliteExport::AddClassesAndStatistics(long long id, const archive::SampleValues& s) {
   if (s.ReportedClasses > 0) {
-    sqlite3_stmt* cl = st_->InsertClasses(s.ReportedClasses);
+    sqlite3_stmt* cl = st_->InsertMany(kInsertClasses, kClassColumns, s.ReportedClasses);
     sqlite3_reset(cl);
     // The texts stay until the step: bound without a copy.
     std::vector<std::string> texts;
@@ -286,10 +321,16 @@ void SqliteExport::AddClassesAndStatistics(long long id, const archive::SampleVa
     if (sqlite3_step(cl) != SQLITE_DONE) Fail(sqlite3_errmsg(db_));
   }
 
-  sqlite3_stmt* sv = st_->insert_statistics.get();
+  AddStatistics(st_->insert_statistics.get(), id, statistics::NotComputedColumns(),
+                SampleStatisticValues(s));
+}
+
+// The statistics of the sample `id` in one step of `sv`: `values` in the
+// order of `names`, each a number or a term.
+void SqliteExport::AddStatistics(sqlite3_stmt* sv, long long id,
+                                 const std::vector<statistics::Column>& names,
+                                 const std::vector<statistics::ColumnValue>& values) {
   sqlite3_reset(sv);
-  const std::vector<statistics::Column>& names = statistics::NotComputedColumns();
-  const std::vector<statistics::ColumnValue> values = SampleStatisticValues(s);
   for (std::size_t i = 0; i < values.size(); ++i) {
     const statistics::ColumnValue& v = values[i];
     const int at = static_cast<int>(i * kStatisticColumns);
@@ -306,6 +347,54 @@ void SqliteExport::AddClassesAndStatistics(long long id, const archive::SampleVa
       sqlite3_bind_null(sv, at + 5);
   }
   if (sqlite3_step(sv) != SQLITE_DONE) Fail(sqlite3_errmsg(db_));
+}
+
+bool SqliteExport::AddMerged(const MergedRows& m) {
+  try {
+    if (!st_->insert_merged)
+      st_->insert_merged = std::make_unique<Statement>(
+          db_,
+          "INSERT OR IGNORE INTO merged_samples (content, file, name, fine, coarse)"
+          " VALUES (?1, ?2, ?3, ?4, ?5)");
+  } catch (const std::runtime_error& e) {
+    Fail(e.what());
+  }
+  sqlite3_stmt* st = st_->insert_merged->get();
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
+  sqlite3_bind_blob(st, 1, m.Content.data(), static_cast<int>(m.Content.size()), SQLITE_STATIC);
+  BindText(st, 2, m.File);
+  BindText(st, 3, m.Name);
+  if (m.Fine) BindText(st, 4, *m.Fine);
+  if (m.Coarse) BindText(st, 5, *m.Coarse);
+  if (sqlite3_step(st) != SQLITE_DONE) Fail(sqlite3_errmsg(db_));
+  if (sqlite3_changes(db_) == 0) return false;  // the same content is there already
+  const long long id = sqlite3_last_insert_rowid(db_);
+
+  if (!m.Classes.empty()) {
+    sqlite3_stmt* cl = st_->InsertMany(kInsertMergedClasses, kClassColumns, m.Classes.size());
+    sqlite3_reset(cl);
+    for (std::size_t k = 1; k <= m.Classes.size(); ++k) {
+      const MergedRows::Class& c = m.Classes[k - 1];
+      const int at = static_cast<int>((k - 1) * kClassColumns);
+      sqlite3_bind_int64(cl, at + 1, id);
+      sqlite3_bind_int64(cl, at + 2, static_cast<sqlite3_int64>(k));
+      sqlite3_bind_null(cl, at + 3);  // no one tube's class number
+      sqlite3_bind_double(cl, at + 4, c.LowerUm);
+      BindKeptText(cl, at + 5, c.LowerText);
+      sqlite3_bind_double(cl, at + 6, c.Percent);
+      BindKeptText(cl, at + 7, c.PercentText);
+      sqlite3_bind_int(cl, at + 8, 0);
+    }
+    if (sqlite3_step(cl) != SQLITE_DONE) Fail(sqlite3_errmsg(db_));
+  }
+  if (!m.Statistics.empty()) {
+    std::vector<statistics::ColumnValue> values;
+    for (const statistics::Column& c : m.Statistics) values.push_back(c.Value);
+    AddStatistics(st_->InsertMany(kInsertMergedStatistics, kStatisticColumns, m.Statistics.size()),
+                  id, m.Statistics, values);
+  }
+  return true;
 }
 
 void SqliteExport::ReadRecordsAgain() {

@@ -103,7 +103,7 @@ int RunExport(const Args& args) {
   FullRecordOptions full;
   AddFullRecordOptions(app, full, false);
   std::vector<std::string> merged_files;
-  AddMergedOption(app, merged_files, "json, csv --long or xlsx");
+  AddMergedOption(app, merged_files, "json, csv --long, sqlite or xlsx");
   if (std::optional<int> status = ParseOptions(app, args)) return *status;
   if (std::optional<std::string> why = selection.Resolve()) return UsageError(app, *why);
   const std::vector<std::string>& folders = selection.Folders;
@@ -116,13 +116,18 @@ int RunExport(const Args& args) {
   if (!full.Blank.empty() && (format == OutputFormat::Xlsx || format == OutputFormat::Lims))
     return UsageError(app, "--blank goes with --format csv, json or sqlite");
   // A merged sample holds the classes of two tubes (20 for the 30 and the
-  // 200 um tube): more than the wide form's 16 columns. The database and the
-  // LIMS files are of archived samples: each kept by its archive record, each
-  // named by its lab and archive number.
-  if (!merged_files.empty() && format != OutputFormat::Json && format != OutputFormat::Xlsx &&
-      !(format == OutputFormat::Csv && long_form))
+  // 200 um tube): more than the wide form's 16 columns. The LIMS files are
+  // of archived samples, each named by its lab and archive number.
+  if (!merged_files.empty() && format == OutputFormat::Csv && !long_form)
     return UsageError(app,
-                      "--merged goes with --format json, --format csv --long or --format xlsx");
+                      "--merged does not fit the wide CSV, which has columns for 16 classes (a "
+                      "merge of two tubes has up to 20): use --long, or --format json, sqlite or "
+                      "xlsx");
+  if (!merged_files.empty() && format == OutputFormat::Lims)
+    return UsageError(app,
+                      "--merged does not go with --format lims, whose files are of archived "
+                      "samples, each named by its lab and archive number: use --format csv "
+                      "--long, json, sqlite or xlsx");
   if (!merged_files.empty() && !full.Blank.empty())
     return UsageError(app, "--merged does not go with --blank");
   std::optional<std::vector<MergedSample>> merged;  // read once the command line is known good
@@ -184,9 +189,17 @@ int RunExport(const Args& args) {
           (first && db.Add({f, std::move(s)}) ? added : known) += 1;
         });
       }
+      // The merged samples, each kept by its file's content.
+      long long merged_added = 0, merged_known = 0;
+      for (const MergedSample& m : *merged)
+        (db.AddMerged(DatabaseRows(m)) ? merged_added : merged_known) += 1;
       db.Commit();
       std::fprintf(stderr, "granulog: %s: %lld samples added, %lld already there\n", output.c_str(),
                    added, known);
+      if (!merged->empty())
+        std::fprintf(stderr, "granulog: %s: %lld merged %s added, %lld already there\n",
+                     output.c_str(), merged_added, merged_added == 1 ? "sample" : "samples",
+                     merged_known);
     } else {
       OutputFile out(output);
       if (format == OutputFormat::Csv)

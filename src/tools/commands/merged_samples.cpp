@@ -31,6 +31,19 @@ std::vector<std::pair<std::string, std::string>> Fields(const MergedSample& m) {
   return fields;
 }
 
+// Each class as the formats write it: its lower edge as the merged file
+// has it and the number that text reads as, its volume % and the shortest
+// text of it.
+std::vector<exporter::MergedRows::Class> ClassRows(const MergedSample& m) {
+  std::vector<exporter::MergedRows::Class> rows;
+  for (const statistics::SizeClass& c : m.Sample.Data.Classes) {
+    std::string lower = EdgeText(c.LowerUm);
+    const double lower_um = std::stod(lower);
+    rows.push_back({std::move(lower), lower_um, c.Amount, statistics::ExactText(c.Amount)});
+  }
+  return rows;
+}
+
 }  // namespace
 
 void AddMergedOption(CLI::App& app, std::vector<std::string>& files, const std::string& formats) {
@@ -58,7 +71,12 @@ std::optional<std::vector<MergedSample>> ReadMergedSamples(const std::vector<std
       well = false;
       continue;
     }
-    out.push_back({file, std::move(s)});
+    std::optional<std::string> content = ReadWholeFile(file);
+    if (!content) {
+      well = false;
+      continue;
+    }
+    out.push_back({file, std::move(*content), std::move(s)});
   }
   if (!well) return std::nullopt;
   return out;
@@ -77,14 +95,12 @@ std::string MergedJsonLine(const MergedSample& m) {
   }
   j["kind"] = "merge";
   nlohmann::ordered_json classes = nlohmann::ordered_json::array();
-  for (const statistics::SizeClass& c : m.Sample.Data.Classes) {
-    const std::string lower = EdgeText(c.LowerUm);
+  for (const exporter::MergedRows::Class& c : ClassRows(m))
     classes.push_back({{"class", nullptr},
-                       {"lower_um", std::stod(lower)},
-                       {"lower_um_text", lower},
-                       {"volume_pct", c.Amount},
-                       {"volume_pct_text", statistics::ExactText(c.Amount)}});
-  }
+                       {"lower_um", c.LowerUm},
+                       {"lower_um_text", c.LowerText},
+                       {"volume_pct", c.Percent},
+                       {"volume_pct_text", c.PercentText}});
   j["classes"] = std::move(classes);
   j["statistics"] = statistics::ColumnsJson(statistics::StatisticsColumns(m.Sample.Stats));
   return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -95,12 +111,12 @@ std::vector<std::vector<tables::Cell>> MergedLongRows(const MergedSample& m) {
   for (const auto& [name, value] : Fields(m)) fields.push_back(tables::TextCell(value));
   std::vector<std::vector<tables::Cell>> rows;
   std::size_t k = 0;
-  for (const statistics::SizeClass& c : m.Sample.Data.Classes) {
+  for (exporter::MergedRows::Class& c : ClassRows(m)) {
     std::vector<tables::Cell> row = fields;
     row.push_back(tables::NumberCell(std::to_string(++k)));
     row.push_back(tables::NumberCell(""));  // no one tube's class number
-    row.push_back(tables::NumberCell(EdgeText(c.LowerUm)));
-    row.push_back(tables::NumberCell(statistics::ExactText(c.Amount)));
+    row.push_back(tables::NumberCell(std::move(c.LowerText)));
+    row.push_back(tables::NumberCell(std::move(c.PercentText)));
     row.push_back(tables::NumberCell("0"));
     rows.push_back(std::move(row));
   }
@@ -123,6 +139,25 @@ void AddToWorkbook(exporter::Workbook& book, const MergedSample& m) {
     for (const tables::Cell& c : row) texts.push_back(tables::ValueText(c.Value));
   }
   book.Add(names, values, rows);
+}
+
+exporter::MergedRows DatabaseRows(const MergedSample& m) {
+  exporter::MergedRows rows{m.Content,
+                            m.File,
+                            m.Sample.Title.Name,
+                            {},
+                            {},
+                            ClassRows(m),
+                            statistics::StatisticsColumns(m.Sample.Stats)};
+  // "merge of FINE and COARSE": the two named only where one " and " parts them.
+  constexpr std::string_view kAnd = " and ";
+  const std::string_view sources = std::string_view(rows.Name).substr(kMergeName.size());
+  const std::size_t at = sources.find(kAnd);
+  if (at != std::string_view::npos && sources.find(kAnd, at + 1) == std::string_view::npos) {
+    rows.Fine = std::string(sources.substr(0, at));
+    rows.Coarse = std::string(sources.substr(at + kAnd.size()));
+  }
+  return rows;
 }
 
 }  // namespace commands

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "export/sqlite_export.h"
 #include "export/workbook.h"
 #include "plot/plot.h"
 #include "tables/csv.h"
@@ -19,7 +20,8 @@
 namespace commands {
 
 struct MergedSample {
-  std::string File;  // as given
+  std::string File;     // as given
+  std::string Content;  // the file's bytes, by which a database knows it again
   plot::Sample Sample;
 };
 
@@ -38,5 +40,8 @@ std::string MergedJsonLine(const MergedSample& m);
 std::vector<std::vector<tables::Cell>> MergedLongRows(const MergedSample& m);
 // The same into the workbook's sheets.
 void AddToWorkbook(exporter::Workbook& book, const MergedSample& m);
+// The same as the database keeps it; its sources are named where its name
+// tells them apart (one " and " between them).
+exporter::MergedRows DatabaseRows(const MergedSample& m);
 
 }  // namespace commands
