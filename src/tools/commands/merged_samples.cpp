@@ -120,7 +120,7 @@ void AddToWorkbook(exporter::Workbook& book, const MergedSample& m) {
   std::vector<std::vector<std::string>> rows;
   for (const std::vector<tables::Cell>& row : MergedLongRows(m)) {
     std::vector<std::string>& texts = rows.emplace_back();
-    for (const tables::Cell& c : row) texts.push_back(c.Value);
+    for (const tables::Cell& c : row) texts.push_back(tables::ValueText(c.Value));
   }
   book.Add(names, values, rows);
 }
