@@ -66,12 +66,11 @@ int RunProgram(const settings::Settings& config, const std::optional<std::string
   platform::Files files(".", {}, &brk);
   platform::SystemClock clock;
   console::Console con(*terminal, *terminal, trailed_printer);
-  trail::PosixDisk disk;
-  runcontrol::RunTrail trail(con, disk, ".", config.RawStore, serial, trail::IsoLocalNow, key);
+  runcontrol::RunTrail trail(con, files, ".", config.RawStore, serial, trail::IsoLocalNow, key);
   trailed_printer.SetTrail(&trail);
   std::optional<runcontrol::LimsDrop> lims;
   if (!config.LimsFolder.empty()) {
-    lims.emplace(files, disk, config.LimsFolder);
+    lims.emplace(files, files, config.LimsFolder);
     trail.DropForLims(&*lims);
   }
   state::RunState run;
@@ -107,7 +106,8 @@ int RunProgram(const settings::Settings& config, const std::optional<std::string
 // The settings are checked before the terminal is taken: a setting that
 // cannot be used is named on stderr and the program does not start.
 std::optional<settings::Settings> LoadSettings() {
-  const settings::Loaded loaded = settings::Load(settings::ProcessEnvironment());
+  platform::Files config_files;
+  const settings::Loaded loaded = settings::Load(settings::ProcessEnvironment(), config_files);
   if (loaded.Ok()) return loaded.Value;
   for (const std::string& problem : loaded.Problems)
     std::fprintf(stderr, "granulog: %s\n", problem.c_str());

@@ -28,6 +28,7 @@ FileCalls WithDefaults(FileCalls calls) {
       return ::ftruncate(fd, static_cast<off_t>(length));
     };
   if (!calls.Fdatasync) calls.Fdatasync = [](int fd) { return ::fdatasync(fd); };
+  if (!calls.Fsync) calls.Fsync = [](int fd) { return ::fsync(fd); };
   return calls;
 }
 
@@ -44,6 +45,13 @@ std::system_error NotRegularFile(const std::string& path) {
 }
 
 }  // namespace
+
+FileCalls WithoutSyncs() {
+  FileCalls calls;
+  calls.Fdatasync = [](int) { return 0; };
+  calls.Fsync = [](int) { return 0; };
+  return calls;
+}
 
 Files::Files(std::string folder, FileCalls calls, const BreakSignal* brk)
     : folder_(std::move(folder)), calls_(WithDefaults(std::move(calls))), brk_(brk) {}

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/platform.h"
 #include "settings/settings.h"
 #include "trail/trail_key.h"
 
@@ -11,7 +12,8 @@ namespace commands {
 bool LoadTrailKey(const std::string& given, std::optional<std::string>& key) {
   std::string path = given;
   if (path.empty()) {
-    const settings::Loaded loaded = settings::Load(settings::ProcessEnvironment());
+    platform::Files config_files;
+    const settings::Loaded loaded = settings::Load(settings::ProcessEnvironment(), config_files);
     if (loaded.Ok()) path = loaded.Value.TrailKey;
   }
   if (path.empty()) return true;
