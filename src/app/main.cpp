@@ -12,12 +12,12 @@
 #include "commands/commands.h"
 #include "console/console.h"
 #include "platform/platform.h"
+#include "platform/trail_key.h"
 #include "runcontrol/run_control.h"
 #include "runcontrol/run_trail.h"
 #include "settings/settings.h"
 #include "state/program_end.h"
 #include "state/run_state.h"
-#include "trail/trail_key.h"
 #include "trailcheck/save_gap.h"
 
 namespace {
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
   std::optional<std::string> key;
   if (!config->TrailKey.empty()) {
     try {
-      key = trail::ReadKeyFile(config->TrailKey);
+      key = platform::ReadKeyFile(config->TrailKey);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "granulog: trail_key: %s\ngranulog: not started\n", e.what());
       return 1;

@@ -33,15 +33,8 @@ FileCalls WithDefaults(FileCalls calls) {
 }
 
 // "name: not a regular file" for a device, a FIFO or a socket.
-class NotRegularCategory : public std::error_category {
- public:
-  const char* name() const noexcept override { return "granulog.file"; }
-  std::string message(int) const override { return "not a regular file"; }
-};
-
 std::system_error NotRegularFile(const std::string& path) {
-  static const NotRegularCategory category;
-  return std::system_error(1, category, path);
+  return std::system_error(ports::NotRegularFile(), path);
 }
 
 }  // namespace

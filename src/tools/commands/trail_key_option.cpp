@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "platform/platform.h"
+#include "platform/trail_key.h"
 #include "settings/settings.h"
-#include "trail/trail_key.h"
 
 namespace commands {
 
@@ -18,7 +18,7 @@ bool LoadTrailKey(const std::string& given, std::optional<std::string>& key) {
   }
   if (path.empty()) return true;
   try {
-    key = trail::ReadKeyFile(path);
+    key = platform::ReadKeyFile(path);
     return true;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "granulog: %s\n", e.what());

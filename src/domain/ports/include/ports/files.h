@@ -92,7 +92,7 @@ struct OpenedForAppend {
 namespace files_detail {
 class FileCategory : public std::error_category {
  public:
-  const char* name() const noexcept override { return "trail"; }
+  const char* name() const noexcept override { return "granulog.file"; }
   std::string message(int code) const override {
     return code == 2 ? "locked by another program" : "not a regular file";
   }
