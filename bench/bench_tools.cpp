@@ -21,11 +21,12 @@
 #include "eventlog/event_log.h"
 #include "eventlog/events.h"
 #include "pipeline/pipeline.h"
+#include "platform/platform.h"
+#include "ports/files.h"
 #include "rawstore/raw_store.h"
 #include "scratch_folder.h"
 #include "state/run_state.h"
 #include "state/ta_classes.h"
-#include "trail/disk.h"
 
 #ifndef GRANULOG_PROGRAM
 #error "GRANULOG_PROGRAM names the built program"
@@ -60,7 +61,7 @@ state::RawRecord ValuesOf(const std::string& capture) {
 class FullArchive {
  public:
   FullArchive() {
-    trail::PosixDisk disk(false);
+    platform::Files disk(".", platform::WithoutSyncs());
     rawstore::RawStore store(disk, folder_, true);
     eventlog::EventLog log(disk, folder_);
     const trail::RecordSource com1 = trail::SerialSource("COM1", "/dev/ttyS0", "9600 8N1");

@@ -7,9 +7,10 @@
 
 #include "eventlog/event_log.h"
 #include "eventlog/events.h"
+#include "platform/platform.h"
+#include "ports/files.h"
 #include "rawstore/raw_store.h"
 #include "scratch_folder.h"
-#include "trail/disk.h"
 
 namespace {
 
@@ -35,11 +36,16 @@ class Records {
   long count_ = 0;
 };
 
+// The real files, with or without their syncs.
+platform::Files FilesSyncing(bool syncs) {
+  return platform::Files(".", syncs ? platform::FileCalls{} : platform::WithoutSyncs());
+}
+
 const trail::RecordSource kCom1 = trail::SerialSource("COM1", "/dev/ttyS0", "9600 8N1");
 
 void KeepRecord(benchmark::State& state) {
   const bench::ScratchFolder scratch("bench_trail");
-  trail::PosixDisk disk(state.range(0) != 0);
+  platform::Files disk = FilesSyncing(state.range(0) != 0);
   rawstore::RawStore store(disk, scratch.Path(), true);
   Records records;
   for (auto _ : state) {
@@ -51,7 +57,7 @@ BENCHMARK(KeepRecord)->ArgName("sync")->Arg(0)->Arg(1)->Iterations(2000);
 
 void AppendLogLine(benchmark::State& state) {
   const bench::ScratchFolder scratch("bench_trail");
-  trail::PosixDisk disk(state.range(0) != 0);
+  platform::Files disk = FilesSyncing(state.range(0) != 0);
   eventlog::EventLog log(disk, scratch.Path());
   const eventlog::Event saved = eventlog::SampleSaved(12, "AB123", std::string(64, 'a'));
   for (auto _ : state)
@@ -62,7 +68,7 @@ BENCHMARK(AppendLogLine)->ArgName("sync")->Arg(0)->Arg(1)->Iterations(5000);
 // All that a saved sample adds: keep, tie, and three log lines.
 void OneSample(benchmark::State& state) {
   const bench::ScratchFolder scratch("bench_trail");
-  trail::PosixDisk disk(state.range(0) != 0);
+  platform::Files disk = FilesSyncing(state.range(0) != 0);
   rawstore::RawStore store(disk, scratch.Path(), true);
   eventlog::EventLog log(disk, scratch.Path());
   Records records;

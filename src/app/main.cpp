@@ -12,12 +12,12 @@
 #include "commands/commands.h"
 #include "console/console.h"
 #include "platform/platform.h"
+#include "platform/trail_key.h"
 #include "runcontrol/run_control.h"
 #include "runcontrol/run_trail.h"
 #include "settings/settings.h"
 #include "state/program_end.h"
 #include "state/run_state.h"
-#include "trail/trail_key.h"
 #include "trailcheck/save_gap.h"
 
 namespace {
@@ -66,12 +66,11 @@ int RunProgram(const settings::Settings& config, const std::optional<std::string
   platform::Files files(".", {}, &brk);
   platform::SystemClock clock;
   console::Console con(*terminal, *terminal, trailed_printer);
-  trail::PosixDisk disk;
-  runcontrol::RunTrail trail(con, disk, ".", config.RawStore, serial, trail::IsoLocalNow, key);
+  runcontrol::RunTrail trail(con, files, ".", config.RawStore, serial, trail::IsoLocalNow, key);
   trailed_printer.SetTrail(&trail);
   std::optional<runcontrol::LimsDrop> lims;
   if (!config.LimsFolder.empty()) {
-    lims.emplace(files, disk, config.LimsFolder);
+    lims.emplace(files, files, config.LimsFolder);
     trail.DropForLims(&*lims);
   }
   state::RunState run;
@@ -107,7 +106,8 @@ int RunProgram(const settings::Settings& config, const std::optional<std::string
 // The settings are checked before the terminal is taken: a setting that
 // cannot be used is named on stderr and the program does not start.
 std::optional<settings::Settings> LoadSettings() {
-  const settings::Loaded loaded = settings::Load(settings::ProcessEnvironment());
+  platform::Files config_files;
+  const settings::Loaded loaded = settings::Load(settings::ProcessEnvironment(), config_files);
   if (loaded.Ok()) return loaded.Value;
   for (const std::string& problem : loaded.Problems)
     std::fprintf(stderr, "granulog: %s\n", problem.c_str());
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
   std::optional<std::string> key;
   if (!config->TrailKey.empty()) {
     try {
-      key = trail::ReadKeyFile(config->TrailKey);
+      key = platform::ReadKeyFile(config->TrailKey);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "granulog: trail_key: %s\ngranulog: not started\n", e.what());
       return 1;

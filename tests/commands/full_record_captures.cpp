@@ -7,11 +7,11 @@
 #include "archive/writer.h"
 #include "batch/capture_analysis.h"
 #include "platform/platform.h"
+#include "ports/files.h"
 #include "rawstore/raw_store.h"
 #include "state/ta_classes.h"
 #include "support/capture_variants.h"
 #include "support/tmux_session.h"
-#include "trail/disk.h"
 
 namespace fullrecordtest {
 
@@ -47,7 +47,7 @@ std::map<int, std::string> Blank(std::map<int, std::string> values) {
 
 void KeepInStore(const std::string& folder, const std::string& capture, const std::string& lab,
                  float tube, const std::string& sample_id) {
-  trail::PosixDisk disk(false);
+  platform::Files disk(".", platform::WithoutSyncs());
   rawstore::RawStore store(disk, folder, true);
   const std::string record = support::RecordPart(capture);
   const rawstore::Kept kept = store.Keep(record, trail::FileSource("MSII.DAT"));

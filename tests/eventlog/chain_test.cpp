@@ -9,14 +9,14 @@
 
 #include "eventlog/event_log.h"
 #include "eventlog/events.h"
-#include "memory_disk.h"
+#include "support/memory_folder.h"
 #include "trail/digest.h"
 
 namespace {
 
 // Five lines written by the log itself.
 std::vector<std::string> FiveLines() {
-  trail_test::MemoryDisk disk;
+  support::MemoryFolder disk;
   eventlog::EventLog log(disk, ".", [] { return std::string("2025-03-07T14:05:09+01:00"); });
   const std::string d = trail::Sha256Hex("record");
   state::RunOptions options;
@@ -148,7 +148,7 @@ TEST(VerifyChain, NamesTheFirstBrokenLine) {
 // the next run chained past the piece. `crashes` lists after how many
 // events each crash came; every event is a discarded sample of its own.
 std::string LogWithCrashes(int events, const std::vector<int>& crashes) {
-  trail_test::MemoryDisk disk;
+  support::MemoryFolder disk;
   eventlog::EventLog log(disk, ".", [] { return std::string("2025-03-07T14:05:09+01:00"); });
   for (int n = 1; n <= events; ++n) {
     log.Append(eventlog::SampleDiscarded("AB" + std::to_string(n), trail::Sha256Hex("record")));
@@ -213,7 +213,7 @@ TEST(VerifyChain, GoesOnPastALineCutOffByACrashAndStillFindsALaterChange) {
 }
 
 TEST(VerifyLogFile, AMissingLogIsAnError) {
-  trail_test::MemoryDisk disk;
+  support::MemoryFolder disk;
   try {
     eventlog::VerifyLogFile(disk, "/lab");
     FAIL();

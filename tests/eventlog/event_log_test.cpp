@@ -1,4 +1,4 @@
-// The event log on the in-memory disk: the lines it writes, the chain that
+// The event log on the in-memory files: the lines it writes, the chain that
 // links them, and what a failure to write costs.
 #include "eventlog/event_log.h"
 
@@ -8,20 +8,20 @@
 
 #include "eventlog/chain.h"
 #include "eventlog/events.h"
-#include "memory_disk.h"
+#include "support/memory_folder.h"
 #include "trail/digest.h"
 
 namespace {
 
 using eventlog::Event;
 using eventlog::EventLog;
-using trail_test::MemoryDisk;
+using support::MemoryFolder;
 
 constexpr const char* kTime = "2025-03-07T14:05:09+01:00";
 const std::string kZeros(trail::kZeroDigest);
 
 struct Log {
-  MemoryDisk disk;
+  MemoryFolder disk;
   EventLog log{disk, ".", [] { return std::string(kTime); }};
   std::string& Text() { return disk.files["GRANULOG.LOG"]; }
   std::vector<std::string> Lines() {

@@ -12,9 +12,10 @@
 
 #include "eventlog/event_log.h"
 #include "eventlog/events.h"
+#include "platform/platform.h"
+#include "ports/files.h"
 #include "support/tmux_session.h"
 #include "trail/digest.h"
-#include "trail/disk.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ std::string Rechained(std::vector<std::string> lines, std::size_t from) {
 std::string WriteKeyedLog(const support::TempDir& dir) {
   dir.Write("key", kKey);
   ::chmod(dir.File("key").c_str(), 0600);
-  trail::PosixDisk disk;
+  platform::Files disk;
   eventlog::EventLog log(disk, dir.Path(), trail::IsoLocalNow, kKey);
   state::RunOptions options;
   log.Append(eventlog::RunStarted(options, trail::FileSource("MSII.DAT"), "1.0.0"));
@@ -166,7 +167,7 @@ TEST(KeyedChain, TheHeadKeptElsewhereFindsALastLineRemoved) {
         << cut.Out;
 
     dir.Write("GRANULOG.LOG", log);
-    trail::PosixDisk disk;
+    platform::Files disk;
     eventlog::EventLog more(disk, dir.Path(), trail::IsoLocalNow,
                             *key ? std::optional<std::string>(kKey) : std::nullopt);
     more.Append(eventlog::RunEnded(0, "quit"));

@@ -8,8 +8,9 @@
 
 #include "eventlog/event_log.h"
 #include "eventlog/events.h"
+#include "platform/platform.h"
+#include "ports/files.h"
 #include "support/tmux_session.h"
-#include "trail/disk.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ Outcome Granulog(const support::TempDir& dir, const std::string& args,
 // A log of three lines in the folder "lab".
 std::string WriteLog(const support::TempDir& dir) {
   std::system(("mkdir -p '" + dir.File("lab") + "'").c_str());
-  trail::PosixDisk disk;
+  platform::Files disk;
   eventlog::EventLog log(disk, dir.File("lab"));
   state::RunOptions options;
   EXPECT_EQ(log.Append(eventlog::RunStarted(options, trail::FileSource("MSII.DAT"), "1.0.0")),
@@ -70,7 +71,7 @@ TEST(LogVerifyCommand, ALineCutOffByACrashIsNamedAndTheRestStillChecked) {
   const std::string lab = WriteLog(dir);
   std::string text = *dir.Read("lab/GRANULOG.LOG");
   dir.Write("lab/GRANULOG.LOG", text.substr(0, text.size() - 40));
-  trail::PosixDisk disk;
+  platform::Files disk;
   eventlog::EventLog log(disk, lab);
   for (const char* sample : {"AB1", "AB2"})
     EXPECT_EQ(log.Append(eventlog::SampleDiscarded(sample, std::string(64, 'a'))), std::nullopt);

@@ -7,8 +7,9 @@
 #include <iterator>
 #include <string>
 
+#include "platform/platform.h"
+#include "ports/files.h"
 #include "rawstore/raw_store.h"
-#include "trail/disk.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
   }
   std::ifstream in(argv[2], std::ios::binary);
   const std::string record((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  trail::PosixDisk disk;
+  platform::Files disk;
   rawstore::RawStore store(disk, argv[1], true);
   const rawstore::Kept kept =
       store.Keep(record, trail::SerialSource("COM1", "/dev/ttyS0", "9600 8N1"));

@@ -1,4 +1,4 @@
-// The raw store on the in-memory disk: what it writes and in which order,
+// The raw store on the in-memory files: what it writes and in which order,
 // the manifest's lines, the lookups, and a failure at each call.
 #include "rawstore/raw_store.h"
 
@@ -10,9 +10,9 @@
 #include <system_error>
 
 #include "eventlog/chain.h"
-#include "memory_disk.h"
 #include "rawdata/record_scan.h"
 #include "rawstore/stored_records.h"
+#include "support/memory_folder.h"
 #include "trail/digest.h"
 
 namespace {
@@ -21,7 +21,7 @@ using rawstore::Kept;
 using rawstore::RawStore;
 using rawstore::RecordState;
 using rawstore::StoredRecords;
-using trail_test::MemoryDisk;
+using support::MemoryFolder;
 
 constexpr const char* kTime = "2025-03-07T14:05:09+01:00";
 
@@ -54,7 +54,7 @@ std::string Unchained(const std::string& manifest) {
 trail::RecordSource Com1() { return trail::SerialSource("COM1", "/dev/ttyS0", "9600 8N1"); }
 
 struct Store {
-  MemoryDisk disk;
+  MemoryFolder disk;
   RawStore store{disk, ".", true, [] { return std::string(kTime); }};
 };
 
@@ -204,7 +204,7 @@ TEST(RawStore, AStoredFileOfAnotherSizeIsReplacedUnreadAndAnOversizedOneIsRefuse
 }
 
 TEST(RawStore, TurnedOffItWritesNothingButStillGivesTheDigest) {
-  MemoryDisk disk;
+  MemoryFolder disk;
   RawStore store(disk, ".", false);
   const Kept kept = store.Keep(kRecordA, Com1());
   EXPECT_EQ(kept.Digest, trail::Sha256Hex(kRecordA));
@@ -286,7 +286,7 @@ TEST(RawStore, AFailedTieOrDiscardIsAMessageAndTheManifestStaysWhole) {
 }
 
 TEST(StoredRecords, ReadsPastLinesItCannotUse) {
-  MemoryDisk disk;
+  MemoryFolder disk;
   const std::string d = trail::Sha256Hex("x");
   const std::string t = kTime;
   disk.files["RAW/MANIFEST.TXT"] = t + " tied sha256=" + d + " archive=4 lab=A1\n" +  //
@@ -309,7 +309,7 @@ TEST(StoredRecords, ReadsPastLinesItCannotUse) {
 // A tie line cut short by a crash (archive=1 of archive=12 lab=AB12) is no
 // tie: it would name another sample.
 TEST(StoredRecords, ATieWithoutItsLabNumberIsNoTie) {
-  MemoryDisk disk;
+  MemoryFolder disk;
   const std::string d = trail::Sha256Hex("x");
   const std::string t = kTime;
   disk.files["RAW/MANIFEST.TXT"] = t + " tied sha256=" + d + " archive=5 lab=A2\n" +  //
@@ -322,7 +322,7 @@ TEST(StoredRecords, ATieWithoutItsLabNumberIsNoTie) {
 }
 
 TEST(StoredRecords, AStoreNeverWrittenIsEmpty) {
-  MemoryDisk disk;
+  MemoryFolder disk;
   const StoredRecords stored = StoredRecords::Load(disk, "/lab");
   EXPECT_TRUE(stored.Saved().empty());
   EXPECT_EQ(stored.Check(trail::Sha256Hex("x")).Path, "/lab/RAW/" + trail::Sha256Hex("x") + ".raw");
@@ -344,7 +344,7 @@ TEST(StoredRecords, TheRecordAShortCaptureWasAnalysedFrom) {
   const std::string t = kTime;
   const std::string w = trail::Sha256Hex(whole), s = trail::Sha256Hex(short_one);
   auto store = [&](const std::string& manifest) {
-    auto disk = std::make_unique<MemoryDisk>();
+    auto disk = std::make_unique<MemoryFolder>();
     disk->files["RAW/" + w + ".raw"] = whole;
     disk->files["RAW/" + s + ".raw"] = short_one;
     disk->files["RAW/MANIFEST.TXT"] = manifest;
@@ -389,7 +389,7 @@ TEST(StoredRecords, TheRecordAShortCaptureWasAnalysedFrom) {
       << l.Note;
 
   // A store that keeps the record used names it on the kept line.
-  MemoryDisk disk;
+  MemoryFolder disk;
   RawStore writer(disk, ".", true, [] { return std::string(kTime); });
   const Kept k = writer.Keep(short_one, trail::FileSource("MSII.DAT"), whole);
   writer.TieToArchive(k, 1, "AB1");
@@ -402,7 +402,7 @@ TEST(StoredRecords, TheRecordAShortCaptureWasAnalysedFrom) {
 
 // A manifest of blank lines: the first are named, the rest counted.
 TEST(StoredRecords, NamesTheFirstUnreadableLinesAndCountsTheRest) {
-  MemoryDisk disk;
+  MemoryFolder disk;
   disk.files["RAW/MANIFEST.TXT"] = std::string(1000, '\n');
   const StoredRecords stored = StoredRecords::Load(disk, ".");
   ASSERT_EQ(stored.Problems().size(), StoredRecords::kMaxNamedProblems);
@@ -417,7 +417,7 @@ TEST(StoredRecords, NamesTheFirstUnreadableLinesAndCountsTheRest) {
 // record that came before it, and a later tie of the same archive number
 // is the one found.
 TEST(StoredRecords, EachLineKeepsItsOwnSourceAndTheTieItsKeptLine) {
-  MemoryDisk disk;
+  MemoryFolder disk;
   const std::string a = trail::Sha256Hex(kRecordA), b = trail::Sha256Hex(kRecordB);
   const std::string com1 = " bytes=18 port=COM1 device=/dev/ttyS0 line=\"9600 8N1\"\n";
   disk.files["RAW/MANIFEST.TXT"] =

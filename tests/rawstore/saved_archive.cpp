@@ -19,10 +19,10 @@
 #include "archive/writer.h"
 #include "batch/capture_analysis.h"
 #include "platform/platform.h"
+#include "ports/files.h"
 #include "rawstore/raw_store.h"
 #include "state/ta_classes.h"
 #include "support/capture_variants.h"
-#include "trail/disk.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
   const std::string capture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const int first = std::stoi(argv[4]), count = std::stoi(argv[5]), variant = std::stoi(argv[7]);
   const bool tie = std::string(argv[6]) == "1";
-  trail::PosixDisk disk(false);
+  platform::Files disk(".", platform::WithoutSyncs());
   rawstore::RawStore store(disk, folder, true);
   platform::Files files(folder);
   const state::TextTable labels{};

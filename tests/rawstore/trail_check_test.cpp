@@ -13,9 +13,10 @@
 
 #include "eventlog/event_log.h"
 #include "eventlog/events.h"
+#include "platform/platform.h"
+#include "ports/files.h"
 #include "rawstore/stored_records.h"
 #include "support/tmux_session.h"
-#include "trail/disk.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ std::string SaveSix(const support::TempDir& dir) {
                               "/demo/MS_LABEL.DAT' '" + folder + "/' && '" SAVED_ARCHIVE "' '" +
                               folder + "' '" + support::SourceDir() + "/demo/MSII.DAT' AB 1 6 1 1";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  trail::PosixDisk disk;
+  platform::Files disk;
   const rawstore::StoredRecords stored = rawstore::StoredRecords::Load(disk, folder);
   eventlog::EventLog log(disk, folder);
   for (const rawstore::StoredRecord& r : stored.Saved())
@@ -80,7 +81,7 @@ TEST(VerifyTrail, EachInconsistencyNamedCleanFolderInOneLine) {
       {"clean", [](const auto&, const auto&) {}, {}},
       {"forged save of a seventh sample",
        [](const support::TempDir& dir, const rawstore::StoredRecords& stored) {
-         trail::PosixDisk disk;
+         platform::Files disk;
          eventlog::EventLog(disk, dir.File("lab"))
              .Append(eventlog::SampleSaved(7, "AB7", stored.Saved()[0].Digest));
        },
@@ -124,7 +125,7 @@ TEST(VerifyTrail, EachInconsistencyNamedCleanFolderInOneLine) {
     SCOPED_TRACE(c.name);
     support::TempDir dir;
     const std::string folder = SaveSix(dir);
-    trail::PosixDisk disk;
+    platform::Files disk;
     const rawstore::StoredRecords stored = rawstore::StoredRecords::Load(disk, folder);
     ASSERT_EQ(stored.Saved().size(), 6u);
     c.apply(dir, stored);

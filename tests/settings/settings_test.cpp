@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "platform/platform.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -45,7 +46,10 @@ class SettingsTest : public ::testing::Test {
     home_.Write(".config/granulog/granulog.conf", text);
   }
   void WriteSystemFile(const std::string& text) const { home_.Write("etc-granulog.conf", text); }
-  Loaded Load() const { return settings::Load(Env()); }
+  Loaded Load() const {
+    platform::Files files;
+    return settings::Load(Env(), files);
+  }
 
   support::TempDir home_;
   std::map<std::string, std::string> env_;

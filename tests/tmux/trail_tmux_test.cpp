@@ -15,13 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+#include "ports/files.h"
 #include "pty_instrument.h"
 #include "rawstore/stored_records.h"
 #include "run_driver.h"
 #include "support/capture_variants.h"
 #include "support/log_events.h"
 #include "trail/digest.h"
-#include "trail/disk.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ void CheckTrail(const support::TempDir& dir, const std::vector<std::string>& rec
     files += e.path().extension() == ".raw" ? 1 : 0;
   EXPECT_EQ(files, std::set<std::string>(digests.begin(), digests.end()).size());
 
-  trail::PosixDisk disk;
+  platform::Files disk;
   const rawstore::StoredRecords stored = rawstore::StoredRecords::Load(disk, folder);
   EXPECT_TRUE(stored.Problems().empty());
   ASSERT_EQ(stored.Saved().size(), 2u);

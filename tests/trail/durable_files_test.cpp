@@ -1,4 +1,4 @@
-// Crash-safe whole files and durable appends on the disk seam: the order
+// Crash-safe whole files and durable appends on the in-memory files: the order
 // of the calls, and what a failure at each call leaves behind.
 #include "trail/durable_files.h"
 
@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "memory_disk.h"
+#include "support/memory_folder.h"
 
 namespace {
 
-using trail_test::MemoryDisk;
+using support::MemoryFolder;
 
-void WriteRecord(MemoryDisk& disk) {
+void WriteRecord(MemoryFolder& disk) {
   trail::WriteWholeFile(disk, "RAW", "RAW/.r.tmp", "RAW/r.raw", "\x02record");
 }
 
 TEST(WriteWholeFile, WritesSyncsRenamesThenSyncsTheFolder) {
-  MemoryDisk disk;
+  MemoryFolder disk;
   WriteRecord(disk);
   EXPECT_EQ(disk.files.at("RAW/r.raw"), "\x02record");
   EXPECT_EQ(disk.files.count("RAW/.r.tmp"), 0u);
@@ -33,7 +33,7 @@ TEST(WriteWholeFile, WritesSyncsRenamesThenSyncsTheFolder) {
 TEST(WriteWholeFile, AFailureAtAnyCallLeavesNoPartFileUnderTheName) {
   for (int at = 1; at <= 5; ++at) {
     for (std::size_t partial : {std::size_t{0}, std::size_t{3}}) {
-      MemoryDisk disk;
+      MemoryFolder disk;
       disk.fail_at = at;
       disk.partial = partial;
       EXPECT_THROW(WriteRecord(disk), std::system_error) << "call " << at;
@@ -51,7 +51,7 @@ TEST(WriteWholeFile, AFailureAtAnyCallLeavesNoPartFileUnderTheName) {
 }
 
 // A file written piece by piece, as a tool writes its output.
-void WritePieces(MemoryDisk& disk, bool commit) {
+void WritePieces(MemoryFolder& disk, bool commit) {
   trail::ReplacingFile file(disk, "out", "out/.a.csv.part", "out/a.csv", {0640, true});
   file.File().Write("one,");
   file.File().Write("two\n");
@@ -59,7 +59,7 @@ void WritePieces(MemoryDisk& disk, bool commit) {
 }
 
 TEST(ReplacingFile, TakesTheNamesPlaceOnlyWhenCommitted) {
-  MemoryDisk disk;
+  MemoryFolder disk;
   disk.files["out/a.csv"] = "older";
   WritePieces(disk, false);
   EXPECT_EQ(disk.files.at("out/a.csv"), "older");
@@ -86,7 +86,7 @@ TEST(ReplacingFile, AFailureAtAnyCallKeepsTheOldFileAndNoTemporaryOne) {
   for (int at = 1; at <= 6; ++at) {
     for (bool keep_failing : {false, true}) {
       SCOPED_TRACE("call " + std::to_string(at) + (keep_failing ? ", and every one after" : ""));
-      MemoryDisk disk;
+      MemoryFolder disk;
       disk.files["out/a.csv"] = "older";
       disk.fail_at = at;
       disk.error = EIO;
@@ -111,7 +111,7 @@ TEST(ReplacingFile, AFailureAtAnyCallKeepsTheOldFileAndNoTemporaryOne) {
 }
 
 TEST(MakeFolders, AFolderItMakesIsMadeDurableInItsParent) {
-  MemoryDisk disk;
+  MemoryFolder disk;
   disk.folders.insert("lab");
   trail::MakeFolders(disk, "lab/out/");
   EXPECT_EQ(disk.Changes(), (std::vector<std::string>{"mkdir lab/out", "syncdir lab"}));
@@ -135,7 +135,7 @@ TEST(ReplacingFile, NamesBesideAFile) {
   }
 }
 
-std::string Append(MemoryDisk& disk, const std::string& line, trail::FileTail* seen = nullptr) {
+std::string Append(MemoryFolder& disk, const std::string& line, trail::FileTail* seen = nullptr) {
   trail::AppendLine(disk, "RAW", "RAW/M", [&](const trail::FileTail& tail) {
     if (seen) *seen = tail;
     return line;
@@ -144,7 +144,7 @@ std::string Append(MemoryDisk& disk, const std::string& line, trail::FileTail* s
 }
 
 TEST(AppendLine, GivesTheLastLineAndAddsWholeLines) {
-  MemoryDisk disk;
+  MemoryFolder disk;
   trail::FileTail tail;
   EXPECT_EQ(Append(disk, "one", &tail), "one\n");
   EXPECT_EQ(tail.Size, 0);
@@ -161,7 +161,7 @@ TEST(AppendLine, GivesTheLastLineAndAddsWholeLines) {
 }
 
 TEST(AppendLine, EndsALineThatWasCutOffBeforeAddingItsOwn) {
-  MemoryDisk disk;
+  MemoryFolder disk;
   disk.files["RAW/M"] = "one\ntw";
   trail::FileTail tail;
   EXPECT_EQ(Append(disk, "three", &tail), "one\ntw\nthree\n");
@@ -173,7 +173,7 @@ TEST(AppendLine, FindsALongLastLineAcrossTheReadBlocks) {
   for (std::size_t length : {4095u, 4096u, 4097u, 8191u, 8192u, 8193u, 100000u}) {
     for (bool ended : {true, false}) {
       SCOPED_TRACE(std::to_string(length) + (ended ? " ended" : " cut off"));
-      MemoryDisk disk;
+      MemoryFolder disk;
       std::string last(length, 'x');
       last[0] = 'a';
       last.back() = 'z';
@@ -187,7 +187,7 @@ TEST(AppendLine, FindsALongLastLineAcrossTheReadBlocks) {
 }
 
 TEST(AppendLine, ALastLineTooLongToBeOursIsRefusedUnread) {
-  MemoryDisk disk;
+  MemoryFolder disk;
   const std::string before = "one\n" + std::string(trail::kMaxLastLineBytes + 1, 'x');
   disk.files["RAW/M"] = before;
   try {
@@ -205,7 +205,7 @@ TEST(AppendLine, ALastLineTooLongToBeOursIsRefusedUnread) {
 }
 
 TEST(ReadBounded, ReadsAFileUpToItsBoundAndRefusesALargerOneUnread) {
-  MemoryDisk disk;
+  MemoryFolder disk;
   EXPECT_EQ(trail::ReadBounded(disk, "RAW/none", 10), std::nullopt);
   const std::string big(200000, 'b');  // several read blocks
   disk.files["RAW/big"] = big;
@@ -227,7 +227,7 @@ TEST(ReadBounded, ReadsAFileUpToItsBoundAndRefusesALargerOneUnread) {
 TEST(AppendLine, AFailedWriteOrSyncIsCutBack) {
   // The calls of an append to an existing file: open, size, read, write, sync.
   for (int at : {4, 5}) {
-    MemoryDisk disk;
+    MemoryFolder disk;
     disk.files["RAW/M"] = "one\n";
     disk.fail_at = at;
     disk.partial = 2;
@@ -242,19 +242,19 @@ namespace {
 
 // A disk whose files have grown since their size was taken: each tells the
 // size it had before.
-class GrownDisk : public MemoryDisk {
+class GrownDisk : public MemoryFolder {
  public:
   std::int64_t told = 0;
-  std::unique_ptr<trail::DiskFile> OpenReading(const std::string& path) override {
-    std::unique_ptr<trail::DiskFile> file = MemoryDisk::OpenReading(path);
+  std::unique_ptr<ports::DiskFile> OpenReading(const std::string& path) override {
+    std::unique_ptr<ports::DiskFile> file = MemoryFolder::OpenReading(path);
     if (!file) return file;
     return std::make_unique<Told>(std::move(file), told);
   }
 
  private:
-  class Told : public trail::DiskFile {
+  class Told : public ports::DiskFile {
    public:
-    Told(std::unique_ptr<trail::DiskFile> file, std::int64_t size)
+    Told(std::unique_ptr<ports::DiskFile> file, std::int64_t size)
         : file_(std::move(file)), size_(size) {}
     void Write(std::string_view bytes) override { file_->Write(bytes); }
     void Sync() override { file_->Sync(); }
@@ -265,7 +265,7 @@ class GrownDisk : public MemoryDisk {
     void Truncate(std::int64_t length) override { file_->Truncate(length); }
 
    private:
-    std::unique_ptr<trail::DiskFile> file_;
+    std::unique_ptr<ports::DiskFile> file_;
     std::int64_t size_;
   };
 };

@@ -1,4 +1,5 @@
-// The real disk: folders, new files, appends and reads on real files.
+// The real files of the raw store, the event log and the tools: folders,
+// new files, appends and reads on real files.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/platform.h"
 #include "support/tmux_session.h"
 #include "trail/disk.h"
 #include "trail/durable_files.h"
@@ -23,9 +25,9 @@ int ErrorOf(const std::function<void()>& call) {
   return 0;
 }
 
-TEST(PosixDisk, FoldersFilesAndTheirFailures) {
+TEST(DiskFiles, FoldersFilesAndTheirFailures) {
   support::TempDir dir;
-  trail::PosixDisk disk;
+  platform::Files disk;
   const std::string raw = dir.File("RAW");
   EXPECT_TRUE(disk.MakeFolder(raw));
   EXPECT_FALSE(disk.MakeFolder(raw));
@@ -39,11 +41,11 @@ TEST(PosixDisk, FoldersFilesAndTheirFailures) {
   EXPECT_EQ(disk.OpenReading(raw + "/none"), nullptr);
   EXPECT_EQ(ErrorOf([&] { disk.OpenReading(raw); }), EISDIR);
 
-  trail::OpenedForAppend first = disk.OpenAppending(raw + "/M");
+  ports::OpenedForAppend first = disk.OpenAppending(raw + "/M");
   EXPECT_TRUE(first.Created);
   first.File->Write("one\n");
   first.File.reset();
-  trail::OpenedForAppend second = disk.OpenAppending(raw + "/M");
+  ports::OpenedForAppend second = disk.OpenAppending(raw + "/M");
   EXPECT_FALSE(second.Created);
   second.File->Write("two\n");
   second.File->Sync();
@@ -55,9 +57,9 @@ TEST(PosixDisk, FoldersFilesAndTheirFailures) {
 
 // A pipe, a device or a socket under a trail file's name is refused at once
 // by name: never waited on, never read.
-TEST(PosixDisk, ANameThatIsNotARegularFileIsRefusedWithoutWaiting) {
+TEST(DiskFiles, ANameThatIsNotARegularFileIsRefusedWithoutWaiting) {
   support::TempDir dir;
-  trail::PosixDisk disk;
+  platform::Files disk;
   ASSERT_EQ(::mkfifo(dir.File("pipe").c_str(), 0644), 0);
   ASSERT_EQ(::symlink("/dev/zero", dir.File("zero").c_str()), 0);
   dir.Write("plain", "x");
@@ -69,23 +71,23 @@ TEST(PosixDisk, ANameThatIsNotARegularFileIsRefusedWithoutWaiting) {
       disk.OpenReading(path);
       FAIL();
     } catch (const std::system_error& e) {
-      EXPECT_EQ(e.code(), trail::NotRegularFile());
+      EXPECT_EQ(e.code(), ports::NotRegularFile());
       EXPECT_EQ(std::string(e.what()), path + ": not a regular file");
     }
     EXPECT_THROW(disk.OpenAppending(path), std::system_error);
   }
   EXPECT_EQ(ErrorOf([&] { disk.OpenAppending(dir.File("pipe")); }),
-            trail::NotRegularFile().value());
+            ports::NotRegularFile().value());
   // A link to a regular file is that file.
   EXPECT_EQ(disk.OpenReading(dir.File("link"))->ReadAt(0, 10), "x");
 }
 
-TEST(PosixDisk, ANewFileHasTheModeAskedFor) {
+TEST(DiskFiles, ANewFileHasTheModeAskedFor) {
   support::TempDir dir;
-  trail::PosixDisk disk;
+  platform::Files disk;
   const mode_t mask = ::umask(022);
   struct Case {
-    trail::FileMode mode;
+    ports::FileMode mode;
     unsigned want;
   };
   int n = 0;
@@ -100,9 +102,9 @@ TEST(PosixDisk, ANewFileHasTheModeAskedFor) {
   ::umask(mask);
 }
 
-TEST(PosixDisk, MakesTheFoldersMissingOnTheWay) {
+TEST(DiskFiles, MakesTheFoldersMissingOnTheWay) {
   support::TempDir dir;
-  trail::PosixDisk disk;
+  platform::Files disk;
   trail::MakeFolders(disk, dir.File("a/b/c"));
   EXPECT_TRUE(std::filesystem::is_directory(dir.File("a/b/c")));
   trail::MakeFolders(disk, dir.File("a/b/c/"));
@@ -114,13 +116,38 @@ TEST(PosixDisk, MakesTheFoldersMissingOnTheWay) {
         << in_the_way;
 }
 
-TEST(PosixDisk, ErrorsNameThePath) {
-  trail::PosixDisk disk;
+TEST(DiskFiles, ErrorsNameThePath) {
+  platform::Files disk;
   try {
     disk.CreateNew("/nonexistent-folder/x");
     FAIL();
   } catch (const std::system_error& e) {
     EXPECT_STREQ(e.what(), "/nonexistent-folder/x: No such file or directory");
+  }
+}
+
+// Files of another folder than the current one take a relative path inside
+// that folder, as the record files take their names, and an absolute path
+// as it is; failures name the path as it was reached.
+TEST(DiskFiles, ARelativePathIsInsideTheFolderOfTheFiles) {
+  support::TempDir dir;
+  platform::Files files(dir.Path());
+  EXPECT_TRUE(files.MakeFolder("RAW"));
+  trail::WriteWholeFile(files, "RAW", "RAW/a.tmp", "RAW/a.raw", "bytes");
+  EXPECT_EQ(dir.Read("RAW/a.raw"), "bytes");
+  EXPECT_EQ(files.OpenReading(dir.File("RAW/a.raw"))->ReadAt(0, 10), "bytes");
+  files.OpenAppending("RAW/M").File->Write("one\n");
+  EXPECT_EQ(dir.Read("RAW/M"), "one\n");
+  files.Rename("RAW/M", "RAW/N");
+  files.Remove("RAW/a.raw");
+  files.SyncFolder("");
+  EXPECT_FALSE(dir.Read("RAW/a.raw").has_value());
+  EXPECT_EQ(dir.Read("RAW/N"), "one\n");
+  try {
+    files.CreateNew("none/x");
+    FAIL();
+  } catch (const std::system_error& e) {
+    EXPECT_EQ(std::string(e.what()), dir.File("none/x") + ": No such file or directory");
   }
 }
 

@@ -14,8 +14,8 @@ constexpr std::string_view kLineSettings = "9600 8N1";
 
 }  // namespace
 
-RunTrail::RunTrail(console::Console& con, trail::Disk& disk, std::string folder, bool raw_store,
-                   const console::SerialPorts& serial, trail::NowText now,
+RunTrail::RunTrail(console::Console& con, ports::FileSystem& disk, std::string folder,
+                   bool raw_store, const console::SerialPorts& serial, trail::NowText now,
                    const std::optional<std::string>& key)
     : con_(con),
       serial_(serial),

@@ -18,7 +18,7 @@ namespace {
 using trail::ReadLine;
 
 // The text of a log in memory, for the check of a text.
-class TextFile : public trail::DiskFile {
+class TextFile : public ports::DiskFile {
  public:
   explicit TextFile(std::string_view text) : text_(text) {}
   void Write(std::string_view) override {}
@@ -50,7 +50,7 @@ std::string Expected(const ReadLine* before, bool keyed, const std::string* key)
 
 class Checker {
  public:
-  Checker(trail::DiskFile& file, const ChainOptions& options)
+  Checker(ports::DiskFile& file, const ChainOptions& options)
       : options_(options), reader_(file, options.Key) {}
 
   ChainReport Run();
@@ -229,7 +229,7 @@ ChainReport Checker::Run() {
 
 }  // namespace
 
-ChainReport VerifyChainFile(trail::DiskFile& file, const ChainOptions& options) {
+ChainReport VerifyChainFile(ports::DiskFile& file, const ChainOptions& options) {
   return Checker(file, options).Run();
 }
 
@@ -238,8 +238,9 @@ ChainReport VerifyChain(std::string_view text, const ChainOptions& options) {
   return VerifyChainFile(file, options);
 }
 
-ChainReport VerifyChainAt(trail::Disk& disk, const std::string& path, const ChainOptions& options) {
-  const std::unique_ptr<trail::DiskFile> file = disk.OpenReading(path);
+ChainReport VerifyChainAt(ports::FileSystem& disk, const std::string& path,
+                          const ChainOptions& options) {
+  const std::unique_ptr<ports::DiskFile> file = disk.OpenReading(path);
   if (!file) throw std::system_error(ENOENT, std::generic_category(), path);
   if (file->Size() > trail::kMaxTextFileBytes)
     throw std::system_error(
@@ -248,7 +249,7 @@ ChainReport VerifyChainAt(trail::Disk& disk, const std::string& path, const Chai
   return VerifyChainFile(*file, options);
 }
 
-ChainReport VerifyLogFile(trail::Disk& disk, const std::string& folder,
+ChainReport VerifyLogFile(ports::FileSystem& disk, const std::string& folder,
                           const ChainOptions& options) {
   return VerifyChainAt(disk, LogPath(folder), options);
 }

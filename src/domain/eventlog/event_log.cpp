@@ -6,6 +6,7 @@
 
 #include "chain_fields.h"
 #include "trail/digest.h"
+#include "trail/disk.h"
 #include "trail/durable_files.h"
 #include "trail/line_hash.h"
 
@@ -56,7 +57,7 @@ std::vector<trail::Field> NextChainFields(const trail::FileTail& tail, const std
 
 bool EndsInChainFields(const trail::Line& line) { return LinkOf(line).has_value(); }
 
-EventLog::EventLog(trail::Disk& disk, std::string folder, trail::NowText now,
+EventLog::EventLog(ports::FileSystem& disk, std::string folder, trail::NowText now,
                    std::optional<std::string> key)
     : disk_(disk),
       folder_(std::move(folder)),

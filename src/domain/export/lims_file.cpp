@@ -89,7 +89,7 @@ LimsOutcome MakeLimsFile(const archive::SampleValues& s) {
   return {LimsFile{name + number + ".csv", Line(LimsKeywords(s)) + Line(row)}, {}};
 }
 
-std::string DropLimsFile(trail::Disk& disk, const std::string& folder, const LimsFile& file) {
+std::string DropLimsFile(ports::FileSystem& disk, const std::string& folder, const LimsFile& file) {
   const std::string path = folder + "/" + file.Name;
   const std::string temp = trail::HiddenBeside(path, ".part");
   disk.Remove(temp);  // left by a run that stopped while writing it

@@ -9,6 +9,7 @@
 #include "eventlog/event_log.h"
 #include "manifest.h"
 #include "trail/digest.h"
+#include "trail/disk.h"
 #include "trail/durable_files.h"
 
 namespace rawstore {
@@ -23,8 +24,8 @@ std::string Lower(std::string_view text) {
 
 // Whether the store already holds exactly these bytes under this name; a
 // file of another size is not read at all.
-bool AlreadyKept(trail::Disk& disk, const std::string& path, std::string_view record) {
-  std::unique_ptr<trail::DiskFile> file = disk.OpenReading(path);
+bool AlreadyKept(ports::FileSystem& disk, const std::string& path, std::string_view record) {
+  std::unique_ptr<ports::DiskFile> file = disk.OpenReading(path);
   if (file == nullptr || file->Size() != static_cast<std::int64_t>(record.size())) return false;
   return file->ReadAt(0, record.size()) == record;
 }
@@ -45,7 +46,7 @@ std::string ManifestPath(std::string_view folder) {
   return trail::PathIn(trail::PathIn(folder, kFolderName), kManifestName);
 }
 
-RawStore::RawStore(trail::Disk& disk, std::string folder, bool enabled, trail::NowText now,
+RawStore::RawStore(ports::FileSystem& disk, std::string folder, bool enabled, trail::NowText now,
                    std::optional<std::string> key)
     : disk_(disk),
       folder_(std::move(folder)),

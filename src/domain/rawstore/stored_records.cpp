@@ -57,10 +57,10 @@ int ScanOver(std::string_view bytes, state::RawRecord& values) {
 
 }  // namespace
 
-StoredRecords StoredRecords::Load(trail::Disk& disk, const std::string& folder) {
+StoredRecords StoredRecords::Load(ports::FileSystem& disk, const std::string& folder) {
   StoredRecords out(disk, folder);
   const std::string path = ManifestPath(folder);
-  const std::unique_ptr<trail::DiskFile> file = disk.OpenReading(path);
+  const std::unique_ptr<ports::DiskFile> file = disk.OpenReading(path);
   if (!file) return out;
   if (file->Size() > trail::kMaxTextFileBytes)
     throw std::system_error(
@@ -222,7 +222,7 @@ std::vector<StoredRecord> StoredRecords::ByLabNumber(std::string_view lab_number
   return out;
 }
 
-RecordCheck CheckRecord(trail::Disk& disk, std::string_view folder, std::string_view digest) {
+RecordCheck CheckRecord(ports::FileSystem& disk, std::string_view folder, std::string_view digest) {
   RecordCheck check;
   check.Path = RecordPath(folder, digest);
   std::optional<std::string> bytes = trail::ReadBounded(disk, check.Path, kMaxRecordFileBytes);

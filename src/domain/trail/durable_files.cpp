@@ -16,7 +16,7 @@ std::system_error TooLarge(const std::string& path, const std::string& what) {
 // The last line of a file of `size` bytes, read backwards in blocks until
 // the line end before it is found. The blocks are joined once, so a long
 // last line costs its length and no more.
-FileTail ReadTail(DiskFile& file, const std::string& path, std::int64_t size) {
+FileTail ReadTail(ports::DiskFile& file, const std::string& path, std::int64_t size) {
   FileTail tail;
   tail.Size = size;
   tail.File = &file;
@@ -51,8 +51,8 @@ FileTail ReadTail(DiskFile& file, const std::string& path, std::int64_t size) {
 
 }  // namespace
 
-ReplacingFile::ReplacingFile(Disk& disk, std::string folder, std::string temp_path,
-                             std::string final_path, FileMode mode)
+ReplacingFile::ReplacingFile(ports::FileSystem& disk, std::string folder, std::string temp_path,
+                             std::string final_path, ports::FileMode mode)
     : disk_(disk),
       folder_(std::move(folder)),
       temp_path_(std::move(temp_path)),
@@ -91,7 +91,7 @@ std::string HiddenBeside(std::string_view path, std::string_view suffix) {
   return out.append(".").append(path.substr(name)).append(suffix);
 }
 
-void MakeFolders(Disk& disk, std::string_view path, unsigned mode) {
+void MakeFolders(ports::FileSystem& disk, std::string_view path, unsigned mode) {
   while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
   const std::string folder(path);
   const std::string parent = FolderOf(folder);
@@ -107,17 +107,18 @@ void MakeFolders(Disk& disk, std::string_view path, unsigned mode) {
   if (made) disk.SyncFolder(parent);
 }
 
-void WriteWholeFile(Disk& disk, const std::string& folder, const std::string& temp_path,
-                    const std::string& final_path, std::string_view bytes) {
+void WriteWholeFile(ports::FileSystem& disk, const std::string& folder,
+                    const std::string& temp_path, const std::string& final_path,
+                    std::string_view bytes) {
   ReplacingFile file(disk, folder, temp_path, final_path);
   file.File().Write(bytes);
   file.Commit();
 }
 
-void AppendLine(Disk& disk, const std::string& folder, const std::string& path,
+void AppendLine(ports::FileSystem& disk, const std::string& folder, const std::string& path,
                 const std::function<std::string(const FileTail&)>& make_line) {
-  OpenedForAppend opened = disk.OpenAppending(path);
-  DiskFile& file = *opened.File;
+  ports::OpenedForAppend opened = disk.OpenAppending(path);
+  ports::DiskFile& file = *opened.File;
   const std::int64_t size = file.Size();
   const FileTail tail = ReadTail(file, path, size);
   std::string bytes = tail.Terminated ? "" : "\n";
@@ -137,8 +138,9 @@ void AppendLine(Disk& disk, const std::string& folder, const std::string& path,
   }
 }
 
-std::optional<std::string> ReadBounded(Disk& disk, const std::string& path, std::int64_t limit) {
-  std::unique_ptr<DiskFile> file = disk.OpenReading(path);
+std::optional<std::string> ReadBounded(ports::FileSystem& disk, const std::string& path,
+                                       std::int64_t limit) {
+  std::unique_ptr<ports::DiskFile> file = disk.OpenReading(path);
   if (!file) return std::nullopt;
   auto too_large = [&] { return TooLarge(path, "more than " + std::to_string(limit) + " bytes"); };
   const std::int64_t size = file->Size();

@@ -7,12 +7,12 @@ constexpr std::size_t kBlock = 64 * 1024;
 
 }  // namespace
 
-LineReader::LineReader(DiskFile& file, const std::string* key, std::size_t max_line)
+LineReader::LineReader(ports::DiskFile& file, const std::string* key, std::size_t max_line)
     : file_(file), max_line_(max_line) {
   hash_.emplace(key);
 }
 
-LineReader::LineReader(DiskFile& file, NoDigests, std::size_t max_line)
+LineReader::LineReader(ports::DiskFile& file, NoDigests, std::size_t max_line)
     : file_(file), max_line_(max_line) {}
 
 std::optional<ReadLine> LineReader::Next() {

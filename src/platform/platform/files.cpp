@@ -28,22 +28,23 @@ FileCalls WithDefaults(FileCalls calls) {
       return ::ftruncate(fd, static_cast<off_t>(length));
     };
   if (!calls.Fdatasync) calls.Fdatasync = [](int fd) { return ::fdatasync(fd); };
+  if (!calls.Fsync) calls.Fsync = [](int fd) { return ::fsync(fd); };
   return calls;
 }
 
 // "name: not a regular file" for a device, a FIFO or a socket.
-class NotRegularCategory : public std::error_category {
- public:
-  const char* name() const noexcept override { return "granulog.file"; }
-  std::string message(int) const override { return "not a regular file"; }
-};
-
 std::system_error NotRegularFile(const std::string& path) {
-  static const NotRegularCategory category;
-  return std::system_error(1, category, path);
+  return std::system_error(ports::NotRegularFile(), path);
 }
 
 }  // namespace
+
+FileCalls WithoutSyncs() {
+  FileCalls calls;
+  calls.Fdatasync = [](int) { return 0; };
+  calls.Fsync = [](int) { return 0; };
+  return calls;
+}
 
 Files::Files(std::string folder, FileCalls calls, const BreakSignal* brk)
     : folder_(std::move(folder)), calls_(WithDefaults(std::move(calls))), brk_(brk) {}

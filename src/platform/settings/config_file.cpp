@@ -16,7 +16,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "trail/disk.h"
+#include "ports/files.h"
 #include "trail/durable_files.h"
 
 namespace settings {
@@ -104,11 +104,11 @@ constexpr std::int64_t kMaxConfigBytes = std::int64_t{1} << 20;
 // `error` holds the reason). Only a regular file is read: a device or a
 // pipe under the name is refused without waiting on it, and a file larger
 // than kMaxConfigBytes from its size, unread.
-std::optional<std::string> Contents(const std::string& path, std::string& error) {
+std::optional<std::string> Contents(ports::FileSystem& files, const std::string& path,
+                                    std::string& error) {
   error.clear();
-  trail::PosixDisk disk(false);  // read only: nothing to sync
   try {
-    return trail::ReadBounded(disk, path, kMaxConfigBytes);
+    return trail::ReadBounded(files, path, kMaxConfigBytes);
   } catch (const std::system_error& e) {
     if (e.code() == std::errc::not_a_directory) return std::nullopt;  // as a missing file
     if (e.code() == std::errc::file_too_large)
@@ -135,10 +135,10 @@ std::string Quoted(const std::string& text) {
   return s + "'";
 }
 
-FileText ReadConfigFile(const std::string& path) {
+FileText ReadConfigFile(ports::FileSystem& files, const std::string& path) {
   FileText out;
   std::string error;
-  const std::optional<std::string> bytes = Contents(path, error);
+  const std::optional<std::string> bytes = Contents(files, path, error);
   if (!error.empty()) {
     out.Found = true;
     out.Problems.push_back({0, path + ": " + error});

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "ports/files.h"
+
 namespace settings {
 
 struct Assignment {
@@ -28,7 +30,7 @@ struct FileText {
 // Reads the file at path. A line is `key = value`, blanks around either
 // allowed; a line beginning with # (or ;) is a comment, and so is the rest
 // of a line from a # after a blank. A value may stand in double quotes.
-FileText ReadConfigFile(const std::string& path);
+FileText ReadConfigFile(ports::FileSystem& files, const std::string& path);
 
 // text in single quotes, control characters as \xNN, for messages.
 std::string Quoted(const std::string& text);

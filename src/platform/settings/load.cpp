@@ -28,8 +28,8 @@ std::optional<std::string> Apply(Loaded& l, std::size_t key, const std::string& 
   return std::nullopt;
 }
 
-void ApplyFile(Loaded& l, const std::string& path) {
-  FileText f = ReadConfigFile(path);
+void ApplyFile(Loaded& l, ports::FileSystem& files, const std::string& path) {
+  FileText f = ReadConfigFile(files, path);
   l.Files.push_back({path, f.Found});
   for (const Assignment& a : f.Assignments) {
     const std::string where = path + ":" + std::to_string(a.Line);
@@ -73,10 +73,10 @@ std::vector<std::string> ConfigPaths(const Environment& env) {
   return paths;
 }
 
-Loaded Load(const Environment& env) {
+Loaded Load(const Environment& env, ports::FileSystem& files) {
   Loaded l;
   l.Origins.assign(Keys().size(), "default");
-  for (const std::string& path : ConfigPaths(env)) ApplyFile(l, path);
+  for (const std::string& path : ConfigPaths(env)) ApplyFile(l, files, path);
   for (std::size_t key = 0; key < Keys().size(); ++key) {
     const std::string variable(Keys()[key].Variable);
     const std::optional<std::string> value = env(variable);

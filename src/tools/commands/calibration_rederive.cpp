@@ -12,10 +12,11 @@
 #include "eventlog/event_log.h"
 #include "export/sample_text.h"
 #include "output_files.h"
+#include "platform/platform.h"
+#include "ports/files.h"
 #include "sample_export.h"
 #include "saved_samples.h"
 #include "statistics/grain_statistics.h"
-#include "trail/disk.h"
 #include "trail/iso_time.h"
 
 namespace commands {
@@ -202,7 +203,7 @@ int RederiveCalibration(const CalibrationRun& run, const state::TextTable& MsLab
   const std::string at = trail::IsoLocalNow();
   const std::string marked =
       run.Folder + " (rederived " + fullrecord::ChangeText(run.Change) + " at " + at + ")";
-  trail::PosixDisk disk;
+  platform::Files disk;
   eventlog::EventLog log(disk, run.Folder);
   std::vector<exporter::ArchivedSample> corrected;
   long problems = 0;

@@ -7,23 +7,24 @@
 #include "commands/commands.h"
 #include "export/lims_file.h"
 #include "output_files.h"
+#include "platform/platform.h"
+#include "ports/files.h"
 #include "saved_samples.h"
 #include "settings/settings.h"
-#include "trail/disk.h"
 #include "trail/durable_files.h"
 
 namespace commands {
 namespace fs = std::filesystem;
 
 bool WriteWorkbook(const std::string& path, const std::function<void(exporter::Workbook&)>& fill) {
-  trail::PosixDisk disk;
+  platform::Files disk;
   try {
     const std::string temp = trail::HiddenBeside(path, ".part");
     disk.Remove(temp);  // left by a run that stopped while writing it
     // Made as a new file of the tool's would be; the workbook library then
     // writes it by name, and the open file is what is synced.
     trail::ReplacingFile file(disk, trail::FolderOf(path), temp, path,
-                              trail::FileMode{0666, false});
+                              ports::FileMode{0666, false});
     {
       exporter::Workbook book(temp);
       fill(book);
@@ -54,7 +55,8 @@ int ExportLims(const CLI::App& app, const std::string& dir, const std::vector<st
                const SampleWalk& walk) {
   std::string into = dir;
   if (into.empty() || into == "-") {
-    const settings::Loaded loaded = settings::Load(settings::ProcessEnvironment());
+    platform::Files config_files;
+    const settings::Loaded loaded = settings::Load(settings::ProcessEnvironment(), config_files);
     for (const std::string& problem : loaded.Problems)
       std::fprintf(stderr, "granulog: %s\n", problem.c_str());
     if (!loaded.Ok()) return kProblem;
@@ -64,7 +66,7 @@ int ExportLims(const CLI::App& app, const std::string& dir, const std::vector<st
   } else if (!MakeOutputFolder(into)) {
     return kProblem;
   }
-  trail::PosixDisk disk;
+  platform::Files disk;
   bool well = true;
   long written = 0;
   for (const std::string& folder : folders) {

@@ -5,7 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "trail/disk.h"
+#include "platform/platform.h"
+#include "ports/files.h"
 #include "trail/durable_files.h"
 
 namespace commands {
@@ -16,7 +17,7 @@ std::optional<std::string> ReadInputFile(const std::string& path, std::string& r
     reason = "is a folder, not a file";
     return std::nullopt;
   }
-  trail::PosixDisk disk(false);  // read only: nothing to sync
+  platform::Files disk;
   try {
     std::optional<std::string> bytes = trail::ReadBounded(disk, path, kMaxInputBytes);
     if (!bytes) reason = std::strerror(ENOENT);

@@ -9,8 +9,9 @@
 #include "command_functions.h"
 #include "eventlog/chain.h"
 #include "eventlog/event_log.h"
+#include "platform/platform.h"
+#include "ports/files.h"
 #include "trail/digest.h"
-#include "trail/disk.h"
 #include "trail_key_option.h"
 
 namespace commands {
@@ -20,7 +21,7 @@ const char* Lines(long n) { return n == 1 ? "line" : "lines"; }
 
 std::optional<eventlog::ChainReport> Check(const std::string& folder,
                                            const eventlog::ChainOptions& options) {
-  trail::PosixDisk disk;
+  platform::Files disk;
   try {
     return eventlog::VerifyLogFile(disk, folder, options);
   } catch (const std::exception& e) {

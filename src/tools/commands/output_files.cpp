@@ -12,6 +12,7 @@
 
 #include "archive/layout.h"
 #include "eventlog/event_log.h"
+#include "platform/platform.h"
 #include "rawstore/raw_store.h"
 
 namespace commands {
@@ -77,13 +78,14 @@ bool IsStandardOutput(const std::string& path) { return path.empty() || path == 
 // The file that takes the place of the regular file (or missing name) that
 // path leads to, through any symbolic links, with the permissions of the
 // one it replaces; written under a hidden name beside it.
-std::unique_ptr<trail::ReplacingFile> ReplacementOf(trail::Disk& disk, const std::string& path) {
+std::unique_ptr<trail::ReplacingFile> ReplacementOf(ports::FileSystem& disk,
+                                                    const std::string& path) {
   const std::string target = Target(path);
   // A file that is replaced keeps its permissions; a new one gets the usual.
   struct stat st {};
-  const trail::FileMode mode = ::stat(target.c_str(), &st) == 0
-                                   ? trail::FileMode{st.st_mode & 0777, true}
-                                   : trail::FileMode{0666, false};
+  const ports::FileMode mode = ::stat(target.c_str(), &st) == 0
+                                   ? ports::FileMode{st.st_mode & 0777, true}
+                                   : ports::FileMode{0666, false};
   // The process number keeps two tools writing one file off each other's
   // temporary file; one left by a tool that was stopped is never read.
   const std::string temp = trail::HiddenBeside(target, "." + std::to_string(::getpid()) + ".part");
@@ -172,7 +174,7 @@ void OutputFile::Finish() {
 }
 
 bool MakeOutputFolder(const std::string& dir) {
-  trail::PosixDisk disk;
+  platform::Files disk;
   try {
     trail::MakeFolders(disk, dir, 0777);  // as a shell's mkdir -p
     return true;

@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "trail/disk.h"
+#include "platform/platform.h"
+#include "ports/files.h"
 #include "trail/durable_files.h"
 
 namespace commands {
@@ -46,7 +47,7 @@ class OutputFile {
 
   std::string path_;          // as given
   std::FILE* out_ = nullptr;  // standard output, or the device or pipe written directly
-  trail::PosixDisk disk_;
+  platform::Files disk_;
   std::unique_ptr<trail::ReplacingFile> replacing_;  // the regular file that takes the path's place
   std::string pending_;                              // bytes put but not yet written to replacing_
   int error_ = 0;                                    // the first failed write's errno

@@ -6,6 +6,7 @@
 
 #include "analysed_record.h"
 #include "analysis/size_analysis.h"
+#include "platform/platform.h"
 #include "rawdata/header.h"
 #include "rawstore/raw_store.h"
 #include "trail/digest.h"
@@ -45,7 +46,7 @@ std::optional<BlankRecord> LatestBlank(const SelectedRecord& sample,
                                        const state::TextTable& sample_hdr,
                                        const std::string& folder) {
   // A saved sample's lookup has read the manifest already.
-  trail::PosixDisk disk;
+  platform::Files disk;
   std::optional<rawstore::StoredRecords> loaded;
   const rawstore::StoredRecords* store =
       sample.Saved && sample.Saved->Store ? &*sample.Saved->Store->Records : nullptr;

@@ -5,13 +5,15 @@
 #include "archive/archived_classes.h"
 #include "batch/formats.h"
 #include "export/sample_statistics.h"
+#include "platform/platform.h"
 #include "statistics/number_format.h"
 #include "statistics/result_table_input.h"
 
 namespace commands {
 
 std::optional<settings::Settings> ToolSettings() {
-  const settings::Loaded loaded = settings::Load(settings::ProcessEnvironment());
+  platform::Files config_files;
+  const settings::Loaded loaded = settings::Load(settings::ProcessEnvironment(), config_files);
   if (loaded.Ok()) return loaded.Value;
   for (const std::string& p : loaded.Problems) std::fprintf(stderr, "granulog: %s\n", p.c_str());
   return std::nullopt;

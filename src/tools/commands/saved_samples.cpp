@@ -6,9 +6,9 @@
 
 #include "archive_folders.h"
 #include "export/sample_text.h"
+#include "ports/files.h"
 #include "rawstore/raw_store.h"
 #include "rederive/rederive.h"
-#include "trail/disk.h"
 #include "trail/line_format.h"
 
 namespace commands {

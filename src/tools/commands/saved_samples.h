@@ -11,16 +11,17 @@
 
 #include "archive/reader.h"
 #include "batch/capture_analysis.h"
+#include "platform/platform.h"
+#include "ports/files.h"
 #include "rawstore/stored_records.h"
 #include "sample_lookup.h"
-#include "trail/disk.h"
 
 namespace commands {
 
 // The raw store of a folder as one lookup read it: the manifest is read
 // once, however many samples the lookup found.
 struct SavedStore {
-  trail::PosixDisk Disk;
+  platform::Files Disk;
   std::optional<rawstore::StoredRecords> Records;
 };
 

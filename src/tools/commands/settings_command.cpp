@@ -8,6 +8,7 @@
 
 #include "cli_options.h"
 #include "command_functions.h"
+#include "platform/platform.h"
 #include "settings/settings.h"
 #include "trail/line_format.h"
 
@@ -22,7 +23,9 @@ int RunSettings(const Args& args) {
       "granulog settings");
   if (std::optional<int> status = ParseOptions(app, args)) return *status;
 
-  const settings::Loaded loaded = settings::Load(settings::ProcessEnvironment());
+  platform::Files config_files;
+
+  const settings::Loaded loaded = settings::Load(settings::ProcessEnvironment(), config_files);
   if (!loaded.Ok()) {
     for (const std::string& problem : loaded.Problems)
       std::fprintf(stderr, "granulog: %s\n", trail::ShownText(problem).c_str());

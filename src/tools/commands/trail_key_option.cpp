@@ -3,20 +3,22 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/platform.h"
+#include "platform/trail_key.h"
 #include "settings/settings.h"
-#include "trail/trail_key.h"
 
 namespace commands {
 
 bool LoadTrailKey(const std::string& given, std::optional<std::string>& key) {
   std::string path = given;
   if (path.empty()) {
-    const settings::Loaded loaded = settings::Load(settings::ProcessEnvironment());
+    platform::Files config_files;
+    const settings::Loaded loaded = settings::Load(settings::ProcessEnvironment(), config_files);
     if (loaded.Ok()) path = loaded.Value.TrailKey;
   }
   if (path.empty()) return true;
   try {
-    key = trail::ReadKeyFile(path);
+    key = platform::ReadKeyFile(path);
     return true;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "granulog: %s\n", e.what());

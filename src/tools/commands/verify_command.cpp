@@ -17,8 +17,8 @@
 #include "cli_options.h"
 #include "command_functions.h"
 #include "platform/platform.h"
+#include "ports/files.h"
 #include "text/cp437.h"
-#include "trail/disk.h"
 #include "trail/line_format.h"
 #include "trail_key_option.h"
 #include "trailcheck/trail_check.h"
@@ -53,7 +53,7 @@ std::string Plural(std::size_t n, const char* one, const char* many) {
 // nullopt when a file of the trail cannot be read (said on stderr).
 std::optional<std::string> CheckTrail(const std::string& folder, console::FileSystem& files,
                                       const std::string* key, bool& clean) {
-  trail::PosixDisk disk;
+  platform::Files disk;
   trailcheck::TrailReport report;
   try {
     archive::ArchiveReader archive(files);

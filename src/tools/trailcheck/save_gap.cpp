@@ -6,7 +6,7 @@
 
 namespace trailcheck {
 
-std::optional<rawstore::UntiedSave> FindUntiedSave(trail::Disk& disk,
+std::optional<rawstore::UntiedSave> FindUntiedSave(ports::FileSystem& disk,
                                                    archive::ArchiveReader& archive,
                                                    const std::string& folder) {
   const long count = static_cast<long>(archive.Count());

@@ -15,7 +15,7 @@ std::string Relative(std::string_view name) {
 }
 
 // The breaks of a chain, each a problem.
-void CheckChain(trail::Disk& disk, const std::string& path, const std::string& shown,
+void CheckChain(ports::FileSystem& disk, const std::string& path, const std::string& shown,
                 eventlog::ChainOptions options, Problems& problems) {
   const eventlog::ChainReport report = eventlog::VerifyChainAt(disk, path, options);
   for (const eventlog::ChainBreak& b : report.Breaks)
@@ -38,7 +38,7 @@ struct SampleCheck {
 
 }  // namespace
 
-TrailReport CheckTrail(trail::Disk& disk, archive::ArchiveReader& archive,
+TrailReport CheckTrail(ports::FileSystem& disk, archive::ArchiveReader& archive,
                        const std::string& folder, const std::string* key) {
   TrailReport report;
   const long count = static_cast<long>(archive.Count());

@@ -26,9 +26,9 @@ const std::string kLogName(eventlog::kLogName);
 // Calls each(line number, line) for every line of `path` that reads as a
 // trail line; false when there is no such file. Lines that do not read are
 // left to the chain's check, which names them.
-bool EachLine(trail::Disk& disk, const std::string& path,
+bool EachLine(ports::FileSystem& disk, const std::string& path,
               const std::function<void(long, const trail::Line&)>& each) {
-  const std::unique_ptr<trail::DiskFile> file = disk.OpenReading(path);
+  const std::unique_ptr<ports::DiskFile> file = disk.OpenReading(path);
   if (!file) return false;
   if (file->Size() > trail::kMaxTextFileBytes)
     throw std::system_error(
@@ -70,7 +70,8 @@ void Note(std::vector<std::optional<Mention>>& latest, long line_number, const t
 }
 
 // What is wrong with the record of a tie, or "".
-std::string RecordProblem(trail::Disk& disk, const std::string& folder, const std::string& digest) {
+std::string RecordProblem(ports::FileSystem& disk, const std::string& folder,
+                          const std::string& digest) {
   if (!trail::IsDigestHex(digest)) return "no sha256 digest";
   const rawstore::RecordCheck check = rawstore::CheckRecord(disk, folder, digest);
   const std::string file = std::string(rawstore::kFolderName) + "/" + digest + ".raw";
@@ -99,7 +100,7 @@ std::string WithoutTrailingBlanks(std::string text) {
   return text;
 }
 
-ManifestScan ScanManifest(trail::Disk& disk, const std::string& folder, long count,
+ManifestScan ScanManifest(ports::FileSystem& disk, const std::string& folder, long count,
                           bool check_records, Problems& problems) {
   ManifestScan scan;
   scan.Latest.resize(static_cast<std::size_t>(count));
@@ -132,7 +133,8 @@ ManifestScan ScanManifest(trail::Disk& disk, const std::string& folder, long cou
   return scan;
 }
 
-LogScan ScanLog(trail::Disk& disk, const std::string& folder, long count, Problems& problems) {
+LogScan ScanLog(ports::FileSystem& disk, const std::string& folder, long count,
+                Problems& problems) {
   LogScan scan;
   scan.Latest.resize(static_cast<std::size_t>(count));
   scan.Exists =

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "trail/disk.h"
+#include "ports/files.h"
 
 namespace trailcheck {
 
@@ -52,7 +52,7 @@ struct ManifestScan {
 // tie whose record is missing from RAW or no longer gives its digest.
 // Throws std::system_error naming the file when it cannot be read, is not
 // a regular file or is larger than trail::kMaxTextFileBytes.
-ManifestScan ScanManifest(trail::Disk& disk, const std::string& folder, long count,
+ManifestScan ScanManifest(ports::FileSystem& disk, const std::string& folder, long count,
                           bool check_records, Problems& problems);
 
 struct LogScan {
@@ -67,7 +67,7 @@ struct LogScan {
 };
 
 // Reads GRANULOG.LOG of `folder` as ScanManifest reads the manifest.
-LogScan ScanLog(trail::Disk& disk, const std::string& folder, long count, Problems& problems);
+LogScan ScanLog(ports::FileSystem& disk, const std::string& folder, long count, Problems& problems);
 
 // Text without its trailing blanks, as lab numbers are compared.
 std::string WithoutTrailingBlanks(std::string text);

@@ -1,9 +1,13 @@
-// An in-memory folder for unit tests and fuzz targets: files read byte by
-// byte (a capture file, the label file) and record files kept as strings.
-// It never fails unless told to: then the N-th record-file operation (open,
-// read, size, write, truncate, sync; counted from 1 over all files) throws
-// std::system_error, a failing write optionally putting down part of its
-// record first. Every record-file operation is logged in order.
+// An in-memory file system for unit tests and fuzz targets: files read
+// byte by byte (a capture file, the label file), record files, and the
+// files of the raw store, the event log and the tools' outputs, all kept
+// as strings under their names. It never fails unless told to: then the
+// N-th operation (counted from 1 over all files: a record file's open,
+// read, size, write, truncate, sync; mkdir, create, append, open, write,
+// sync, size, read, truncate, rename, remove, folder sync of the others)
+// throws std::system_error, a failing write optionally putting down part
+// of its bytes first. Every counted operation is logged in order; reading
+// byte by byte is neither counted nor logged.
 #pragma once
 
 #include <algorithm>
@@ -12,20 +16,25 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
 
-#include "console/ports.h"
+#include "ports/files.h"
 
 namespace support {
 
-class MemoryFolder : public console::FileSystem {
+class MemoryFolder : public ports::FileSystem {
  public:
-  std::map<std::string, std::string> files;  // name -> bytes
-  std::vector<std::string> log;              // "write CLTR.DAT 1", "sync CLTR.NDX", ...
+  std::map<std::string, std::string> files;  // name or path -> bytes
+  std::set<std::string> folders;
+  std::map<std::string, ports::FileMode> modes;  // path -> how CreateNew made it
+  // "write CLTR.DAT 1", "sync CLTR.NDX", "write RAW/x.tmp",
+  // "rename RAW/x.tmp RAW/x.raw", ...
+  std::vector<std::string> log;
 
   // Fault plan.
   int fail_at = 0;  // 0: never
@@ -34,15 +43,15 @@ class MemoryFolder : public console::FileSystem {
   bool keep_failing = false;  // every operation from fail_at on fails
   int ops = 0;
 
-  std::unique_ptr<console::ByteReader> OpenForReading(std::string_view name) override {
+  std::unique_ptr<ports::ByteReader> OpenForReading(std::string_view name) override {
     const auto it = files.find(std::string(name));
     if (it == files.end()) return nullptr;
     return std::make_unique<Reader>(it->second);
   }
 
   // Opening creates a missing file, as the record files' open does.
-  std::unique_ptr<console::RecordFile> OpenRecordFile(std::string_view name,
-                                                      std::size_t record_length) override {
+  std::unique_ptr<ports::RecordFile> OpenRecordFile(std::string_view name,
+                                                    std::size_t record_length) override {
     std::string n(name);
     Step("open " + n, n);
     files.try_emplace(n);
@@ -50,8 +59,8 @@ class MemoryFolder : public console::FileSystem {
   }
 
   // An existing file only; nothing is created.
-  std::unique_ptr<console::RecordFile> OpenRecordFileForReading(
-      std::string_view name, std::size_t record_length) override {
+  std::unique_ptr<ports::RecordFile> OpenRecordFileForReading(std::string_view name,
+                                                              std::size_t record_length) override {
     std::string n(name);
     Step("open " + n + " for reading", n);
     if (files.count(n) == 0) return nullptr;
@@ -69,17 +78,65 @@ class MemoryFolder : public console::FileSystem {
     throw std::system_error(error, std::generic_category(), name);
   }
 
-  // The mutating operations in the order they happened.
+  bool MakeFolder(const std::string& path, unsigned = 0755) override {
+    Step("mkdir " + path, path);
+    if (files.count(path)) throw std::system_error(ENOTDIR, std::generic_category(), path);
+    return folders.insert(path).second;
+  }
+  std::unique_ptr<ports::DiskFile> CreateNew(const std::string& path,
+                                             ports::FileMode mode = {}) override {
+    Step("create " + path, path);
+    modes[path] = mode;
+    if (files.count(path)) throw std::system_error(EEXIST, std::generic_category(), path);
+    files[path];
+    return std::make_unique<File>(*this, path);
+  }
+  ports::OpenedForAppend OpenAppending(const std::string& path) override {
+    Step("append " + path, path);
+    const bool created = files.try_emplace(path).second;
+    return {std::make_unique<File>(*this, path), created};
+  }
+  std::unique_ptr<ports::DiskFile> OpenReading(const std::string& path) override {
+    Step("open " + path, path);
+    if (!files.count(path)) return nullptr;
+    return std::make_unique<File>(*this, path);
+  }
+  void Rename(const std::string& from, const std::string& to) override {
+    Step("rename " + from + " " + to, to);
+    auto it = files.find(from);
+    if (it == files.end()) throw std::system_error(ENOENT, std::generic_category(), from);
+    files[to] = it->second;
+    files.erase(from);
+    if (const auto mode = modes.find(from); mode != modes.end()) {
+      modes[to] = mode->second;
+      modes.erase(mode);
+    }
+  }
+  void Remove(const std::string& path) override {
+    Step("remove " + path, path);
+    files.erase(path);
+  }
+  void SyncFolder(const std::string& path) override { Step("syncdir " + path, path); }
+
+  // The operations that change the files, in the order they happened.
   std::vector<std::string> Changes() const {
     std::vector<std::string> out;
     for (const auto& l : log)
-      if (l.rfind("write", 0) == 0 || l.rfind("sync", 0) == 0 || l.rfind("truncate", 0) == 0)
+      if (l.rfind("open ", 0) != 0 && l.rfind("size ", 0) != 0 && l.rfind("read ", 0) != 0)
         out.push_back(l);
     return out;
   }
 
+  // Names of the files in a folder ("RAW/").
+  std::vector<std::string> FilesUnder(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const auto& [path, bytes] : files)
+      if (path.rfind(prefix, 0) == 0) out.push_back(path.substr(prefix.size()));
+    return out;
+  }
+
  private:
-  class Reader : public console::ByteReader {
+  class Reader : public ports::ByteReader {
    public:
     explicit Reader(std::string_view bytes) : bytes_(bytes) {}
     int Next() override {
@@ -92,7 +149,7 @@ class MemoryFolder : public console::FileSystem {
     std::size_t pos_ = 0;
   };
 
-  class Records : public console::RecordFile {
+  class Records : public ports::RecordFile {
    public:
     Records(MemoryFolder& folder, std::string name, std::size_t length)
         : folder_(folder), name_(std::move(name)), length_(length) {}
@@ -139,6 +196,41 @@ class MemoryFolder : public console::FileSystem {
     MemoryFolder& folder_;
     std::string name_;
     std::size_t length_;
+  };
+
+  // A file written from start to end or appended to.
+  class File : public ports::DiskFile {
+   public:
+    File(MemoryFolder& folder, std::string path) : folder_(folder), path_(std::move(path)) {}
+    void Write(std::string_view bytes) override {
+      std::size_t cut = 0;
+      try {
+        folder_.Step("write " + path_, path_, &cut);
+      } catch (...) {
+        folder_.files[path_].append(bytes.substr(0, std::min(cut, bytes.size())));
+        throw;
+      }
+      folder_.files[path_].append(bytes);
+    }
+    void Sync() override { folder_.Step("sync " + path_, path_); }
+    std::int64_t Size() override {
+      folder_.Step("size " + path_, path_);
+      return static_cast<std::int64_t>(folder_.files[path_].size());
+    }
+    std::string ReadAt(std::int64_t offset, std::size_t count) override {
+      folder_.Step("read " + path_, path_);
+      const std::string& b = folder_.files[path_];
+      const auto at = static_cast<std::size_t>(offset);
+      return at >= b.size() ? std::string() : b.substr(at, count);
+    }
+    void Truncate(std::int64_t length) override {
+      folder_.Step("truncate " + path_, path_);
+      folder_.files[path_].resize(static_cast<std::size_t>(length));
+    }
+
+   private:
+    MemoryFolder& folder_;
+    std::string path_;
   };
 };
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/ports.h"
-#include "trail/disk.h"
+#include "ports/files.h"
 
 namespace runcontrol {
 
@@ -16,7 +16,7 @@ class LimsDrop {
  public:
   // `archive` is the folder of the archive the samples are saved in;
   // `folder` the drop folder.
-  LimsDrop(console::FileSystem& archive, trail::Disk& disk, std::string folder)
+  LimsDrop(console::FileSystem& archive, ports::FileSystem& disk, std::string folder)
       : archive_(archive), disk_(disk), folder_(std::move(folder)) {}
 
   struct Outcome {
@@ -28,7 +28,7 @@ class LimsDrop {
 
  private:
   console::FileSystem& archive_;
-  trail::Disk& disk_;
+  ports::FileSystem& disk_;
   std::string folder_;
 };
 

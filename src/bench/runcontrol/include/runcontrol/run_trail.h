@@ -11,12 +11,12 @@
 #include "console/console.h"
 #include "console/ports.h"
 #include "eventlog/event_log.h"
+#include "ports/files.h"
 #include "ports/trail.h"
 #include "rawstore/raw_store.h"
 #include "rawstore/untied_save.h"
 #include "runcontrol/lims_drop.h"
 #include "state/run_state.h"
-#include "trail/disk.h"
 #include "trail/iso_time.h"
 #include "trail/record_source.h"
 
@@ -27,7 +27,7 @@ class RunTrail : public ports::TrailPort {
   // `folder` is the archive's folder; `raw_store` false keeps no records
   // (the log is still written). The serial ports name their devices. With
   // a `key`, both chains are keyed.
-  RunTrail(console::Console& con, trail::Disk& disk, std::string folder, bool raw_store,
+  RunTrail(console::Console& con, ports::FileSystem& disk, std::string folder, bool raw_store,
            const console::SerialPorts& serial, trail::NowText now = trail::IsoLocalNow,
            const std::optional<std::string>& key = std::nullopt);
 
@@ -61,7 +61,7 @@ class RunTrail : public ports::TrailPort {
 
   console::Console& con_;
   const console::SerialPorts& serial_;
-  trail::Disk& disk_;
+  ports::FileSystem& disk_;
   std::string folder_;
   rawstore::RawStore store_;
   eventlog::EventLog log_;

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "trail/disk.h"
+#include "ports/files.h"
 
 namespace eventlog {
 
@@ -70,16 +70,16 @@ struct ChainReport {
 ChainReport VerifyChain(std::string_view text, const ChainOptions& options = {});
 
 // Checks an open file, from its start.
-ChainReport VerifyChainFile(trail::DiskFile& file, const ChainOptions& options = {});
+ChainReport VerifyChainFile(ports::DiskFile& file, const ChainOptions& options = {});
 
 // Checks the chained file `path`. Throws std::system_error naming the file
 // when it is missing or cannot be read, is not a regular file or is larger
 // than trail::kMaxTextFileBytes.
-ChainReport VerifyChainAt(trail::Disk& disk, const std::string& path,
+ChainReport VerifyChainAt(ports::FileSystem& disk, const std::string& path,
                           const ChainOptions& options = {});
 
 // Checks GRANULOG.LOG in `folder`, as VerifyChainAt.
-ChainReport VerifyLogFile(trail::Disk& disk, const std::string& folder,
+ChainReport VerifyLogFile(ports::FileSystem& disk, const std::string& folder,
                           const ChainOptions& options = {});
 
 }  // namespace eventlog

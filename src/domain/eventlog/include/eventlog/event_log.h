@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "trail/disk.h"
+#include "ports/files.h"
 #include "trail/durable_files.h"
 #include "trail/iso_time.h"
 #include "trail/line_format.h"
@@ -35,7 +35,7 @@ class EventLog {
  public:
   // `folder` is the archive's folder.
   // `folder` is the archive's folder; with a `key`, the chain is keyed.
-  EventLog(trail::Disk& disk, std::string folder, trail::NowText now = trail::IsoLocalNow,
+  EventLog(ports::FileSystem& disk, std::string folder, trail::NowText now = trail::IsoLocalNow,
            std::optional<std::string> key = std::nullopt);
 
   // Appends the event. Returns a message to show when it could not be
@@ -47,7 +47,7 @@ class EventLog {
  private:
   void Write(const Event& event);
 
-  trail::Disk& disk_;
+  ports::FileSystem& disk_;
   std::string folder_;
   std::string path_;
   trail::NowText now_;

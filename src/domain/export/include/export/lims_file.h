@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "archive/reader.h"
-#include "trail/disk.h"
+#include "ports/files.h"
 
 namespace exporter {
 
@@ -41,6 +41,6 @@ std::vector<std::string> LimsKeywords(const archive::SampleValues& s);
 // written: under a hidden temporary name (".NAME.part"), synced, renamed
 // to NAME, the folder synced. An existing file of that name is replaced.
 // Returns the path written; throws std::system_error naming the path.
-std::string DropLimsFile(trail::Disk& disk, const std::string& folder, const LimsFile& file);
+std::string DropLimsFile(ports::FileSystem& disk, const std::string& folder, const LimsFile& file);
 
 }  // namespace exporter

@@ -25,7 +25,7 @@
 #include <string>
 #include <string_view>
 
-#include "trail/disk.h"
+#include "ports/files.h"
 #include "trail/iso_time.h"
 #include "trail/record_source.h"
 
@@ -59,7 +59,7 @@ class RawStore {
   // `folder` is the archive's folder. A store that is not `enabled` writes
   // nothing and reports nothing; it still gives the records' digests.
   // With a `key`, the manifest's chain is keyed.
-  RawStore(trail::Disk& disk, std::string folder, bool enabled,
+  RawStore(ports::FileSystem& disk, std::string folder, bool enabled,
            trail::NowText now = trail::IsoLocalNow, std::optional<std::string> key = std::nullopt);
 
   // Keeps a record as received. The same record received again is written
@@ -87,7 +87,7 @@ class RawStore {
   void AppendChained(const trail::Line& line);
   void KeepFile(std::string_view bytes, const std::string& digest);
 
-  trail::Disk& disk_;
+  ports::FileSystem& disk_;
   std::string folder_;
   std::string raw_folder_;
   bool enabled_;

@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ports/files.h"
 #include "state/run_state.h"
-#include "trail/disk.h"
 #include "trail/record_source.h"
 
 namespace rawstore {
@@ -70,7 +70,7 @@ struct AnalysedRecord {
 
 // Reads the stored record `digest` of the archive folder `folder` and
 // checks its bytes against its digest. Throws as StoredRecords::Check.
-RecordCheck CheckRecord(trail::Disk& disk, std::string_view folder, std::string_view digest);
+RecordCheck CheckRecord(ports::FileSystem& disk, std::string_view folder, std::string_view digest);
 
 class StoredRecords {
  public:
@@ -81,7 +81,7 @@ class StoredRecords {
   // are not manifest lines are skipped and named in Problems() (the first
   // kMaxNamedProblems; MoreProblems() counts the rest); so is a tie
   // without its lab number or cut off in its chain fields.
-  static StoredRecords Load(trail::Disk& disk, const std::string& folder);
+  static StoredRecords Load(ports::FileSystem& disk, const std::string& folder);
 
   // Every tie, in the order of the manifest.
   std::vector<StoredRecord> Saved() const;
@@ -111,9 +111,10 @@ class StoredRecords {
   AnalysedRecord RecordAnalysed(const StoredRecord& record) const;
 
  private:
-  StoredRecords(trail::Disk& disk, std::string folder) : disk_(&disk), folder_(std::move(folder)) {}
+  StoredRecords(ports::FileSystem& disk, std::string folder)
+      : disk_(&disk), folder_(std::move(folder)) {}
 
-  trail::Disk* disk_;
+  ports::FileSystem* disk_;
   std::string folder_;
 
   // The manifest held compactly, so that a store of many thousand records

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "archive/reader.h"
-#include "trail/disk.h"
+#include "ports/files.h"
 
 namespace rawstore {
 
@@ -22,6 +22,6 @@ struct UntiedSave {
 // `archive` has read; nullopt when there is none. Throws
 // std::system_error when a file of the trail cannot be read.
 using UntiedSaveFinder = std::function<std::optional<UntiedSave>(
-    trail::Disk& disk, archive::ArchiveReader& archive, const std::string& folder)>;
+    ports::FileSystem& disk, archive::ArchiveReader& archive, const std::string& folder)>;
 
 }  // namespace rawstore

@@ -1,6 +1,6 @@
-// Crash-safe writing on the disk seam: a whole file that appears under its
-// name complete or not at all, and appends of whole lines that are durable
-// before they are reported done.
+// Crash-safe writing on the file seam (ports/files.h): a whole file that
+// appears under its name complete or not at all, and appends of whole lines
+// that are durable before they are reported done.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "trail/disk.h"
+#include "ports/files.h"
 
 namespace trail {
 
@@ -25,22 +25,22 @@ namespace trail {
 // only the folder sync failed.
 class ReplacingFile {
  public:
-  ReplacingFile(Disk& disk, std::string folder, std::string temp_path, std::string final_path,
-                FileMode mode = {});
+  ReplacingFile(ports::FileSystem& disk, std::string folder, std::string temp_path,
+                std::string final_path, ports::FileMode mode = {});
   ~ReplacingFile();
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
 
   // The temporary file, open for writing until Commit().
-  DiskFile& File() { return *file_; }
+  ports::DiskFile& File() { return *file_; }
   void Commit();
 
  private:
-  Disk& disk_;
+  ports::FileSystem& disk_;
   std::string folder_;
   std::string temp_path_;
   std::string final_path_;
-  std::unique_ptr<DiskFile> file_;
+  std::unique_ptr<ports::DiskFile> file_;
   bool renamed_ = false;
 };
 
@@ -55,18 +55,19 @@ std::string FolderOf(std::string_view path);
 // less the umask), each new one made durable in the folder that holds it;
 // nothing when it is there. A failure is thrown as std::system_error
 // (ENOTDIR where a file is in the way).
-void MakeFolders(Disk& disk, std::string_view path, unsigned mode = 0755);
+void MakeFolders(ports::FileSystem& disk, std::string_view path, unsigned mode = 0755);
 
 // Writes `bytes` as `final_path` through a ReplacingFile.
-void WriteWholeFile(Disk& disk, const std::string& folder, const std::string& temp_path,
-                    const std::string& final_path, std::string_view bytes);
+void WriteWholeFile(ports::FileSystem& disk, const std::string& folder,
+                    const std::string& temp_path, const std::string& final_path,
+                    std::string_view bytes);
 
 // The end of a file about to be appended to.
 struct FileTail {
-  std::string LastLine;      // the last line, without its line end ("" in an empty file)
-  bool Terminated = true;    // false when the last line has no line end (cut off)
-  std::int64_t Size = 0;     // bytes in the file
-  DiskFile* File = nullptr;  // the open file, for a caller that must read more
+  std::string LastLine;             // the last line, without its line end ("" in an empty file)
+  bool Terminated = true;           // false when the last line has no line end (cut off)
+  std::int64_t Size = 0;            // bytes in the file
+  ports::DiskFile* File = nullptr;  // the open file, for a caller that must read more
 };
 
 // Appends one line to `path` (in `folder`), creating the file when it is
@@ -76,7 +77,7 @@ struct FileTail {
 // synced, and the folder too when the file was created. On a failure
 // (std::system_error) the file is cut back to its length before the append;
 // a last line longer than kMaxLastLineBytes is refused (EFBIG) unread.
-void AppendLine(Disk& disk, const std::string& folder, const std::string& path,
+void AppendLine(ports::FileSystem& disk, const std::string& folder, const std::string& path,
                 const std::function<std::string(const FileTail&)>& make_line);
 
 // The trail's text files (the manifest, the event log) are read whole up to
@@ -89,7 +90,8 @@ inline constexpr std::int64_t kMaxLastLineBytes = std::int64_t{16} << 20;
 // The whole content of `path`; nullopt when there is no such file. A file
 // of more than `limit` bytes is refused before any of it is read, as
 // std::system_error(EFBIG) naming it; so is one that is not a regular file
-// (Disk::OpenReading).
-std::optional<std::string> ReadBounded(Disk& disk, const std::string& path, std::int64_t limit);
+// (ports::FileSystem::OpenReading).
+std::optional<std::string> ReadBounded(ports::FileSystem& disk, const std::string& path,
+                                       std::int64_t limit);
 
 }  // namespace trail

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "trail/disk.h"
+#include "ports/files.h"
 #include "trail/line_hash.h"
 
 namespace trail {
@@ -28,17 +28,17 @@ class LineReader {
  public:
   // Reads `file` (which must outlive the reader) from its start. With a
   // key, each line's HMAC is taken as well.
-  explicit LineReader(DiskFile& file, const std::string* key = nullptr,
+  explicit LineReader(ports::DiskFile& file, const std::string* key = nullptr,
                       std::size_t max_line = kMaxReadLineBytes);
   // A reader that takes no digests (ReadLine::Digest stays empty), for a
   // file read for its contents alone.
   struct NoDigests {};
-  LineReader(DiskFile& file, NoDigests, std::size_t max_line = kMaxReadLineBytes);
+  LineReader(ports::DiskFile& file, NoDigests, std::size_t max_line = kMaxReadLineBytes);
   // The next line; nullopt at the end of the file.
   std::optional<ReadLine> Next();
 
  private:
-  DiskFile& file_;
+  ports::DiskFile& file_;
   std::optional<LineHash> hash_;
   std::size_t max_line_;
   std::int64_t offset_ = 0;  // of block_ in the file

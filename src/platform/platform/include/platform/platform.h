@@ -104,15 +104,20 @@ class SystemClock : public console::ClockPort {
   console::LocalTime Now() override;
 };
 
-// The system calls through which record files change the disk: the seam
-// where tests fail a write on purpose (ENOSPC at call N, a short count,
-// EINTR). Each behaves as its POSIX namesake: a result, or -1 with errno
-// set. An empty member means the real call.
+// The system calls through which files change the disk: the seam where
+// tests fail a write on purpose (ENOSPC at call N, a short count, EINTR),
+// and where a measurement leaves the syncs out. Each behaves as its POSIX
+// namesake: a result, or -1 with errno set. An empty member means the real
+// call. Pwrite serves the record files only.
 struct FileCalls {
   std::function<long(int fd, const void* data, std::size_t count, std::int64_t offset)> Pwrite;
   std::function<int(int fd, std::int64_t length)> Ftruncate;
-  std::function<int(int fd)> Fdatasync;  // also used for the folder's fsync
+  std::function<int(int fd)> Fdatasync;  // also the record files' sync of their folder
+  std::function<int(int fd)> Fsync;      // SyncFolder
 };
+
+// FileCalls whose syncs do nothing, for measurements only.
+FileCalls WithoutSyncs();
 
 // Files of one folder (the current one by default), with the fallback to a
 // name that differs only in case.
@@ -131,6 +136,10 @@ struct FileCalls {
 // and a failed sync is thrown, never retried; Lock() is flock(LOCK_EX).
 // Every failure is a std::system_error whose message names the file
 // ("CLTR.DAT: No space left on device").
+// The DiskFile operations take a path inside the folder, or an absolute
+// one: CreateNew is O_EXCL; OpenAppending takes flock(LOCK_EX), tried for
+// a second; OpenReading does not block (a pipe under the name is refused);
+// a DiskFile's Sync() is fdatasync, SyncFolder an fsync of the folder.
 class Files : public console::FileSystem {
  public:
   explicit Files(std::string folder = ".", FileCalls calls = {}, const BreakSignal* brk = nullptr);
@@ -143,7 +152,18 @@ class Files : public console::FileSystem {
   std::unique_ptr<console::RecordFile> OpenRecordFileForReading(std::string_view name,
                                                                 std::size_t record_length) override;
 
+  bool MakeFolder(const std::string& path, unsigned mode = 0755) override;
+  std::unique_ptr<ports::DiskFile> CreateNew(const std::string& path,
+                                             ports::FileMode mode = {}) override;
+  ports::OpenedForAppend OpenAppending(const std::string& path) override;
+  std::unique_ptr<ports::DiskFile> OpenReading(const std::string& path) override;
+  void Rename(const std::string& from, const std::string& to) override;
+  void Remove(const std::string& path) override;
+  void SyncFolder(const std::string& path) override;
+
  private:
+  std::string PathOf(const std::string& path) const;
+
   std::string folder_;
   FileCalls calls_;
   const BreakSignal* brk_;

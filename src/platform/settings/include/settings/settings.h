@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ports/files.h"
 #include "samplesets/merge.h"
 #include "samplesets/reference_material.h"
 #include "samplesets/replicates.h"
@@ -85,7 +86,8 @@ std::vector<std::string> ConfigPaths(const Environment& env);
 // Reads every layer. A missing file is no problem; an unreadable one, a
 // line that is not `key = value`, an unknown key or a value that cannot be
 // used is one Problem each, and the value of Value is then not to be used.
-Loaded Load(const Environment& env);
+// The files are read through `files` (their paths are absolute).
+Loaded Load(const Environment& env, ports::FileSystem& files);
 
 // A key of the files and its environment variable.
 struct Key {

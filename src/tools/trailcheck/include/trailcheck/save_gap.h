@@ -13,15 +13,15 @@
 #include <string>
 
 #include "archive/reader.h"
+#include "ports/files.h"
 #include "rawstore/untied_save.h"
-#include "trail/disk.h"
 
 namespace trailcheck {
 
 // The untied save of the archive folder `folder`, whose archive `archive`
 // has read; nullopt when there is none or any of the above does not hold.
 // Throws std::system_error when a file of the trail cannot be read.
-std::optional<rawstore::UntiedSave> FindUntiedSave(trail::Disk& disk,
+std::optional<rawstore::UntiedSave> FindUntiedSave(ports::FileSystem& disk,
                                                    archive::ArchiveReader& archive,
                                                    const std::string& folder);
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "archive/reader.h"
-#include "trail/disk.h"
+#include "ports/files.h"
 
 namespace trailcheck {
 
@@ -37,7 +37,7 @@ struct TrailReport {
 // has read. `key` is the trail's key (null: none). Throws std::system_error
 // naming a file of the trail that cannot be read, is not a regular file or
 // is too large for one.
-TrailReport CheckTrail(trail::Disk& disk, archive::ArchiveReader& archive,
+TrailReport CheckTrail(ports::FileSystem& disk, archive::ArchiveReader& archive,
                        const std::string& folder, const std::string* key);
 
 }  // namespace trailcheck

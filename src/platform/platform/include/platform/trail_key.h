@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace trail {
+namespace platform {
 
 // No key needs more.
 inline constexpr long kMaxKeyBytes = 4096;
@@ -16,4 +16,4 @@ inline constexpr long kMaxKeyBytes = 4096;
 // or written by its group or by others.
 std::string ReadKeyFile(const std::string& path);
 
-}  // namespace trail
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "trail/trail_key.h"
+#include "platform/trail_key.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace trail {
+namespace platform {
 namespace {
 
 std::runtime_error Refused(const std::string& path, const std::string& why) {
@@ -53,4 +53,4 @@ std::string ReadKeyFile(const std::string& path) {
   return key;
 }
 
-}  // namespace trail
+}  // namespace platform
