@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/platform.h"
+#include "ports/files.h"
 #include "rawdata/header.h"
 #include "state/program_end.h"
 
@@ -15,17 +16,17 @@ namespace {
 
 // The label file named on the command line, found under the name the label
 // reader asks for.
-class LabelFile : public console::FileSystem {
+class LabelFile : public ports::FileSystem {
  public:
   explicit LabelFile(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     folder_ = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     name_ = slash == std::string::npos ? path : path.substr(slash + 1);
   }
-  std::unique_ptr<console::ByteReader> OpenForReading(std::string_view) override {
+  std::unique_ptr<ports::ByteReader> OpenForReading(std::string_view) override {
     return platform::Files(folder_).OpenForReading(name_);
   }
-  std::unique_ptr<console::RecordFile> OpenRecordFile(std::string_view, std::size_t) override {
+  std::unique_ptr<ports::RecordFile> OpenRecordFile(std::string_view, std::size_t) override {
     throw std::logic_error("the label file is read only");
   }
 

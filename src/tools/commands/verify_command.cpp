@@ -51,7 +51,7 @@ std::string Plural(std::size_t n, const char* one, const char* many) {
 
 // The trail's problems, and the end of the summary line that tells of it;
 // nullopt when a file of the trail cannot be read (said on stderr).
-std::optional<std::string> CheckTrail(const std::string& folder, console::FileSystem& files,
+std::optional<std::string> CheckTrail(const std::string& folder, ports::FileSystem& files,
                                       const std::string* key, bool& clean) {
   platform::Files disk;
   trailcheck::TrailReport report;
